@@ -1,0 +1,21 @@
+#include "PrintingReportTargets.h"
+
+std::string WithTerminalLineBreaks(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        result += text[i];
+    }
+    return result;
+}
+
+int PrintingMessageBoxes::MsgBox(const std::string& prompt, int /*style*/, const std::string& title)
+{
+    const std::string block = (title.empty() ? ApplicationTitle : title) + ": " + WithTerminalLineBreaks(prompt);
+    std::fprintf(m_stream, "%s\n", block.c_str());
+    std::fflush(m_stream);
+    return MsgBoxAnswerOk;
+}

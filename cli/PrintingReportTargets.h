@@ -1,0 +1,29 @@
+#pragma once
+// The command line's status label and message boxes: the label keeps its last text for printing
+// at the end, and every box goes to standard error at once as "TITLE: PROMPT", answered OK.
+
+#include <cstdio>
+#include <string>
+
+#include "ReportTargets.h"
+
+// CR LF separates lines in the system's texts; a terminal wants a line feed alone.
+std::string WithTerminalLineBreaks(const std::string& text);
+
+class RememberingStatusLabel : public StatusLabel {
+public:
+    void SetText(const std::string& text) override { m_text = text; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+class PrintingMessageBoxes : public MessageBoxService {
+public:
+    explicit PrintingMessageBoxes(std::FILE* stream) : m_stream(stream) {}
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+
+private:
+    std::FILE* m_stream;
+};

@@ -1,0 +1,183 @@
+// Windows-form paths <-> host paths. Drive C: is the host's root folder, except that
+// C:\Windows\Desktop is the user's desktop folder, wherever the desktop conventions put it.
+#include "FileLayer.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace FileLayer {
+
+namespace {
+
+using Components = std::vector<std::string>;
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+Components SplitOn(std::string_view text, char separator)
+{
+    Components parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        parts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Join(const Components& parts, std::size_t from, char separator)
+{
+    std::string text;
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        if (i > from)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+// Resolves "." and ".." and drops empty components. A ".." at the top is an error when
+// climbingAboveTopFails, and stays at the top otherwise (as POSIX treats "/..").
+Components Normalize(const Components& raw, bool climbingAboveTopFails, std::string_view operation,
+                     std::string_view path)
+{
+    Components result;
+    for (const std::string& part : raw) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!result.empty())
+                result.pop_back();
+            else if (climbingAboveTopFails)
+                throw RunTimeError(operation, path, "\"..\" climbs above the drive");
+            continue;
+        }
+        result.push_back(part);
+    }
+    return result;
+}
+
+Components HostComponents(std::string_view hostPath)
+{
+    return Normalize(SplitOn(hostPath, '/'), false, "WindowsPathFromHost", hostPath);
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    throw RunTimeError("DesktopFolder", "", "the home folder is unknown");
+}
+
+// The DESKTOP entry of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path.
+std::string DesktopFromUserDirs(const std::string& home)
+{
+    std::string config;
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && configHome[0] == '/')
+        config = configHome;
+    else
+        config = home + "/.config";
+
+    std::ifstream file(config + "/user-dirs.dirs");
+    const std::string key = "XDG_DESKTOP_DIR=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DesktopFolder()
+{
+    std::string folder;
+    if (const char* desktop = std::getenv("XDG_DESKTOP_DIR"); desktop != nullptr && desktop[0] == '/') {
+        folder = desktop;
+    } else {
+        const std::string home = HomeFolder();
+        folder = DesktopFromUserDirs(home);
+        if (folder.empty())
+            folder = home + "/Desktop";
+    }
+    return "/" + Join(HostComponents(folder), 0, '/');
+}
+
+std::string HostPathFromWindows(std::string_view windowsPath)
+{
+    constexpr std::string_view operation = "HostPathFromWindows";
+    if (windowsPath.find('\0') != std::string_view::npos)
+        throw RunTimeError(operation, windowsPath, "the path holds a NUL character");
+    if (windowsPath.size() < 3 || (windowsPath[0] != 'C' && windowsPath[0] != 'c') || windowsPath[1] != ':'
+        || windowsPath[2] != '\\')
+        throw RunTimeError(operation, windowsPath, "not an absolute path on drive C:");
+
+    const Components parts = Normalize(SplitOn(windowsPath.substr(3), '\\'), true, operation, windowsPath);
+    for (const std::string& part : parts)
+        if (part.find('/') != std::string::npos)
+            throw RunTimeError(operation, windowsPath, "a name holds \"/\"");
+
+    if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], "Windows") && EqualsIgnoringAsciiCase(parts[1], "Desktop")) {
+        std::string host = DesktopFolder();
+        const std::string rest = Join(parts, 2, '/');
+        if (!rest.empty())
+            host += (host == "/" ? "" : "/") + rest;
+        return host;
+    }
+    return "/" + Join(parts, 0, '/');
+}
+
+std::string WindowsPathFromHost(std::string_view hostPath)
+{
+    constexpr std::string_view operation = "WindowsPathFromHost";
+    if (hostPath.find('\0') != std::string_view::npos)
+        throw RunTimeError(operation, hostPath, "the path holds a NUL character");
+    if (hostPath.empty() || hostPath[0] != '/')
+        throw RunTimeError(operation, hostPath, "not an absolute path");
+
+    const Components parts = HostComponents(hostPath);
+    for (const std::string& part : parts)
+        if (part.find('\\') != std::string::npos)
+            throw RunTimeError(operation, hostPath, "a name holds a backslash");
+
+    const Components desktop = HostComponents(DesktopFolder());
+    const bool underDesktop = parts.size() >= desktop.size()
+                              && std::equal(desktop.begin(), desktop.end(), parts.begin());
+    if (underDesktop) {
+        std::string windows = "C:\\Windows\\Desktop";
+        for (std::size_t i = desktop.size(); i < parts.size(); ++i)
+            windows += "\\" + parts[i];
+        return windows;
+    }
+    // C:\Windows\Desktop already stands for the desktop; a real host folder of that name
+    // would come back as the desktop, so it cannot be expressed.
+    if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], "Windows") && EqualsIgnoringAsciiCase(parts[1], "Desktop"))
+        throw RunTimeError(operation, hostPath, "this folder is hidden behind the desktop's Windows name");
+    return "C:\\" + Join(parts, 0, '\\');
+}
+
+}  // namespace FileLayer
