@@ -1,0 +1,207 @@
+// The join: round trips through a split, pieces made by hand, and every way it can fail.
+#include <optional>
+
+#include "EngineFixture.h"
+#include "FaultInjection.h"
+#include "HeldFile.h"
+
+namespace {
+
+class RoundTrip : public EngineTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RoundTrip, SplitThenJoinOnAnotherMachineGivesTheSourceBack)
+{
+    const Bytes content = PatternBytes(GetParam(), 3);
+    ASSERT_TRUE(Split(MakeSource("report.doc", content)));
+    const std::string container = CopyToOtherMachine("report.doc");
+    if (content.empty()) {
+        ASSERT_FALSE(HostFileExists(container + " Disk 1"));  // nothing to join; the join says so
+    }
+    label.texts.clear();
+
+    const bool joined = Join(container);
+
+    if (content.empty()) {
+        EXPECT_FALSE(joined);
+        ExpectJoinFailureReport();
+        return;
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(label.texts, (std::vector<std::string>{"", JoinedStatus}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(ReadHostFile(container) == content);
+    EXPECT_TRUE(Concatenated(container) == content);  // the pieces are left as they were
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RoundTrip,
+                         ::testing::Values(0u, 1u, 1457643u, 1457644u, 1457645u, 2915288u, 3644110u));
+
+class JoinOfHandMadePieces : public EngineTest {
+protected:
+    std::string Folder() const { return desktop.Root(); }
+    std::string Container() const { return Folder() + "/file.bin"; }
+    void Pieces(const std::vector<std::pair<int, Bytes>>& pieces)
+    {
+        for (const auto& [number, bytes] : pieces)
+            WriteHostFile(Container() + " Disk " + std::to_string(number), bytes);
+    }
+};
+
+TEST_F(JoinOfHandMadePieces, RawSlicesOfAFileNamedAsPiecesJoinIntoThatFile)
+{
+    // Slices of uneven lengths, one longer than a diskette, as another program might cut them.
+    const Bytes whole = PatternBytes(4000000, 11);
+    const std::size_t cuts[] = {0, 1000, 1001, 2600000, 4000000};
+    for (int n = 1; n < 5; ++n)
+        Pieces({{n, Bytes(whole.begin() + static_cast<long>(cuts[n - 1]), whole.begin() + static_cast<long>(cuts[n]))}});
+    WriteHostFile(Container(), PatternBytes(77, 4));  // held data before: it goes
+
+    EXPECT_TRUE(Join(Container()));
+    EXPECT_EQ(label.Text(), JoinedStatus);
+    EXPECT_TRUE(ReadHostFile(Container()) == whole);
+}
+
+TEST_F(JoinOfHandMadePieces, PiecesAboveAGapAreIgnoredAndAnEmptyPieceAddsNothing)
+{
+    Pieces({{1, PatternBytes(10, 1)}, {2, {}}, {3, PatternBytes(20, 3)}, {5, PatternBytes(30, 5)}});
+    WriteHostFile(Container(), {});
+
+    EXPECT_TRUE(Join(Container()));
+
+    Bytes expected = PatternBytes(10, 1);
+    const Bytes third = PatternBytes(20, 3);
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_TRUE(ReadHostFile(Container()) == expected);
+    EXPECT_EQ(label.Text(), JoinedStatus);
+}
+
+TEST_F(JoinOfHandMadePieces, WithoutPieceOneNothingIsTouched)
+{
+    const Bytes held = PatternBytes(50, 8);
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, Bytes>> pieces;
+        bool containerExists;
+    } cases[] = {
+        {"no piece at all", {}, true},
+        {"pieces 2 and 3 but no piece 1", {{2, PatternBytes(5)}, {3, PatternBytes(6)}}, true},
+        {"no container and no piece", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop fresh;
+        const std::string container = fresh.Root() + "/file.bin";
+        for (const auto& [number, bytes] : c.pieces)
+            WriteHostFile(container + " Disk " + std::to_string(number), bytes);
+        if (c.containerExists)
+            WriteHostFile(container, held);
+        label.texts.clear();
+        boxes.shown.clear();
+
+        EXPECT_FALSE(Join(container));
+
+        ExpectJoinFailureReport();
+        EXPECT_EQ(HostFileExists(container), c.containerExists);
+        if (c.containerExists) {
+            EXPECT_TRUE(ReadHostFile(container) == held);
+        }
+        for (const auto& [number, bytes] : c.pieces)
+            EXPECT_TRUE(ReadHostFile(container + " Disk " + std::to_string(number)) == bytes);
+    }
+}
+
+TEST_F(JoinOfHandMadePieces, AnEmptyPathGivesTheFailureReport)
+{
+    EXPECT_FALSE(Join(""));
+    ExpectJoinFailureReport();
+}
+
+TEST_F(JoinOfHandMadePieces, AContainerThatCannotBeDeletedIsLeftAsItWas)
+{
+    Pieces({{1, PatternBytes(10)}});
+    const Bytes held = PatternBytes(40, 2);
+
+    // Missing, read-only, held by another program.
+    EXPECT_FALSE(Join(Container()));
+    ExpectJoinFailureReport();
+    EXPECT_FALSE(HostFileExists(Container()));
+
+    WriteHostFile(Container(), held);
+    MakeReadOnly(Container());
+    boxes.shown.clear();
+    EXPECT_FALSE(Join(Container()));
+    ExpectJoinFailureReport();
+    EXPECT_TRUE(ReadHostFile(Container()) == held);
+
+    const std::string other = Folder() + "/other.bin";
+    WriteHostFile(other, held);
+    WriteHostFile(other + " Disk 1", PatternBytes(10));
+    HeldFile holder(other);
+    boxes.shown.clear();
+    EXPECT_FALSE(Join(other));
+    ExpectJoinFailureReport();
+    EXPECT_TRUE(ReadHostFile(other) == held);
+}
+
+TEST_F(JoinOfHandMadePieces, APieceThatCannotBeOpenedStopsTheJoinAfterThePiecesBeforeIt)
+{
+    const Bytes first = PatternBytes(1000, 1);
+    const Bytes second = PatternBytes(2000, 2);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "piece 3 is read-only" : "piece 3 is held by another program");
+        TempDesktop fresh;
+        const std::string container = fresh.Root() + "/file.bin";
+        WriteHostFile(container, {});
+        WriteHostFile(container + " Disk 1", first);
+        WriteHostFile(container + " Disk 2", second);
+        WriteHostFile(container + " Disk 3", PatternBytes(3000, 3));
+        WriteHostFile(container + " Disk 4", PatternBytes(4000, 4));
+        std::optional<HeldFile> holder;
+        if (readOnly)
+            MakeReadOnly(container + " Disk 3");
+        else
+            holder.emplace(container + " Disk 3");
+        boxes.shown.clear();
+
+        EXPECT_FALSE(Join(container));
+
+        ExpectJoinFailureReport();
+        Bytes expected = first;
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_TRUE(ReadHostFile(container) == expected);
+        EXPECT_TRUE(ReadHostFile(container + " Disk 3") == PatternBytes(3000, 3));
+    }
+}
+
+TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
+{
+    const struct {
+        IoFault fault;
+        const char* what;
+    } cases[] = {
+        {IoFault::ReadEndsEarly, "a piece turns out shorter than its length"},
+        {IoFault::ReadFails, "a read fails"},
+        {IoFault::WriteFails, "a write fails"},
+        {IoFault::WriteShort, "a write falls short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop fresh;
+        const std::string container = fresh.Root() + "/file.bin";
+        WriteHostFile(container, {});
+        WriteHostFile(container + " Disk 1", PatternBytes(1000, 1));
+        WriteHostFile(container + " Disk 2", PatternBytes(2000, 2));
+        boxes.shown.clear();
+        {
+            ScopedIoFault fault(c.fault, 1);  // the first piece goes through
+            EXPECT_FALSE(Join(container));
+        }
+        ExpectJoinFailureReport();
+        EXPECT_TRUE(ReadHostFile(container + " Disk 2") == PatternBytes(2000, 2));
+        const auto length = std::filesystem::file_size(container);
+        EXPECT_GE(length, 1000u);
+        EXPECT_LT(length, 3000u);
+    }
+}
+
+}  // namespace

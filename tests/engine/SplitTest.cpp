@@ -1,0 +1,211 @@
+// The split on a real (temporary) desktop: what it leaves on disk and what it reports.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "EngineFixture.h"
+#include "FaultInjection.h"
+#include "HeldFile.h"
+
+namespace {
+
+using Sizes = std::vector<std::uintmax_t>;
+
+struct SizeCase {
+    std::size_t length;
+    Sizes pieces;
+    const char* report;
+};
+
+class SplitSizes : public EngineTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SplitSizes, CutsTheSourceIntoDiskettePieces)
+{
+    const SizeCase& c = GetParam();
+    const Bytes content = PatternBytes(c.length);
+    const std::string source = MakeSource("report.doc", content);
+
+    ASSERT_TRUE(Split(source));
+
+    EXPECT_EQ(label.texts, (std::vector<std::string>{"", c.report}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(std::filesystem::file_size(Output("report.doc")), 0u);
+    EXPECT_EQ(PieceSizes(Output("report.doc")), c.pieces);
+    EXPECT_TRUE(Concatenated(Output("report.doc")) == content);
+    EXPECT_TRUE(ReadHostFile(source) == content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, SplitSizes,
+    ::testing::Values(
+        SizeCase{0, {}, "The length of the selected file is 0 bytes\r\n This will require 1 floppy Disk"},
+        SizeCase{1457643, {1457643}, "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk"},
+        SizeCase{1457644, {1457644}, "The length of the selcted file is 1457644 bytes\r\n This will require 1.00 Disks"},
+        SizeCase{1457645, {1457644, 1}, "The length of the selcted file is 1457645 bytes\r\n This will require 1.00 Disks"},
+        SizeCase{2915288, {1457644, 1457644}, "The length of the selcted file is 2915288 bytes\r\n This will require 2.00 Disks"},
+        SizeCase{3000000, {1457644, 1457644, 84712}, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks"},
+        SizeCase{3644110, {1457644, 1457644, 728822}, "The length of the selcted file is 3644110 bytes\r\n This will require 2.50 Disks"}),
+    [](const ::testing::TestParamInfo<SizeCase>& param) { return std::to_string(param.param.length) + "Bytes"; });
+
+TEST_F(EngineTest, ASecondSplitWritesThePiecesAnewAndKeepsTheEmptyFile)
+{
+    const Bytes content = PatternBytes(3000000);
+    const std::string source = MakeSource("report.doc", content);
+    ASSERT_TRUE(Split(source));
+    WriteHostFile(Output("report.doc"), PatternBytes(10, 9));      // the empty file, written to since
+    WriteHostFile(Piece("report.doc", 2), PatternBytes(5, 7));     // a damaged piece
+
+    ASSERT_TRUE(Split(source));
+
+    EXPECT_TRUE(ReadHostFile(Output("report.doc")) == PatternBytes(10, 9));
+    EXPECT_EQ(PieceSizes(Output("report.doc")), (Sizes{1457644, 1457644, 84712}));
+    EXPECT_TRUE(Concatenated(Output("report.doc")) == content);
+}
+
+TEST_F(EngineTest, PiecesLeftByAnEarlierLargerSplitOfTheSameNameAreRemoved)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(5000000, 1));
+    ASSERT_TRUE(Split(source));
+    ASSERT_EQ(PieceSizes(Output("report.doc")).size(), 4u);
+    WriteHostFile(Piece("report.doc", 6), PatternBytes(3));  // above a gap: not the split's business
+
+    const Bytes smaller = PatternBytes(1500000, 2);
+    WriteHostFile(source, smaller);
+    ASSERT_TRUE(Split(source));
+
+    EXPECT_EQ(PieceSizes(Output("report.doc")), (Sizes{1457644, 42356}));
+    EXPECT_FALSE(HostFileExists(Piece("report.doc", 3)));
+    EXPECT_FALSE(HostFileExists(Piece("report.doc", 4)));
+    EXPECT_TRUE(HostFileExists(Piece("report.doc", 6)));
+    EXPECT_TRUE(Concatenated(Output("report.doc")) == smaller);
+
+    // An empty source leaves no piece of that name behind either.
+    WriteHostFile(source, {});
+    ASSERT_TRUE(Split(source));
+    EXPECT_TRUE(PieceSizes(Output("report.doc")).empty());
+}
+
+TEST_F(EngineTest, AStalePieceThatCannotBeDeletedGivesTheFailureReport)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000));
+    ASSERT_TRUE(Split(source));
+    MakeReadOnly(Piece("report.doc", 3));
+    WriteHostFile(source, PatternBytes(100));
+
+    EXPECT_FALSE(Split(source));
+    ExpectSplitFailureReport();
+    EXPECT_EQ(std::filesystem::file_size(Piece("report.doc", 1)), 100u);
+}
+
+// Failures found before anything is written: nothing appears on the desktop.
+TEST_F(EngineTest, ASourceThatIsNotAnOrdinaryFileIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string folder = desktop.Root() + "/a folder";
+    std::filesystem::create_directory(folder);
+    const std::string pipe = desktop.Root() + "/a pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const std::string tooLarge = desktop.Root() + "/huge.bin";
+    MakeSparseFile(tooLarge, 47762620949);  // one byte more than 32,767 pieces hold
+
+    const std::string sources[] = {"", desktop.Root() + "/missing.doc", folder, pipe, "/dev/zero", tooLarge};
+    for (const std::string& source : sources) {
+        SCOPED_TRACE("source: " + source);
+        label.texts.clear();
+        boxes.shown.clear();
+        EXPECT_FALSE(Split(source));
+        ExpectSplitFailureReport();
+        EXPECT_FALSE(HostFileExists(desktop.OutputFolder()));
+    }
+}
+
+TEST_F(EngineTest, ASourceThatCannotBeOpenedLeavesTheFolderAndTheEmptyFileButNoPiece)
+{
+    const Bytes content = PatternBytes(2000000);
+    const std::string readOnly = MakeSource("readonly.doc", content);
+    MakeReadOnly(readOnly);
+    const std::string held = MakeSource("held.doc", content);
+    HeldFile holder(held);
+
+    for (const std::string name : {"readonly.doc", "held.doc"}) {
+        SCOPED_TRACE(name);
+        label.texts.clear();
+        boxes.shown.clear();
+        EXPECT_FALSE(Split(desktop.Root() + "/" + name));
+        ExpectSplitFailureReport();
+        EXPECT_TRUE(HostFileExists(Output(name)));
+        EXPECT_FALSE(HostFileExists(Piece(name, 1)));
+        EXPECT_TRUE(ReadHostFile(desktop.Root() + "/" + name) == content);
+    }
+}
+
+TEST_F(EngineTest, AMissingDesktopFolderFailsEvenForAnEmptySource)
+{
+    const std::string empty = MakeSource("empty.doc", {});
+    const std::string full = MakeSource("full.doc", PatternBytes(10));
+    std::filesystem::remove(desktop.Desktop());
+
+    for (const std::string& source : {empty, full}) {
+        label.texts.clear();
+        boxes.shown.clear();
+        EXPECT_FALSE(Split(source));
+        ExpectSplitFailureReport();
+    }
+    EXPECT_FALSE(HostFileExists(desktop.Desktop()));
+}
+
+TEST_F(EngineTest, AnExistingPieceThatCannotBeDeletedStopsTheSplitAfterThePiecesBeforeIt)
+{
+    const Bytes content = PatternBytes(3000000);
+    const std::string source = MakeSource("report.doc", content);
+    ASSERT_TRUE(Split(source));
+    MakeReadOnly(Piece("report.doc", 2));
+    const Bytes changed = PatternBytes(3000000, 5);
+    WriteHostFile(source, changed);
+    label.texts.clear();
+
+    EXPECT_FALSE(Split(source));
+
+    ExpectSplitFailureReport();
+    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 1)) == Bytes(changed.begin(), changed.begin() + Capacity));
+    EXPECT_EQ(std::filesystem::file_size(Piece("report.doc", 3)), 84712u);  // the old piece stays
+}
+
+TEST_F(EngineTest, AHeldPieceStopsTheSplit)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000));
+    ASSERT_TRUE(Split(source));
+    HeldFile holder(Piece("report.doc", 1));
+    boxes.shown.clear();
+
+    EXPECT_FALSE(Split(source));
+    ExpectSplitFailureReport();
+}
+
+TEST_F(EngineTest, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
+{
+    const struct {
+        IoFault fault;
+        int skip;
+        const char* what;
+    } cases[] = {
+        {IoFault::WriteFails, 0, "the first write fails"},
+        {IoFault::WriteShort, 1, "the second write falls short"},
+        {IoFault::ReadFails, 1, "the second read fails"},
+    };
+    const Bytes content = PatternBytes(3000000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop another;  // each case on a fresh desktop
+        label.texts.clear();
+        boxes.shown.clear();
+        const std::string source = another.Root() + "/report.doc";
+        WriteHostFile(source, content);
+        {
+            ScopedIoFault fault(c.fault, c.skip);
+            EXPECT_FALSE(Split(source));
+        }
+        ExpectSplitFailureReport();
+        EXPECT_TRUE(ReadHostFile(source) == content);
+    }
+}
+
+}  // namespace
