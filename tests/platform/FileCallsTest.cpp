@@ -1,0 +1,128 @@
+// The Win32-style file calls and the run-time library on the host, as the engine relies on them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "FileLayer.h"
+#include "HeldFile.h"
+#include "TempDesktop.h"
+#include "TestFiles.h"
+
+using namespace FileLayer;
+
+namespace {
+
+class FileCalls : public ::testing::Test {
+protected:
+    std::string Host(const std::string& name) const { return desktop.Root() + "/" + name; }
+    std::string Windows(const std::string& name) const { return WindowsPath(Host(name)); }
+
+    static HANDLE Open(const std::string& windowsPath)
+    {
+        return CreateFileA(windowsPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    TempDesktop desktop;
+};
+
+TEST_F(FileCalls, OpenAlwaysCreatesAMissingFileAndNeverTruncatesAnExistingOne)
+{
+    HANDLE created = Open(Windows("new.bin"));
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    EXPECT_EQ(std::filesystem::file_size(Host("new.bin")), 0u);
+
+    WriteHostFile(Host("old.bin"), PatternBytes(100));
+    HANDLE existing = Open(Windows("old.bin"));
+    ASSERT_NE(existing, INVALID_HANDLE_VALUE);
+    unsigned char buffer[200];
+    DWORD read = 0;
+    EXPECT_NE(ReadFile(existing, buffer, sizeof buffer, &read, nullptr), 0);
+    EXPECT_EQ(read, 100u);
+    EXPECT_NE(ReadFile(existing, buffer, sizeof buffer, &read, nullptr), 0);
+    EXPECT_EQ(read, 0u);  // the end of the file
+    DWORD written = 0;
+    EXPECT_NE(WriteFile(existing, "xyz", 3, &written, nullptr), 0);
+    EXPECT_EQ(written, 3u);
+    EXPECT_NE(FlushFileBuffers(existing), 0);
+    CloseHandle(existing);
+    EXPECT_EQ(std::filesystem::file_size(Host("old.bin")), 103u);
+}
+
+TEST_F(FileCalls, NoSharingMeansASecondOpenFailsWhileTheFileIsHeld)
+{
+    WriteHostFile(Host("f.bin"), PatternBytes(10));
+    HANDLE first = Open(Windows("f.bin"));
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open(Windows("f.bin")), INVALID_HANDLE_VALUE);  // held by this very program
+    EXPECT_THROW(Kill(Windows("f.bin")), RunTimeError);       // an open file cannot be deleted
+    CloseHandle(first);
+
+    {
+        HeldFile holder(Host("f.bin"));  // held by another process
+        EXPECT_EQ(Open(Windows("f.bin")), INVALID_HANDLE_VALUE);
+        EXPECT_THROW(Kill(Windows("f.bin")), RunTimeError);
+    }
+    HANDLE again = Open(Windows("f.bin"));
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+}
+
+TEST_F(FileCalls, AFileWithoutWriteBitsIsReadOnlyEvenForRoot)
+{
+    WriteHostFile(Host("ro.bin"), PatternBytes(10));
+    MakeReadOnly(Host("ro.bin"));
+
+    EXPECT_EQ(Open(Windows("ro.bin")), INVALID_HANDLE_VALUE);
+    HANDLE forReading = CreateFileA(Windows("ro.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(forReading, INVALID_HANDLE_VALUE);
+    CloseHandle(forReading);
+    EXPECT_THROW(Kill(Windows("ro.bin")), RunTimeError);
+    EXPECT_TRUE(ReadHostFile(Host("ro.bin")) == PatternBytes(10));
+}
+
+TEST_F(FileCalls, TheRunTimeLibraryCountsOrdinaryFilesOnly)
+{
+    std::filesystem::create_directory(Host("folder"));
+    WriteHostFile(Host("file.bin"), PatternBytes(1234));
+
+    EXPECT_TRUE(FileExists(Windows("file.bin")));
+    EXPECT_FALSE(FileExists(Windows("folder")));
+    EXPECT_FALSE(FileExists(Windows("missing")));
+    EXPECT_FALSE(FileExists(Windows("file.bin") + "\\below"));
+    EXPECT_THROW(FileExists(""), RunTimeError);
+
+    EXPECT_EQ(FileLen(Windows("file.bin")), 1234);
+    EXPECT_THROW(FileLen(Windows("folder")), RunTimeError);
+    EXPECT_THROW(FileLen(Windows("missing")), RunTimeError);
+    EXPECT_THROW(FileLen("C:\\dev\\null"), RunTimeError);
+    EXPECT_THROW(FileLen(""), RunTimeError);
+
+    EXPECT_THROW(Kill(Windows("folder")), RunTimeError);
+    EXPECT_THROW(Kill(Windows("missing")), RunTimeError);
+    Kill(Windows("file.bin"));
+    EXPECT_FALSE(HostFileExists(Host("file.bin")));
+}
+
+TEST_F(FileCalls, CreateDirectoryMakesOnlyTheLastLevel)
+{
+    EXPECT_NE(CreateDirectoryA(Windows("one").c_str(), nullptr), 0);
+    EXPECT_EQ(CreateDirectoryA(Windows("one").c_str(), nullptr), 0);  // there already
+    EXPECT_EQ(CreateDirectoryA((Windows("two") + "\\three").c_str(), nullptr), 0);
+    EXPECT_FALSE(HostFileExists(Host("two")));
+    EXPECT_EQ(CreateDirectoryA("D:\\elsewhere", nullptr), 0);
+}
+
+TEST_F(FileCalls, AFolderOrANameThatCannotBeMappedIsNotOpened)
+{
+    std::filesystem::create_directory(Host("folder"));
+    EXPECT_EQ(Open(Windows("folder")), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open("relative.bin"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open(""), INVALID_HANDLE_VALUE);
+}
+
+}  // namespace
