@@ -1,0 +1,299 @@
+#!/usr/bin/env bash
+# The benchmark of the split and the join.
+#
+#   bench/run-bench.sh [--quick] [--size BYTES] [--runs N]
+#
+# It builds kestrovane-cli, the reference program and the measuring launcher (Release, no
+# sanitizers) in build-bench/ beside this folder, makes a source of random bytes in a scratch
+# folder there, and times three ways of cutting it into pieces of 1,457,644 bytes and joining
+# them again:
+#   kestrovane-cli   split SOURCE, then join of the empty file it leaves on the desktop
+#   reference        kestrovane-bench-reference: the same file calls and nothing else
+#   baseline         split -b 1457644, then sync; cat of the pieces, then sync
+# After one warm-up round it runs N rounds, each command once per round and in a rotated order
+# so that the machine's drift hits them alike, and prints the medians of wall, user and system
+# time, the largest peak resident memory, and the ratios of kestrovane-cli to the others.
+# Every output is compared byte for byte with the source outside the timed part; the scratch
+# folder is removed at the end.
+#
+#   --size BYTES   source length (default 1 GiB); a suffix K, M or G counts in 1024s
+#   --runs N       timed rounds after the warm-up (default 5)
+#   --quick        an 8 MiB source and 2 rounds: a check that takes seconds
+# Options are read in order, so "--quick --runs 3" keeps the quick size with 3 rounds.
+# KESTROVANE_BENCH_BUILD_DIR overrides the build folder.
+set -euo pipefail
+
+readonly PieceCapacity=1457644
+readonly OurName=kestrovane-cli
+readonly Programs=(ours reference baseline)
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+buildDir=${KESTROVANE_BENCH_BUILD_DIR:-$repo/build-bench}
+size=$((1024 * 1024 * 1024))
+runs=5
+
+Usage() {
+    sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'
+}
+
+Fail() {
+    echo "run-bench: $*" >&2
+    exit 1
+}
+
+Progress() {
+    echo "run-bench: $*" >&2
+}
+
+BytesFrom() {
+    local text=$1
+    [[ $text =~ ^[0-9]+[KMG]?$ ]] || Fail "not a size in bytes: $text"
+    case $text in
+        *K) echo $((${text%K} * 1024)) ;;
+        *M) echo $((${text%M} * 1024 * 1024)) ;;
+        *G) echo $((${text%G} * 1024 * 1024 * 1024)) ;;
+        *) echo "$text" ;;
+    esac
+}
+
+while (($# > 0)); do
+    case $1 in
+        --quick) size=$((8 * 1024 * 1024)); runs=2 ;;
+        --size) (($# >= 2)) || Fail "--size needs a value"; size=$(BytesFrom "$2"); shift ;;
+        --runs) (($# >= 2)) || Fail "--runs needs a value"; [[ $2 =~ ^[1-9][0-9]*$ ]] || Fail "not a count: $2"
+                runs=$2; shift ;;
+        -h|--help) Usage; exit 0 ;;
+        *) Usage >&2; exit 2 ;;
+    esac
+    shift
+done
+((size > 0)) || Fail "the source must hold at least one byte (an empty file has no pieces to join)"
+pieceCount=$(((size + PieceCapacity - 1) / PieceCapacity))
+
+# --- Build ---------------------------------------------------------------------------------------
+mkdir -p "$buildDir"
+buildLog=$buildDir/bench-build.log
+Progress "building in $buildDir (log: $buildLog)"
+if ! { cmake -S "$repo" -B "$buildDir" -DCMAKE_BUILD_TYPE=Release -DKESTROVANE_SANITIZE=OFF \
+           -DKESTROVANE_TESTS=OFF -DKESTROVANE_GUI=OFF \
+       && cmake --build "$buildDir" --parallel --target kestrovane-cli kestrovane-bench-reference \
+           kestrovane-bench-measure; } >"$buildLog" 2>&1; then
+    tail -n 30 "$buildLog" >&2
+    Fail "the build failed"
+fi
+cli=$buildDir/cli/kestrovane-cli
+reference=$buildDir/bench/kestrovane-bench-reference
+measure=$buildDir/bench/kestrovane-bench-measure
+for program in "$cli" "$reference" "$measure"; do
+    [[ -x $program ]] || Fail "the build did not make $program"
+done
+
+# --- Scratch folder, on one file system -----------------------------------------------------------
+work=$(mktemp -d "$buildDir/bench-work.XXXXXX")
+RemoveScratch() { rm -rf -- "$work"; }
+trap RemoveScratch EXIT
+trap 'exit 130' INT TERM
+
+source=$work/source.bin
+desktop=$work/desktop             # stands for the user's desktop: Kestrovane1 is made inside it
+ourFolder=$desktop/Kestrovane1
+referenceFolder=$work/reference
+baselineFolder=$work/baseline
+results=$work/results             # one line per timed command: program operation wall user sys rss
+commandLog=$work/command.log
+mkdir -p "$desktop" "$baselineFolder"
+export XDG_DESKTOP_DIR=$desktop
+: >"$results"
+
+for folder in "$desktop" "$baselineFolder"; do
+    [[ $(stat -c %d "$folder") == $(stat -c %d "$work") ]] || Fail "$folder is on another file system than the source"
+done
+fileSystem=$(df --output=fstype,source "$work" | tail -n 1 | awk '{print $1 " on " $2}')
+# The source, one program's pieces and its joined copy are on disk at once.
+available=$(df --output=avail -B1 "$work" | tail -n 1 | tr -d ' ')
+((available > 3 * size + 64 * 1024 * 1024)) || Fail "$work needs room for three times $size bytes"
+
+Progress "making a source of $size random bytes in $work"
+head -c "$size" /dev/urandom >"$source"
+[[ $(stat -c %s "$source") == "$size" ]] || Fail "the source came out short"
+sync
+
+# --- The commands --------------------------------------------------------------------------------
+# Each command starts after a sync, so none pays for the writes of the one before it.
+Timed() {
+    local program=$1 operation=$2 record=$3
+    shift 3
+    sync
+    if ! "$measure" "$work/measure.out" "$@" >"$commandLog" 2>&1; then
+        cat "$commandLog" >&2
+        Fail "$program $operation failed: $*"
+    fi
+    [[ $record == yes ]] && echo "$program $operation $(cat "$work/measure.out")" >>"$results"
+    return 0
+}
+
+SplitCommand() {
+    case $1 in
+        ours) Timed ours split "$2" "$cli" split "$source" ;;
+        reference) Timed reference split "$2" "$reference" split "$source" "$referenceFolder" ;;
+        baseline) Timed baseline split "$2" sh -c 'split -b "$1" -a 5 -d -- "$2" "$3" && sync' \
+                      sh "$PieceCapacity" "$source" "$baselineFolder/piece." ;;
+    esac
+}
+
+JoinCommand() {
+    case $1 in
+        ours) Timed ours join "$2" "$cli" join "$ourFolder/source.bin" ;;
+        reference) Timed reference join "$2" "$reference" join "$referenceFolder/source.bin" ;;
+        baseline) Timed baseline join "$2" sh -c 'cat -- "$1"* >"$2" && sync' \
+                      sh "$baselineFolder/piece." "$baselineFolder/joined" ;;
+    esac
+}
+
+# --- The checks, outside the timed part ----------------------------------------------------------
+# The pieces of one split in number order, as an array named by $2.
+ListPieces() {
+    local program=$1
+    local -n list=$2
+    list=()
+    case $program in
+        ours|reference)
+            local base
+            base=$([[ $program == ours ]] && echo "$ourFolder" || echo "$referenceFolder")/source.bin
+            local number=1
+            while [[ -f "$base Disk $number" ]]; do
+                list+=("$base Disk $number")
+                number=$((number + 1))
+            done ;;
+        baseline)
+            list=("$baselineFolder"/piece.*) ;;
+    esac
+}
+
+CheckSplit() {
+    local program=$1 pieces
+    ListPieces "$program" pieces
+    ((${#pieces[@]} == pieceCount)) || Fail "$program split made ${#pieces[@]} pieces, not $pieceCount"
+    local i
+    for ((i = 0; i < pieceCount - 1; i++)); do
+        [[ $(stat -c %s "${pieces[i]}") == "$PieceCapacity" ]] || Fail "$program split: ${pieces[i]} is not a full piece"
+    done
+    cat -- "${pieces[@]}" | cmp -s - "$source" || Fail "$program split: the pieces end to end are not the source"
+    if [[ $program != baseline ]]; then
+        local container=$([[ $program == ours ]] && echo "$ourFolder" || echo "$referenceFolder")/source.bin
+        [[ -f $container && ! -s $container ]] || Fail "$program split left no empty file $container"
+    fi
+}
+
+CheckJoin() {
+    local program=$1 joined
+    case $program in
+        ours) joined=$ourFolder/source.bin ;;
+        reference) joined=$referenceFolder/source.bin ;;
+        baseline) joined=$baselineFolder/joined ;;
+    esac
+    cmp -s -- "$joined" "$source" || Fail "$program join: $joined is not the source"
+}
+
+RemoveOutputs() {
+    case $1 in
+        ours) rm -rf -- "$ourFolder" ;;
+        reference) rm -rf -- "$referenceFolder" ;;
+        baseline) rm -rf -- "$baselineFolder"; mkdir -p "$baselineFolder" ;;
+    esac
+}
+
+# One split and one join of one program, checked and cleared away afterwards.
+RunProgram() {
+    local program=$1 record=$2
+    SplitCommand "$program" "$record"
+    CheckSplit "$program"
+    JoinCommand "$program" "$record"
+    CheckJoin "$program"
+    RemoveOutputs "$program"
+}
+
+Progress "warm-up round"
+for program in "${Programs[@]}"; do
+    RunProgram "$program" no
+done
+for ((round = 0; round < runs; round++)); do
+    Progress "round $((round + 1)) of $runs"
+    for ((k = 0; k < ${#Programs[@]}; k++)); do
+        RunProgram "${Programs[(round + k) % ${#Programs[@]}]}" yes
+    done
+done
+
+# --- The table -----------------------------------------------------------------------------------
+Median() {
+    sort -g | awk '{ v[NR] = $1 } END { printf "%.6f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Figure of one program and operation: wall, user, sys, cpu (medians) or rss (largest).
+Figure() {
+    local program=$1 operation=$2 what=$3
+    local rows
+    rows=$(awk -v p="$program" -v o="$operation" '$1 == p && $2 == o' "$results")
+    case $what in
+        wall) awk '{ print $3 }' <<<"$rows" | Median ;;
+        user) awk '{ print $4 }' <<<"$rows" | Median ;;
+        sys) awk '{ print $5 }' <<<"$rows" | Median ;;
+        cpu) awk '{ print $4 + $5 }' <<<"$rows" | Median ;;
+        rss) awk '{ print $6 }' <<<"$rows" | sort -g | tail -n 1 ;;
+    esac
+}
+
+Ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "n/a" }'
+}
+
+Label() {
+    case $1 in
+        ours) echo "$OurName" ;;
+        *) echo "$1" ;;
+    esac
+}
+
+echo "Kestrovane benchmark: source of $size bytes ($pieceCount pieces), $runs rounds after a warm-up"
+echo "File system: $fileSystem (source and pieces on the same one); times are medians, RSS the largest"
+echo
+printf '%-9s %-15s %10s %10s %10s %10s %12s\n' operation program "wall s" "user s" "sys s" "cpu s" "peak KiB"
+for operation in split join; do
+    for program in "${Programs[@]}"; do
+        printf '%-9s %-15s %10.3f %10.3f %10.3f %10.3f %12d\n' "$operation" "$(Label "$program")" \
+            "$(Figure "$program" "$operation" wall)" "$(Figure "$program" "$operation" user)" \
+            "$(Figure "$program" "$operation" sys)" "$(Figure "$program" "$operation" cpu)" \
+            "$(Figure "$program" "$operation" rss)"
+    done
+done
+echo
+printf '%-37s %10s %10s\n' "ratio of $OurName to" "wall" "cpu"
+for operation in split join; do
+    for other in reference baseline; do
+        printf '%-37s %10s %10s\n' "$operation, $other" \
+            "$(Ratio "$(Figure ours "$operation" wall)" "$(Figure "$other" "$operation" wall)")" \
+            "$(Ratio "$(Figure ours "$operation" cpu)" "$(Figure "$other" "$operation" cpu)")"
+    done
+done
+
+# The targets: within 1.05x of the reference in wall and cpu time, no slower than the baseline
+# in wall time, and a peak resident memory under 8 MiB.
+Verdict() {
+    if awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; then echo met; else echo MISSED; fi
+}
+echo
+echo "targets"
+for operation in split join; do
+    ourWall=$(Figure ours "$operation" wall)
+    ourCpu=$(Figure ours "$operation" cpu)
+    printf '  %-62s %s\n' \
+        "$operation wall within 1.05x of the reference" \
+        "$(Verdict "$ourWall" "$(awk -v r="$(Figure reference "$operation" wall)" 'BEGIN { print 1.05 * r }')")" \
+        "$operation cpu within 1.05x of the reference" \
+        "$(Verdict "$ourCpu" "$(awk -v r="$(Figure reference "$operation" cpu)" 'BEGIN { print 1.05 * r }')")" \
+        "$operation wall no slower than the baseline" \
+        "$(Verdict "$ourWall" "$(Figure baseline "$operation" wall)")"
+done
+ourPeak=$(( $(Figure ours split rss) > $(Figure ours join rss) ? $(Figure ours split rss) : $(Figure ours join rss) ))
+printf '  %-62s %s\n' "$OurName peak resident memory under 8 MiB ($ourPeak KiB)" \
+    "$(Verdict "$ourPeak" $((8 * 1024 - 1)))"
