@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IcoDecoder.h"
@@ -72,8 +75,8 @@ TEST_P(IconFileLayout, HoldsA32AndA16ImageIn16ColoursWithMasks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconFileLayout, testing::Values("WindowIcon.ico", "Tile.ico"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         [](const testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param).substr(0, std::string(testInfo.param).find('.'));
                          });
 
 TEST(IcoDecoder, RefusesAFileCutShort)
@@ -187,15 +190,17 @@ protected:
 
 TEST_P(NotePage, UsesOnlyThePageColoursAndHidesWhatIsTransparent)
 {
-    for (int y = 0; y < m_size; ++y) {
-        for (int x = 0; x < m_size; ++x) {
-            const int index = m_image.IndexAt(x, y);
-            if (Transparent(x, y)) {
+    const NotePagePicture& page = *m_picture;
+    for (int y = 0; y < page.Size(); ++y) {
+        for (int x = 0; x < page.Size(); ++x) {
+            const int colour = page.ColourAt(x, y);
+            if (page.Transparent(x, y)) {
                 // Colour 0 under a set mask bit leaves the screen unchanged.
-                EXPECT_EQ(index, Black) << "transparent pixel " << x << "," << y;
+                EXPECT_EQ(colour, Black) << "transparent pixel " << x << "," << y;
             } else {
-                EXPECT_TRUE(index == Black || index == Yellow || index == White || index == Blue || index == DarkGrey)
-                    << "pixel " << x << "," << y << " has colour " << index;
+                EXPECT_TRUE(colour == Black || colour == Yellow || colour == White || colour == Blue ||
+                            colour == DarkGrey)
+                    << "pixel " << x << "," << y << " has colour " << colour;
             }
         }
     }
@@ -203,130 +208,149 @@ TEST_P(NotePage, UsesOnlyThePageColoursAndHidesWhatIsTransparent)
 
 TEST_P(NotePage, IsTransparentAroundThePageAndItsShadow)
 {
-    for (const auto& [x, y] : {std::pair{0, 0}, {m_size - 1, 0}, {0, m_size - 1}, {m_size - 1, m_size - 1}}) {
-        EXPECT_TRUE(Transparent(x, y)) << "corner " << x << "," << y;
+    const NotePagePicture& page = *m_picture;
+    const int last = page.Size() - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+        EXPECT_TRUE(page.Transparent(x, y)) << "corner " << x << "," << y;
     }
-    for (int y = 0; y < m_size; ++y) {
-        for (int x = 0; x < m_size; ++x) {
-            const bool leftOrAbove = x < m_page.left || y < m_page.top;
-            const bool beyondShadow = x > m_page.right + 1 || y > m_page.bottom + 1;
+    for (int y = 0; y < page.Size(); ++y) {
+        for (int x = 0; x < page.Size(); ++x) {
+            const bool leftOrAbove = x < page.Left() || y < page.Top();
+            const bool beyondShadow = x > page.Right() + 1 || y > page.Bottom() + 1;
             if (leftOrAbove || beyondShadow) {
-                EXPECT_TRUE(Transparent(x, y)) << "pixel " << x << "," << y << " outside the page";
+                EXPECT_TRUE(page.Transparent(x, y)) << "pixel " << x << "," << y << " outside the page";
             }
         }
     }
-    // Nothing is drawn beside the page's top-right and bottom-left corners: the shadow falls down
-    // and to the right.
-    EXPECT_TRUE(Transparent(m_page.right + 1, m_page.top));
-    EXPECT_TRUE(Transparent(m_page.left, m_page.bottom + 1));
+    // The shadow falls down and to the right: nothing beside the top-right and bottom-left corners.
+    EXPECT_TRUE(page.Transparent(page.Right() + 1, page.Top()));
+    EXPECT_TRUE(page.Transparent(page.Left(), page.Bottom() + 1));
 }
 
 TEST_P(NotePage, HasABlackOutline)
 {
-    for (int x = m_page.left; x <= m_page.right; ++x) {
-        EXPECT_TRUE(Is(x, m_page.top, Black)) << "top edge at x " << x;
+    const NotePagePicture& page = *m_picture;
+    for (int x = page.Left(); x <= page.Right(); ++x) {
+        EXPECT_TRUE(page.Is(x, page.Top(), Black)) << "top edge at x " << x;
     }
-    for (int y = m_page.top; y <= m_page.bottom; ++y) {
-        EXPECT_TRUE(Is(m_page.left, y, Black)) << "left edge at y " << y;
+    for (int y = page.Top(); y <= page.Bottom(); ++y) {
+        EXPECT_TRUE(page.Is(page.Left(), y, Black)) << "left edge at y " << y;
     }
     // The right and bottom edges are whole down to the torn corner, at least half their length.
-    for (int y = m_page.top; y < m_page.top + PageHeight() / 2; ++y) {
-        EXPECT_TRUE(Is(m_page.right, y, Black)) << "right edge at y " << y;
+    for (int y = page.Top(); y < page.Top() + page.Height() / 2; ++y) {
+        EXPECT_TRUE(page.Is(page.Right(), y, Black)) << "right edge at y " << y;
     }
-    for (int x = m_page.left; x < m_page.left + PageWidth() / 2; ++x) {
-        EXPECT_TRUE(Is(x, m_page.bottom, Black)) << "bottom edge at x " << x;
+    for (int x = page.Left(); x < page.Left() + page.Width() / 2; ++x) {
+        EXPECT_TRUE(page.Is(x, page.Bottom(), Black)) << "bottom edge at x " << x;
     }
 }
 
 TEST_P(NotePage, HasItsBottomRightCornerTornAway)
 {
-    // The corner of the page's outline box and the pixels next to it inside the box are gone.
-    EXPECT_TRUE(Transparent(m_page.right, m_page.bottom));
-    EXPECT_TRUE(Transparent(m_page.right - 1, m_page.bottom));
-    EXPECT_TRUE(Transparent(m_page.right, m_page.bottom - 1));
-    // The tear runs from the right edge to the bottom edge: both edges stop short of the corner.
-    int rightEdgeEnd = m_page.top;
-    while (Is(m_page.right, rightEdgeEnd + 1, Black)) {
+    const NotePagePicture& page = *m_picture;
+    // The corner of the outline's box and the pixels next to it inside the box are gone.
+    EXPECT_TRUE(page.Transparent(page.Right(), page.Bottom()));
+    EXPECT_TRUE(page.Transparent(page.Right() - 1, page.Bottom()));
+    EXPECT_TRUE(page.Transparent(page.Right(), page.Bottom() - 1));
+    // The tear runs from the right edge to the bottom edge: both stop well short of the corner.
+    int rightEdgeEnd = page.Top();
+    while (page.Is(page.Right(), rightEdgeEnd + 1, Black)) {
         ++rightEdgeEnd;
     }
-    int bottomEdgeEnd = m_page.left;
-    while (Is(bottomEdgeEnd + 1, m_page.bottom, Black)) {
+    int bottomEdgeEnd = page.Left();
+    while (page.Is(bottomEdgeEnd + 1, page.Bottom(), Black)) {
         ++bottomEdgeEnd;
     }
-    EXPECT_LE(rightEdgeEnd, m_page.bottom - PageHeight() / 5);
-    EXPECT_LE(bottomEdgeEnd, m_page.right - PageWidth() / 5);
+    EXPECT_LE(rightEdgeEnd, page.Bottom() - page.Height() / 5);
+    EXPECT_LE(bottomEdgeEnd, page.Right() - page.Width() / 5);
 }
 
 TEST_P(NotePage, CastsAGreyShadowAlongTheRightAndBottomEdges)
 {
-    for (int y = m_page.top + 1; y < m_page.top + PageHeight() / 2; ++y) {
-        EXPECT_TRUE(Is(m_page.right + 1, y, DarkGrey)) << "right shadow at y " << y;
+    const NotePagePicture& page = *m_picture;
+    for (int y = page.Top() + 1; y < page.Top() + page.Height() / 2; ++y) {
+        EXPECT_TRUE(page.Is(page.Right() + 1, y, DarkGrey)) << "right shadow at y " << y;
     }
-    for (int x = m_page.left + 1; x < m_page.left + PageWidth() / 2; ++x) {
-        EXPECT_TRUE(Is(x, m_page.bottom + 1, DarkGrey)) << "bottom shadow at x " << x;
+    for (int x = page.Left() + 1; x < page.Left() + page.Width() / 2; ++x) {
+        EXPECT_TRUE(page.Is(x, page.Bottom() + 1, DarkGrey)) << "bottom shadow at x " << x;
     }
 }
 
 TEST_P(NotePage, HasThreeBlueRulesFromAQuarterAcrossTheLowestShorter)
 {
-    ASSERT_EQ(m_rules.size(), 3u);
-    for (const Rule& rule : m_rules) {
+    const NotePagePicture& page = *m_picture;
+    const auto& rules = page.Rules();
+    ASSERT_EQ(rules.size(), 3u);
+    for (const auto& rule : rules) {
         SCOPED_TRACE("rule in row " + std::to_string(rule.y));
-        const double start = static_cast<double>(rule.firstX - m_page.left) / PageWidth();
+        const double start = static_cast<double>(rule.firstX - page.Left()) / page.Width();
         EXPECT_GE(start, 0.15);
         EXPECT_LE(start, 0.35);
     }
     // The upper two run to the right edge of the page; the lowest stops well short of it.
     for (std::size_t index = 0; index < 2; ++index) {
-        EXPECT_EQ(m_rules[index].lastX + 1, m_page.right);
+        EXPECT_EQ(rules[index].lastX + 1, page.Right());
     }
-    const Rule& lowest = m_rules[2];
-    EXPECT_LT(lowest.lastX - lowest.firstX, (m_rules[1].lastX - m_rules[1].firstX) * 3 / 4);
+    const auto& lowest = rules[2];
+    EXPECT_LT(lowest.lastX - lowest.firstX, (rules[1].lastX - rules[1].firstX) * 3 / 4);
     // They are spread over the page, not bunched at its top.
-    EXPECT_GT(lowest.y, m_page.top + PageHeight() / 2);
+    EXPECT_GT(lowest.y, page.Top() + page.Height() / 2);
 }
 
 TEST_P(NotePage, IsFilledWithAYellowAndWhiteCheckerboard)
 {
-    ASSERT_EQ(m_rules.size(), 3u);
-    // Below the tile's strip the fill starts under the first rule; the window icon is filled
-    // right from under its top edge.
-    const int firstRow = GetParam().hasStrip ? m_rules[0].y + 1 : m_page.top + 1;
-    const int lastRow = m_rules[1].y - 1;
-    const int lastColumn = (m_page.left + m_page.right) / 2;
+    const NotePagePicture& page = *m_picture;
+    const auto& rules = page.Rules();
+    ASSERT_EQ(rules.size(), 3u);
+    // The upper left part of the page, down to the second rule: below the tile's strip, or right
+    // from under the window icon's top edge. The rule pixels are left out; every other pixel is
+    // yellow on one parity of x + y and white on the other.
+    const int firstRow = GetParam().hasStrip ? rules[0].y + 1 : page.Top() + 1;
+    const int lastRow = rules[1].y;
+    const int lastColumn = (page.Left() + page.Right()) / 2;
+    const int cornerParity = (page.Left() + 1 + firstRow) % 2;
+    const int yellowParity = page.Is(page.Left() + 1, firstRow, Yellow) ? cornerParity : 1 - cornerParity;
+    int yellow = 0;
+    int white = 0;
     for (int y = firstRow; y <= lastRow; ++y) {
-        for (int x = m_page.left + 1; x <= lastColumn; ++x) {
-            ASSERT_TRUE(Is(x, y, Yellow) || Is(x, y, White)) << "pixel " << x << "," << y;
-            if (x > m_page.left + 1) {
-                EXPECT_NE(m_image.IndexAt(x, y), m_image.IndexAt(x - 1, y)) << "pixel " << x << "," << y;
+        for (int x = page.Left() + 1; x <= lastColumn; ++x) {
+            if (page.Is(x, y, Blue)) {
+                continue;
             }
-            if (y > firstRow) {
-                EXPECT_NE(m_image.IndexAt(x, y), m_image.IndexAt(x, y - 1)) << "pixel " << x << "," << y;
-            }
+            const int expected = (x + y) % 2 == yellowParity ? Yellow : White;
+            EXPECT_TRUE(page.Is(x, y, expected)) << "pixel " << x << "," << y << " is " << page.ColourAt(x, y);
+            ++(expected == Yellow ? yellow : white);
         }
     }
+    EXPECT_GT(yellow, 10);
+    EXPECT_GT(white, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, NotePage,
+                         testing::Values(PictureCase{"WindowIcon32", "WindowIcon.ico", 0, false},
+                                         PictureCase{"WindowIcon16", "WindowIcon.ico", 1, false},
+                                         PictureCase{"Tile32", "Tile.ico", 0, true},
+                                         PictureCase{"Tile16", "Tile.ico", 1, false}),
+                         [](const testing::TestParamInfo<PictureCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // The tile's 32 x 32 image: its top third is a white strip with "1.44MB" in black, and the first
 // rule runs along the strip's bottom.
-TEST_P(NotePage, TileHasAWhiteStripWithTheDiskSizeOverTheFirstRule)
+TEST(TilePicture, Its32PixelImageHasAWhiteStripWithTheDiskSizeOverTheFirstRule)
 {
-    if (!GetParam().hasStrip) {
-        GTEST_SKIP() << "only the tile's 32 x 32 image has the strip";
-    }
-    ASSERT_EQ(m_rules.size(), 3u);
-    const int stripTop = m_page.top + 1;
-    const int stripBottom = m_rules[0].y - 1;
-    const int stripRows = stripBottom - stripTop + 1;
-    EXPECT_NEAR(stripRows, PageHeight() / 3, 2);
+    const NotePagePicture page = LoadPicture("Tile.ico", 0);
+    ASSERT_TRUE(page.HasOutline());
+    ASSERT_FALSE(page.Rules().empty());
+    const int stripTop = page.Top() + 1;
+    const int stripBottom = page.Rules()[0].y - 1;
+    EXPECT_NEAR(stripBottom - stripTop + 1, page.Height() / 3, 2);
 
     std::vector<int> textRows;
-    std::vector<bool> textColumn(static_cast<std::size_t>(m_size), false);
+    std::vector<bool> textColumn(static_cast<std::size_t>(page.Size()), false);
     for (int y = stripTop; y <= stripBottom; ++y) {
         bool rowHasText = false;
-        for (int x = m_page.left + 1; x < m_page.right; ++x) {
-            ASSERT_TRUE(Is(x, y, White) || Is(x, y, Black)) << "strip pixel " << x << "," << y;
-            if (Is(x, y, Black)) {
+        for (int x = page.Left() + 1; x < page.Right(); ++x) {
+            ASSERT_TRUE(page.Is(x, y, White) || page.Is(x, y, Black)) << "strip pixel " << x << "," << y;
+            if (page.Is(x, y, Black)) {
                 rowHasText = true;
                 textColumn[static_cast<std::size_t>(x)] = true;
             }
@@ -336,29 +360,21 @@ TEST_P(NotePage, TileHasAWhiteStripWithTheDiskSizeOverTheFirstRule)
         }
     }
     // The letters stand on white, clear of the outline and the rule.
-    ASSERT_FALSE(textRows.empty());
+    ASSERT_GE(textRows.size(), 5u);
     EXPECT_GT(textRows.front(), stripTop);
     EXPECT_LT(textRows.back(), stripBottom);
-    EXPECT_GE(textRows.size(), 5u);
-    EXPECT_FALSE(textColumn[static_cast<std::size_t>(m_page.left + 1)]);
-    EXPECT_FALSE(textColumn[static_cast<std::size_t>(m_page.right - 1)]);
+    EXPECT_FALSE(textColumn[static_cast<std::size_t>(page.Left() + 1)]);
+    EXPECT_FALSE(textColumn[static_cast<std::size_t>(page.Right() - 1)]);
 
     // "1.44MB" is six characters, each separated from the next by a white column.
     int characters = 0;
-    for (int x = m_page.left + 1; x < m_page.right; ++x) {
+    for (int x = page.Left() + 1; x < page.Right(); ++x) {
         if (textColumn[static_cast<std::size_t>(x)] && !textColumn[static_cast<std::size_t>(x - 1)]) {
             ++characters;
         }
     }
     EXPECT_EQ(characters, 6);
 }
-
-INSTANTIATE_TEST_SUITE_P(Pictures, NotePage,
-                         testing::Values(PictureCase{"WindowIcon32", "WindowIcon.ico", 0, false},
-                                         PictureCase{"WindowIcon16", "WindowIcon.ico", 1, false},
-                                         PictureCase{"Tile32", "Tile.ico", 0, true},
-                                         PictureCase{"Tile16", "Tile.ico", 1, false}),
-                         [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 TEST(TilePicture, Its16PixelImageIsTheWindowIcons)
 {
