@@ -3,7 +3,7 @@
 
 BuildPackages=(cmake ninja-build g++ libgtest-dev)
 GuiPackages=(qt6-base-dev fonts-dejavu-core)
-TestPackages=(xvfb xauth x11-apps imagemagick)
+TestPackages=(xvfb xauth x11-apps imagemagick locales-all)
 
 EnsurePackages() {
     local missing=() package
