@@ -70,23 +70,17 @@ protected:
         return folder + "/" + name;
     }
 
-    void ExpectSplitFailureReport()
+    // Exactly one warning box with that prompt and title, and that text left on the status label.
+    void ExpectFailureReport(const char* prompt, const char* title, const char* status)
     {
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].prompt, SplitFailedPrompt);
+        EXPECT_EQ(boxes.shown[0].prompt, prompt);
         EXPECT_EQ(boxes.shown[0].style, MsgBoxExclamation);
-        EXPECT_EQ(boxes.shown[0].title, "Split Failed");
-        EXPECT_EQ(label.Text(), "");
+        EXPECT_EQ(boxes.shown[0].title, title);
+        EXPECT_EQ(label.Text(), status);
     }
-
-    void ExpectJoinFailureReport()
-    {
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].prompt, JoinFailedPrompt);
-        EXPECT_EQ(boxes.shown[0].style, MsgBoxExclamation);
-        EXPECT_EQ(boxes.shown[0].title, "Join Failed");
-        EXPECT_EQ(label.Text(), "Join Files Failed");
-    }
+    void ExpectSplitFailureReport() { ExpectFailureReport(SplitFailedPrompt, "Split Failed", ""); }
+    void ExpectJoinFailureReport() { ExpectFailureReport(JoinFailedPrompt, "Join Failed", "Join Files Failed"); }
 
     TempDesktop desktop;
     RecordingLabel label;
