@@ -43,8 +43,10 @@ std::string_view TrimLeft(std::string_view line)
 
 void AddLegendLine(Legend& legend, std::string_view line, const std::string& sourceName, int lineNumber)
 {
+    // '#' starts a comment and blanks are trimmed from rows, so neither can stand for a pixel.
     const char character = line.front();
-    if (character == '#' || character == ' ' || character == '\t' || line.size() < 3 || (line[1] != ' ' && line[1] != '\t')) {
+    const bool usableCharacter = character != '#' && character != ' ' && character != '\t';
+    if (!usableCharacter || line.size() < 3 || (line[1] != ' ' && line[1] != '\t')) {
         Fail(sourceName, lineNumber, "a legend line is one character, a space and a colour name");
     }
     if (legend[LegendSlot(character)]) {

@@ -331,7 +331,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NotePage,
                                          PictureCase{"WindowIcon16", "WindowIcon.ico", 1, false},
                                          PictureCase{"Tile32", "Tile.ico", 0, true},
                                          PictureCase{"Tile16", "Tile.ico", 1, false}),
-                         [](const testing::TestParamInfo<PictureCase>& testInfo) { return std::string(testInfo.param.name); });
+                         [](const testing::TestParamInfo<PictureCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // The tile's 32 x 32 image: its top third is a white strip with "1.44MB" in black, and the first
 // rule runs along the strip's bottom.

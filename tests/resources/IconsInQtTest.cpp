@@ -80,7 +80,8 @@ TEST_P(IconInQt, GivesQIconBothSizes)
 INSTANTIATE_TEST_SUITE_P(Resources, IconInQt,
                          testing::Values(KestrovaneResources::WindowIconPath, KestrovaneResources::TilePath),
                          [](const testing::TestParamInfo<const char*>& testInfo) {
-                             return std::string(testInfo.param) == KestrovaneResources::TilePath ? "Tile" : "WindowIcon";
+                             const bool tile = std::string(testInfo.param) == KestrovaneResources::TilePath;
+                             return tile ? "Tile" : "WindowIcon";
                          });
 
 // A picture loaded whole, as the tile is, is the 32 x 32 image: that is the size the tile painter
