@@ -1,0 +1,290 @@
+// The main window on the Qt backend (offscreen platform): the window and its controls in
+// pixels, captions, fonts, focus, and real message boxes answered by a click.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Forms.h"
+#include "QtBackend.h"
+#include "QtTestSupport.h"
+#include "QtWindow.h"
+#include "TempDesktop.h"
+#include "clsMessage.h"
+#include "frmSplitJoinLayout.h"
+
+namespace {
+
+using QtTestSupport::Child;
+
+class QtMainWindow : public testing::Test {
+protected:
+    QtMainWindow()
+    {
+        forms.ShowSplitJoin();
+        window = QtTestSupport::TopLevel("frmSplitJoin");
+    }
+
+    TempDesktop desktop;
+    QtBackend::QtToolkit toolkit;
+    Forms forms{toolkit};
+    QWidget* window = nullptr;
+};
+
+// Places and sizes at 96 dots per inch: 15 twips a pixel.
+struct ControlPlace {
+    const char* name;
+    QRect pixels;
+    bool shown;
+};
+
+TEST_F(QtMainWindow, HasItsCaptionFixedSizeBorderButtonsAndColour)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_DOUBLE_EQ(window->screen()->logicalDotsPerInchX(), 96.0) << "the pixel values below are for 96 dpi";
+    EXPECT_EQ(window->windowTitle(), "ZELDORAN FILE SPLITTER");
+    EXPECT_EQ(window->geometry(), QRect(139, 151, 391, 274));
+    EXPECT_EQ(window->minimumSize(), QSize(391, 274));
+    EXPECT_EQ(window->maximumSize(), QSize(391, 274));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 255, 192));
+    EXPECT_TRUE(window->autoFillBackground());
+    const QList<QSize> iconSizes = window->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)) && iconSizes.contains(QSize(16, 16)));
+}
+
+TEST_F(QtMainWindow, PlacesEveryControlInPixels)
+{
+    ASSERT_NE(window, nullptr);
+    const ControlPlace places[] = {
+        {"cmdSplit", QRect(40, 216, 105, 33), true},   {"cmdJoin", QRect(248, 216, 105, 33), true},
+        {"Text1", QRect(72, 72, 241, 25), true},       {"Label1", QRect(186, 96, 11, 1), false},
+        {"lblSelected", QRect(104, 48, 177, 25), true}, {"lblExit", QRect(0, 0, 49, 25), true},
+        {"lblInstructions", QRect(48, 0, 89, 25), true}, {"Image1", QRect(296, 8, 40, 48), false},
+    };
+    for (const ControlPlace& place : places) {
+        const QWidget* control = Child<QWidget>(window, place.name);
+        ASSERT_NE(control, nullptr) << place.name;
+        EXPECT_EQ(control->geometry(), place.pixels) << place.name;
+        EXPECT_EQ(control->isVisible(), place.shown) << place.name;
+    }
+}
+
+struct LabelLook {
+    const char* name;
+    const char* caption;
+    const char* family;
+    double points;
+    bool bold;
+};
+
+TEST_F(QtMainWindow, ShowsTheBlueLabelsWithTheirCaptionsAndFonts)
+{
+    const LabelLook looks[] = {
+        {"Label1", "", "MS Sans Serif", 8.25, true},
+        {"lblSelected", "Selected File", "Arial Black", 12, true},
+        {"lblExit", "&Exit", "Arial Black", 8.25, true},
+        {"lblInstructions", "Instructions", "Arial Black", 9, false},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const LabelLook& look : looks) {
+        const QLabel* label = Child<QLabel>(window, look.name);
+        ASSERT_NE(label, nullptr) << look.name;
+        EXPECT_EQ(label->text(), look.caption) << look.name;
+        EXPECT_EQ(label->font().families().value(0), look.family) << look.name;
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), look.points) << look.name;
+        EXPECT_EQ(label->font().bold(), look.bold) << look.name;
+        // The named font or its fallback is a font this desktop has.
+        EXPECT_TRUE(installed.contains(QFontInfo(label->font()).family())) << QFontInfo(label->font()).family().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 0, 255)) << look.name;
+        EXPECT_TRUE(label->autoFillBackground()) << look.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  QApplication::palette().color(QPalette::Active, QPalette::HighlightedText))
+            << look.name;
+        EXPECT_TRUE(label->alignment().testFlag(Qt::AlignHCenter)) << look.name;
+        EXPECT_EQ(label->frameShape(), QFrame::Box) << look.name;
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << look.name;
+    }
+}
+
+TEST_F(QtMainWindow, HasPlainButtonsAndALockedOneLineBox)
+{
+    for (const auto& [name, caption] : {std::pair{"cmdSplit", "&Split"}, std::pair{"cmdJoin", "&Join"}}) {
+        const QPushButton* button = Child<QPushButton>(window, name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_FALSE(button->isDefault()) << name;
+        EXPECT_FALSE(button->autoDefault()) << name;
+    }
+    const QLineEdit* text1 = Child<QLineEdit>(window, "Text1");
+    ASSERT_NE(text1, nullptr);
+    EXPECT_TRUE(text1->isReadOnly());
+    EXPECT_EQ(text1->text(), "");
+}
+
+TEST_F(QtMainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
+{
+    ASSERT_NE(window, nullptr);
+    QWidget* split = Child<QWidget>(window, "cmdSplit");
+    EXPECT_EQ(window->focusWidget(), split);
+    std::vector<QString> order;
+    QWidget* next = split;
+    do {
+        if (next->focusPolicy() & Qt::TabFocus)
+            order.push_back(next->objectName());
+        next = next->nextInFocusChain();
+    } while (next != split);
+    EXPECT_EQ(order, (std::vector<QString>{"cmdSplit", "cmdJoin", "Text1"}));
+}
+
+TEST_F(QtMainWindow, AltEMovesTheFocusToSplitWithoutEnding)
+{
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Child<QWidget>(window, "cmdJoin")->setFocus();
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), Child<QWidget>(window, "cmdSplit"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(toolkit.Ended());
+}
+
+TEST_F(QtMainWindow, ClickOnExitEndsTheEventLoop)
+{
+    QLabel* exit = Child<QLabel>(window, "lblExit");
+    ASSERT_NE(exit, nullptr);
+    QTimer::singleShot(0, [exit] { QTest::mouseClick(exit, Qt::LeftButton); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // only if the click did not end it
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtMainWindow, CancelInTheSplitExplanationEndsTheCommand)
+{
+    const std::string expectedPrompt = clsMessage().msgSplit;
+    bool answered = false;
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), "Splitter Instructions");
+        EXPECT_EQ(box.text(), QString::fromStdString(expectedPrompt).replace("\r\n", "\n"));
+        EXPECT_EQ(box.icon(), QMessageBox::Information);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        box.button(QMessageBox::Cancel)->click();
+        answered = true;
+    });
+    Child<QPushButton>(window, "cmdSplit")->click();
+    EXPECT_TRUE(answered);
+    // No dialog came up after the box, and the window shows what it showed before.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "");
+    EXPECT_TRUE(Child<QLabel>(window, "Label1")->isHidden());
+}
+
+struct BoxStyle {
+    const char* name;
+    int style;
+    const char* title;
+    const char* shownTitle;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton press;
+    int answer;
+};
+
+void PrintTo(const BoxStyle& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+
+class QtMessageBoxes : public testing::TestWithParam<BoxStyle> {
+protected:
+    QtBackend::QtToolkit toolkit;
+};
+
+TEST_P(QtMessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
+{
+    const BoxStyle& expected = GetParam();
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), expected.shownTitle);
+        EXPECT_EQ(box.text(), "first line\nsecond line");
+        EXPECT_EQ(box.icon(), expected.icon);
+        EXPECT_EQ(box.standardButtons(), expected.buttons);
+        box.button(expected.press)->click();
+    });
+    EXPECT_EQ(toolkit.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtToolkit, QtMessageBoxes,
+    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", QMessageBox::NoIcon, QMessageBox::Ok,
+                             QMessageBox::Ok, 1},
+                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", QMessageBox::Warning, QMessageBox::Ok,
+                             QMessageBox::Ok, 1},
+                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", QMessageBox::Information,
+                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
+                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", QMessageBox::Information,
+                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2}),
+    [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
+
+TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
+{
+    QtBackend::QtToolkit toolkit;
+    std::unique_ptr<Toolkit::Window> window = toolkit.CreateWindow(frmSplitJoinLayout::Window());
+    Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
+    const std::string first = "The length of the selected file is 10 bytes";
+    label.SetText(first + "\r\n This will require 1 floppy Disk");
+    label.SetVisible(true);
+
+    const auto* widget = Child<QLabel>(static_cast<QtBackend::QtWindow&>(*window).Widget(), "Label1");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->pos(), QPoint(186, 96));
+    const QFontMetrics metrics(widget->font());
+    EXPECT_GE(widget->width(), metrics.horizontalAdvance(QString::fromStdString(first)));
+    EXPECT_GE(widget->height(), 2 * metrics.height());
+    EXPECT_EQ(label.Text(), first + "\r\n This will require 1 floppy Disk");
+}
+
+// At another resolution the same twips give other pixels. Runs where the screen has 96 or 144
+// logical dots per inch (the test list runs it once at each).
+TEST(QtScreenResolution, TurnsTwipsIntoPixels)
+{
+    QtBackend::QtToolkit toolkit;
+    Forms forms(toolkit);
+    forms.ShowSplitJoin();
+    QWidget* window = QtTestSupport::TopLevel("frmSplitJoin");
+    ASSERT_NE(window, nullptr);
+    const double dpi = window->screen()->logicalDotsPerInchX();
+    struct Expected {
+        double dpi;
+        QRect client;
+        QRect split;
+    };
+    const Expected table[] = {
+        {96, QRect(139, 151, 391, 274), QRect(40, 216, 105, 33)},
+        {144, QRect(209, 227, 587, 411), QRect(60, 324, 158, 50)},
+    };
+    for (const Expected& expected : table) {
+        if (expected.dpi != dpi)
+            continue;
+        EXPECT_EQ(window->geometry(), expected.client);
+        EXPECT_EQ(Child<QWidget>(window, "cmdSplit")->geometry(), expected.split);
+        return;
+    }
+    GTEST_SKIP() << "no expectations for " << dpi << " dpi";
+}
+
+}  // namespace

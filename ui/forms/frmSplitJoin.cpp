@@ -1,0 +1,87 @@
+#include "frmSplitJoin.h"
+
+#include <exception>
+
+#include "Forms.h"
+#include "ModKestrovane.h"
+#include "frmSplitJoinLayout.h"
+#include "modTileImage.h"
+
+frmSplitJoin::frmSplitJoin(Toolkit::Backend& backend, Forms& forms)
+    : m_backend(backend),
+      m_forms(forms),
+      m_window(backend.CreateWindow(frmSplitJoinLayout::Window())),
+      m_cmdSplit(m_window->AddButton(frmSplitJoinLayout::cmdSplit())),
+      m_cmdJoin(m_window->AddButton(frmSplitJoinLayout::cmdJoin())),
+      m_text1(m_window->AddTextBox(frmSplitJoinLayout::Text1())),
+      m_label1(m_window->AddLabel(frmSplitJoinLayout::Label1())),
+      m_lblSelected(m_window->AddLabel(frmSplitJoinLayout::lblSelected())),
+      m_lblExit(m_window->AddLabel(frmSplitJoinLayout::lblExit())),
+      m_lblInstructions(m_window->AddLabel(frmSplitJoinLayout::lblInstructions())),
+      m_image1(m_window->AddPictureBox(frmSplitJoinLayout::Image1())),
+      m_cd1(backend)
+{
+    m_cmdSplit.SetClickHandler([this] { SplitCommand(); });
+    m_cmdJoin.SetClickHandler([this] { JoinCommand(); });
+    m_lblInstructions.SetClickHandler([this] { InstructionsCommand(); });
+    m_lblExit.SetClickHandler([this] { ExitCommand(); });
+    m_window->SetPaintHandler([this] { Paint(); });
+    // No other window is open while this one can be closed, so closing it ends the program.
+    m_window->SetCloseHandler([this] { ExitCommand(); });
+}
+
+const clsMessage& frmSplitJoin::Messages()
+{
+    if (!m_message)
+        m_message = std::make_unique<clsMessage>();
+    return *m_message;
+}
+
+void frmSplitJoin::SplitCommand()
+{
+    if (m_backend.MsgBox(Messages().msgSplit, MsgBoxOkCancelInformation, "Splitter Instructions") == MsgBoxAnswerCancel)
+        return;
+    SelectFile();
+    m_text1.SetText(m_cd1.FileName());
+    ModKestrovane::SplitIntoPieces(m_cd1.FileName(), m_label1, m_backend);
+    m_label1.SetVisible(true);
+}
+
+void frmSplitJoin::JoinCommand()
+{
+    if (m_backend.MsgBox(Messages().msgJoin, MsgBoxOkCancelInformation, "Instruction to Join the files") == MsgBoxAnswerCancel)
+        return;
+    SelectFile();
+    // The selected-file box keeps what the last split put there.
+    ModKestrovane::JoinPieces(m_cd1.FileName(), m_label1, m_backend);
+    m_label1.SetVisible(true);
+}
+
+void frmSplitJoin::SelectFile()
+{
+    try {
+        m_cd1.SetInitDir("C:\\");
+        m_cd1.SetFilter("All Files *.*|*.*");
+        m_cd1.SetCancelError(true);
+        m_cd1.ShowOpen();
+    } catch (const std::exception&) {
+        // The command goes on with the file name the dialog still holds.
+        m_backend.MsgBox("You did not select a file", MsgBoxOkOnly, "");
+    }
+}
+
+void frmSplitJoin::InstructionsCommand()
+{
+    m_forms.ShowInstructions();
+    m_window->Hide();
+}
+
+void frmSplitJoin::ExitCommand()
+{
+    m_backend.End();
+}
+
+void frmSplitJoin::Paint()
+{
+    modTileImage::TileImage(*m_window, m_image1);
+}

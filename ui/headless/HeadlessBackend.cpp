@@ -1,0 +1,145 @@
+#include "HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "HeadlessWindow.h"
+
+namespace Headless {
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\r')
+            quoted += "\\r";
+        else if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+HeadlessBackend::HeadlessBackend() = default;
+
+// Windows unloaded during the last event may still wait to be destroyed.
+HeadlessBackend::~HeadlessBackend()
+{
+    RunPendingTasks();
+}
+
+void HeadlessBackend::AnswerMessageBox(int answer)
+{
+    m_messageBoxAnswers.push_back(answer);
+}
+
+void HeadlessBackend::ChooseFile(std::string hostPath)
+{
+    m_fileChoices.emplace_back(std::move(hostPath));
+}
+
+void HeadlessBackend::CancelFileDialog()
+{
+    m_fileChoices.emplace_back(std::nullopt);
+}
+
+void HeadlessBackend::SetFrame(Toolkit::Twips extraWidth, Toolkit::Twips extraHeight)
+{
+    m_frameWidth = extraWidth;
+    m_frameHeight = extraHeight;
+}
+
+HeadlessWindow* HeadlessBackend::FindWindow(const std::string& name) const
+{
+    const auto found = std::find_if(m_loadedWindows.begin(), m_loadedWindows.end(),
+                                    [&name](const HeadlessWindow* window) { return window->Name() == name; });
+    return found == m_loadedWindows.end() ? nullptr : *found;
+}
+
+HeadlessWindow& HeadlessBackend::LoadedWindow(const std::string& name) const
+{
+    HeadlessWindow* window = FindWindow(name);
+    if (window == nullptr)
+        throw HeadlessScriptError("No window " + name + " is loaded");
+    return *window;
+}
+
+std::unique_ptr<Toolkit::Window> HeadlessBackend::CreateWindow(const Toolkit::WindowSettings& settings)
+{
+    auto window = std::make_unique<HeadlessWindow>(*this, settings);
+    m_loadedWindows.push_back(window.get());
+    return window;
+}
+
+void HeadlessBackend::Unregister(const HeadlessWindow& window)
+{
+    std::erase(m_loadedWindows, &window);
+}
+
+std::optional<std::string> HeadlessBackend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
+{
+    if (m_fileChoices.empty())
+        throw HeadlessScriptError("The script has no answer for the open-file dialog");
+    std::optional<std::string> answer = m_fileChoices.front();
+    m_fileChoices.pop_front();
+    std::string filter;
+    for (const Toolkit::FileFilterEntry& entry : request.filter) {
+        filter += (filter.empty() ? "" : " | ") + entry.description + ":";
+        for (const std::string& pattern : entry.hostPatterns)
+            filter += " " + pattern;
+    }
+    Record("OpenFile " + Quoted(request.hostInitialFolder) + " [" + filter + "] -> " +
+           (answer ? Quoted(*answer) : std::string("cancel")));
+    m_fileDialogs.push_back(FileDialogRecord{request, answer});
+    return answer;
+}
+
+int HeadlessBackend::MsgBox(const std::string& prompt, int style, const std::string& title)
+{
+    const std::string shownTitle = title.empty() ? ApplicationTitle : title;
+    if (m_messageBoxAnswers.empty())
+        throw HeadlessScriptError("The script has no answer for the message box " + Quoted(shownTitle) + ": " +
+                                  Quoted(prompt));
+    const int answer = m_messageBoxAnswers.front();
+    m_messageBoxAnswers.pop_front();
+    const bool okCancel = style == MsgBoxOkCancelInformation;
+    if (answer != MsgBoxAnswerOk && !(okCancel && answer == MsgBoxAnswerCancel))
+        throw HeadlessScriptError("A box of style " + std::to_string(style) + " has no button for answer " +
+                                  std::to_string(answer));
+    Record("MsgBox " + std::to_string(style) + " " + Quoted(shownTitle) + " -> " + std::to_string(answer));
+    m_messageBoxes.push_back(MessageBoxRecord{prompt, style, shownTitle, answer});
+    return answer;
+}
+
+void HeadlessBackend::End()
+{
+    Record("End");
+    m_ended = true;
+    for (HeadlessWindow* window : m_loadedWindows)
+        window->HideAtEnd();
+}
+
+void HeadlessBackend::AfterEvent(std::function<void()> task)
+{
+    m_pendingTasks.push_back(std::move(task));
+}
+
+void HeadlessBackend::RunEvent(const std::function<void()>& handler)
+{
+    if (m_ended)
+        throw HeadlessScriptError("The program has ended; no further event runs");
+    if (handler)
+        handler();
+    RunPendingTasks();
+}
+
+void HeadlessBackend::RunPendingTasks()
+{
+    while (!m_pendingTasks.empty()) {
+        std::function<void()> task = std::move(m_pendingTasks.front());
+        m_pendingTasks.erase(m_pendingTasks.begin());
+        task();
+    }
+}
+
+}  // namespace Headless

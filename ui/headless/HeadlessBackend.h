@@ -1,0 +1,119 @@
+#pragma once
+// The headless backend: a blind toolkit for tests. It shows nothing; it records what the forms
+// do and answers the message boxes and the open-file dialog from a script.
+//
+// Toolkit services it provides:
+//   [X] windows: caption and settings kept, show / hide / unload, visibility
+//   [X] buttons, labels, text boxes, the picture control: texts, visibility, places in twips
+//   [X] Click (HeadlessWindow::Click), Paint (HeadlessWindow::Paint), close requests
+//   [X] message box styles 0, 48, 65, answered from the script; an untitled box bears "Kestrovane"
+//   [X] the open-file dialog, answered from the script with a host path or a cancel
+//   [X] End: every window hidden, no further event
+//   [X] drawing: pen style, drawing mode, pen width, scale mode and vertical scale, lines,
+//       boxes and pictures, recorded with the drawing state of the moment
+//   [X] the screen's width and the window's outer size (a frame of a size the test sets)
+//   [ ] pixels: nothing is rasterised
+//   [ ] fonts and auto-size: a label keeps its placed size whatever its text
+//   [ ] focus and access keys
+//
+// Every event a test raises runs to its end, then the tasks queued with AfterEvent run. A step
+// the script does not cover (an unanswered box, a click on a hidden control) raises
+// HeadlessScriptError, which no handler of the forms traps.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+
+namespace Headless {
+
+class HeadlessWindow;
+
+// A fault in the test's script, not a run-time failure of the program.
+class HeadlessScriptError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+struct MessageBoxRecord {
+    std::string prompt;
+    int style = 0;
+    std::string title;  // as shown: an empty title becomes ApplicationTitle
+    int answer = 0;
+};
+
+struct FileDialogRecord {
+    Toolkit::OpenFileRequest request;
+    std::optional<std::string> answer;  // the chosen host path; none for a cancel
+};
+
+class HeadlessBackend : public Toolkit::Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // The script.
+    void AnswerMessageBox(int answer);
+    void ChooseFile(std::string hostPath);
+    void CancelFileDialog();
+    bool ScriptUsedUp() const { return m_messageBoxAnswers.empty() && m_fileChoices.empty(); }
+
+    // The screen and the size of every window's frame: its outer size is the client area's
+    // size plus these.
+    void SetScreenWidthPixels(int pixels) { m_screenWidthPixels = pixels; }
+    void SetFrame(Toolkit::Twips extraWidth, Toolkit::Twips extraHeight);
+
+    // What happened, in order: one line per message box, dialog, text and visibility change,
+    // show, hide, unload and End, e.g. `MsgBox 65 "Splitter Instructions" -> 2`.
+    const std::vector<std::string>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+    const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_messageBoxes; }
+    const std::vector<FileDialogRecord>& FileDialogs() const { return m_fileDialogs; }
+    bool Ended() const { return m_ended; }
+
+    // A window that is loaded (made and not unloaded), or null.
+    HeadlessWindow* FindWindow(const std::string& name) const;
+    // The window; raises HeadlessScriptError if it is not loaded.
+    HeadlessWindow& LoadedWindow(const std::string& name) const;
+
+    // Toolkit::Backend
+    std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
+    std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
+    void End() override;
+    void AfterEvent(std::function<void()> task) override;
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+
+    // For the windows and controls of this backend.
+    void Record(std::string line) { m_log.push_back(std::move(line)); }
+    void RunEvent(const std::function<void()>& handler);
+    void Unregister(const HeadlessWindow& window);
+    int ScreenWidthPixels() const { return m_screenWidthPixels; }
+    Toolkit::Twips FrameWidth() const { return m_frameWidth; }
+    Toolkit::Twips FrameHeight() const { return m_frameHeight; }
+
+private:
+    void RunPendingTasks();
+
+    std::deque<int> m_messageBoxAnswers;
+    std::deque<std::optional<std::string>> m_fileChoices;
+    std::vector<std::string> m_log;
+    std::vector<MessageBoxRecord> m_messageBoxes;
+    std::vector<FileDialogRecord> m_fileDialogs;
+    std::vector<HeadlessWindow*> m_loadedWindows;
+    std::vector<std::function<void()>> m_pendingTasks;
+    bool m_ended = false;
+    int m_screenWidthPixels = 1024;
+    Toolkit::Twips m_frameWidth = 0;
+    Toolkit::Twips m_frameHeight = 0;
+};
+
+// How the log writes a text: in double quotes, with CR and LF spelled out.
+std::string Quoted(const std::string& text);
+
+}  // namespace Headless

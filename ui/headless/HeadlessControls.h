@@ -1,0 +1,93 @@
+#pragma once
+// The headless backend's controls: they keep their settings, text and visibility, and log each
+// change to the backend ("frmSplitJoin.Label1.Visible true").
+
+#include <functional>
+#include <string>
+
+#include "Controls.h"
+
+namespace Headless {
+
+class HeadlessBackend;
+
+// What every control shares: a name, a place and a visibility.
+template <class Interface>
+class HeadlessControl : public Interface {
+public:
+    HeadlessControl(HeadlessBackend& backend, std::string windowName, std::string name, Toolkit::Placement placement,
+                    bool visible);
+
+    const std::string& Name() const override { return m_name; }
+    Toolkit::Twips Width() const override { return m_placement.width; }
+    Toolkit::Twips Height() const override { return m_placement.height; }
+    bool Visible() const override { return m_visible; }
+    void SetVisible(bool visible) override;
+
+    const Toolkit::Placement& Place() const { return m_placement; }
+
+protected:
+    void Record(const std::string& what);
+
+private:
+    HeadlessBackend& m_backend;
+    std::string m_windowName;
+    std::string m_name;
+    Toolkit::Placement m_placement;
+    bool m_visible;
+};
+
+class HeadlessButton final : public HeadlessControl<Toolkit::Button> {
+public:
+    HeadlessButton(HeadlessBackend& backend, const std::string& windowName, const Toolkit::ButtonSettings& settings);
+
+    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+    const std::function<void()>& ClickHandler() const { return m_click; }
+    const Toolkit::ButtonSettings& Settings() const { return m_settings; }
+
+private:
+    Toolkit::ButtonSettings m_settings;
+    std::function<void()> m_click;
+};
+
+class HeadlessLabel final : public HeadlessControl<Toolkit::Label> {
+public:
+    HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, const Toolkit::LabelSettings& settings);
+
+    void SetText(const std::string& text) override;
+    const std::string& Text() const override { return m_text; }
+    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+    const std::function<void()>& ClickHandler() const { return m_click; }
+    const Toolkit::LabelSettings& Settings() const { return m_settings; }
+
+private:
+    Toolkit::LabelSettings m_settings;
+    std::string m_text;
+    std::function<void()> m_click;
+};
+
+class HeadlessTextBox final : public HeadlessControl<Toolkit::TextBox> {
+public:
+    HeadlessTextBox(HeadlessBackend& backend, const std::string& windowName, const Toolkit::TextBoxSettings& settings);
+
+    std::string Text() const override { return m_text; }
+    void SetText(const std::string& text) override;
+    const Toolkit::TextBoxSettings& Settings() const { return m_settings; }
+
+private:
+    Toolkit::TextBoxSettings m_settings;
+    std::string m_text;
+};
+
+class HeadlessPictureBox final : public HeadlessControl<Toolkit::PictureBox> {
+public:
+    HeadlessPictureBox(HeadlessBackend& backend, const std::string& windowName,
+                       const Toolkit::PictureBoxSettings& settings);
+
+    Toolkit::PictureId Picture() const override { return m_settings.picture; }
+
+private:
+    Toolkit::PictureBoxSettings m_settings;
+};
+
+}  // namespace Headless

@@ -1,0 +1,138 @@
+#include "QtBackend.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "KestrovaneResources.h"
+#include "QtWindow.h"
+
+namespace QtBackend {
+
+namespace {
+
+// A style number is a button set plus an icon.
+constexpr int ButtonSetMask = 0x0f;
+constexpr int IconMask = 0x70;
+constexpr int ButtonsOkCancel = 1;
+constexpr int IconCritical = 16;
+constexpr int IconQuestion = 32;
+constexpr int IconExclamation = 48;
+constexpr int IconInformation = 64;
+
+QMessageBox::Icon IconOf(int style)
+{
+    switch (style & IconMask) {
+    case IconCritical:
+        return QMessageBox::Critical;
+    case IconQuestion:
+        return QMessageBox::Question;
+    case IconExclamation:
+        return QMessageBox::Warning;
+    case IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+QString PicturePath(Toolkit::PictureId picture)
+{
+    switch (picture) {
+    case Toolkit::PictureId::WindowIcon:
+        return KestrovaneResources::WindowIconPath;
+    case Toolkit::PictureId::Tile:
+        return KestrovaneResources::TilePath;
+    }
+    return {};
+}
+
+QtToolkit::QtToolkit()
+    : m_units(QtBackendLook::ScreenUnits::OfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
+{
+}
+
+// Windows unloaded during the last event may still wait to be destroyed.
+QtToolkit::~QtToolkit()
+{
+    RunPendingTasks();
+}
+
+std::unique_ptr<Toolkit::Window> QtToolkit::CreateWindow(const Toolkit::WindowSettings& settings)
+{
+    return std::make_unique<QtWindow>(*this, settings);
+}
+
+int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QtBackendLook::DisplayText(title.empty() ? ApplicationTitle : title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QtBackendLook::DisplayText(prompt));
+    box.setIcon(IconOf(style));
+    const bool okCancel = (style & ButtonSetMask) == ButtonsOkCancel;
+    box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Cancel ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+}
+
+std::optional<std::string> QtToolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
+{
+    QStringList filters;
+    for (const Toolkit::FileFilterEntry& entry : request.filter) {
+        QStringList patterns;
+        for (const std::string& pattern : entry.hostPatterns)
+            patterns << QString::fromLocal8Bit(pattern.c_str());
+        filters << QString::fromLocal8Bit(entry.description.c_str()) + " (" + patterns.join(' ') + ")";
+    }
+    // The user sees each entry's description alone, as the filter names it.
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                        QString::fromLocal8Bit(request.hostInitialFolder.c_str()),
+                                                        filters.join(";;"), nullptr, QFileDialog::HideNameFilterDetails);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toLocal8Bit().toStdString();
+}
+
+void QtToolkit::End()
+{
+    m_ended = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+void QtToolkit::AfterEvent(std::function<void()> task)
+{
+    m_pendingTasks.push_back(std::move(task));
+    QMetaObject::invokeMethod(m_taskReceiver.get(), [this] { RunPendingTasks(); }, Qt::QueuedConnection);
+}
+
+void QtToolkit::RunPendingTasks()
+{
+    while (!m_pendingTasks.empty()) {
+        std::function<void()> task = std::move(m_pendingTasks.front());
+        m_pendingTasks.erase(m_pendingTasks.begin());
+        task();
+    }
+}
+
+void QtToolkit::Dispatch(const std::function<void()>& handler)
+{
+    if (!m_ended && handler)
+        handler();
+}
+
+const QPixmap& QtToolkit::Picture(Toolkit::PictureId picture)
+{
+    auto found = m_pictures.find(picture);
+    if (found == m_pictures.end())
+        found = m_pictures.emplace(picture, QPixmap(PicturePath(picture))).first;
+    return found->second;
+}
+
+}  // namespace QtBackend

@@ -1,0 +1,70 @@
+#pragma once
+// The Qt 6 Widgets backend: the real program's toolkit. Make one after the QApplication.
+//
+// Toolkit services it provides:
+//   [X] fixed-size windows: caption, border, control box without minimize and maximize buttons,
+//       client area and place in twips, background colour, icon
+//   [X] show (modeless), hide, unload; a close request runs the window's close handler
+//   [X] push buttons with access keys, never default or cancel buttons
+//   [X] labels: border, colours, centred lines, auto-size, access keys that move the focus on
+//   [X] text boxes: one line or several, both scroll bars without wrapping, locked, text colour
+//   [X] the picture control (never shown), and the window icon, from kestrovane_resources
+//   [X] message box styles 0, 48, 65 (QMessageBox), answers 1 and 2; untitled boxes bear "Kestrovane"
+//   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
+//   [X] End; Click, Paint and close events; tasks after the current event
+//   [X] drawing: pen style solid and inside-solid, copy mode, pen width, twip, pixel and user
+//       scales, lines, boxes and pictures at their own size (QPainter)
+//   [X] twips through the primary screen's logical resolution
+//   [ ] system colours other than the active title bar (2) and its text (9)
+//   [ ] drawing outside a paint event
+//
+// The QApplication sets the C locale from the environment, so the engine formats numbers with
+// the user's decimal separator.
+
+#include <QObject>
+#include <QPixmap>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Backend.h"
+#include "QtLook.h"
+
+namespace QtBackend {
+
+class QtToolkit final : public Toolkit::Backend {
+public:
+    QtToolkit();
+    ~QtToolkit() override;
+    QtToolkit(const QtToolkit&) = delete;
+    QtToolkit& operator=(const QtToolkit&) = delete;
+
+    std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
+    std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
+    void End() override;
+    void AfterEvent(std::function<void()> task) override;
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+
+    // For the windows and controls of this backend.
+    // Runs an event's handler unless the program has ended.
+    void Dispatch(const std::function<void()>& handler);
+    const QPixmap& Picture(Toolkit::PictureId picture);
+    const QtBackendLook::ScreenUnits& Units() const { return m_units; }
+    bool Ended() const { return m_ended; }
+
+private:
+    void RunPendingTasks();
+
+    QtBackendLook::ScreenUnits m_units;
+    std::map<Toolkit::PictureId, QPixmap> m_pictures;
+    std::vector<std::function<void()>> m_pendingTasks;
+    // The receiver of the queued call that runs the pending tasks; it goes with the toolkit.
+    std::unique_ptr<QObject> m_taskReceiver;
+    bool m_ended = false;
+};
+
+// The icon file of a picture, as a Qt resource path.
+QString PicturePath(Toolkit::PictureId picture);
+
+}  // namespace QtBackend

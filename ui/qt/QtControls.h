@@ -1,0 +1,119 @@
+#pragma once
+// The Qt backend's controls: QPushButton, QLabel, QLineEdit or QPlainTextEdit, and a hidden
+// QLabel for the picture control. Each widget's objectName is the control's name.
+
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "Controls.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace QtBackend {
+
+class QtToolkit;
+
+// A label that reports a click: a press and release of the left button over it.
+class ClickableLabel final : public QLabel {
+public:
+    explicit ClickableLabel(QWidget* parent) : QLabel(parent) {}
+    std::function<void()> clicked;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+class QtButton final : public Toolkit::Button {
+public:
+    QtButton(QtToolkit& toolkit, QWidget* parent, const Toolkit::ButtonSettings& settings);
+
+    const std::string& Name() const override { return m_name; }
+    Toolkit::Twips Width() const override;
+    Toolkit::Twips Height() const override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+
+    QPushButton* Widget() const { return m_button; }
+
+private:
+    QtToolkit& m_toolkit;
+    std::string m_name;
+    QPushButton* m_button;  // owned by the window's widget
+    std::function<void()> m_click;
+};
+
+class QtLabel final : public Toolkit::Label {
+public:
+    QtLabel(QtToolkit& toolkit, QWidget* parent, const Toolkit::LabelSettings& settings);
+
+    const std::string& Name() const override { return m_name; }
+    Toolkit::Twips Width() const override;
+    Toolkit::Twips Height() const override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    void SetText(const std::string& text) override;
+    const std::string& Text() const override { return m_text; }
+    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+
+    // Whether the caption has an access key ("&Exit"), which moves the focus to the buddy.
+    bool HasAccessKey() const;
+    QLabel* Widget() const { return m_label; }
+
+private:
+    QtToolkit& m_toolkit;
+    std::string m_name;
+    bool m_autoSize;
+    std::string m_text;
+    ClickableLabel* m_label;
+    std::function<void()> m_click;
+};
+
+class QtTextBox final : public Toolkit::TextBox {
+public:
+    QtTextBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::TextBoxSettings& settings);
+
+    const std::string& Name() const override { return m_name; }
+    Toolkit::Twips Width() const override;
+    Toolkit::Twips Height() const override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+
+    QWidget* Widget() const;
+
+private:
+    QtToolkit& m_toolkit;
+    std::string m_name;
+    QLineEdit* m_line = nullptr;       // one line
+    QPlainTextEdit* m_lines = nullptr;  // several lines
+};
+
+class QtPictureBox final : public Toolkit::PictureBox {
+public:
+    QtPictureBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::PictureBoxSettings& settings);
+
+    const std::string& Name() const override { return m_name; }
+    Toolkit::Twips Width() const override;
+    Toolkit::Twips Height() const override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    Toolkit::PictureId Picture() const override { return m_picture; }
+
+private:
+    QtToolkit& m_toolkit;
+    std::string m_name;
+    Toolkit::PictureId m_picture;
+    QLabel* m_label;
+};
+
+}  // namespace QtBackend

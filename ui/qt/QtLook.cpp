@@ -1,0 +1,104 @@
+#include "QtLook.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <cmath>
+
+#include "Units.h"
+
+namespace QtBackendLook {
+
+namespace {
+
+// Fonts of similar shape and width, for desktops without the named one.
+QStringList Fallbacks(const QString& family)
+{
+    if (family == "MS Sans Serif")
+        return {"Microsoft Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"};
+    if (family == "Arial Black")
+        return {"Arial", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"};
+    return {};
+}
+
+QPalette::ColorRole SystemColourRole(int index)
+{
+    switch (index) {
+    case Toolkit::SystemColourActiveTitleBar:
+        return QPalette::Highlight;
+    case Toolkit::SystemColourActiveTitleBarText:
+        return QPalette::HighlightedText;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+int Round(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+QFont Font(const Toolkit::FontSpec& spec)
+{
+    QFont font;
+    const QString family = QString::fromStdString(spec.name);
+    font.setFamilies(QStringList{family} + Fallbacks(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    return font;
+}
+
+QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette)
+{
+    if (colour.IsSystem())
+        return palette.color(QPalette::Active, SystemColourRole(colour.SystemIndex()));
+    return QColor(colour.Red(), colour.Green(), colour.Blue());
+}
+
+QString DisplayText(const std::string& text)
+{
+    QString display = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    display.replace("\r\n", "\n");
+    return display;
+}
+
+std::string TextFromDisplay(const QString& text)
+{
+    QString withCrLf = text;
+    withCrLf.replace("\n", "\r\n");
+    return withCrLf.toLocal8Bit().toStdString();
+}
+
+ScreenUnits ScreenUnits::OfPrimaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return ScreenUnits{};
+    return ScreenUnits{Toolkit::TwipsPerInch / screen->logicalDotsPerInchX(),
+                       Toolkit::TwipsPerInch / screen->logicalDotsPerInchY()};
+}
+
+int ScreenUnits::PixelsX(Toolkit::Twips twips) const
+{
+    return Round(twips / twipsPerPixelX);
+}
+
+int ScreenUnits::PixelsY(Toolkit::Twips twips) const
+{
+    return Round(twips / twipsPerPixelY);
+}
+
+Toolkit::Twips ScreenUnits::TwipsX(int pixels) const
+{
+    return Round(pixels * twipsPerPixelX);
+}
+
+Toolkit::Twips ScreenUnits::TwipsY(int pixels) const
+{
+    return Round(pixels * twipsPerPixelY);
+}
+
+}  // namespace QtBackendLook

@@ -1,0 +1,255 @@
+#include "QtWindow.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cassert>
+
+#include "QtBackend.h"
+#include "QtControls.h"
+
+namespace QtBackend {
+
+using namespace Toolkit;
+
+void FormWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    m_window.PaintEvent();
+}
+
+void FormWidget::closeEvent(QCloseEvent* event)
+{
+    if (m_window.CloseRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+QtWindow::QtWindow(QtToolkit& toolkit, const WindowSettings& settings)
+    : m_toolkit(toolkit), m_widget(std::make_unique<FormWidget>(*this))
+{
+    QWidget& widget = *m_widget;
+    widget.setObjectName(QString::fromStdString(settings.name));
+    widget.setWindowTitle(QString::fromStdString(settings.caption));
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (settings.controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    widget.setWindowFlags(flags);
+
+    const QtBackendLook::ScreenUnits& units = toolkit.Units();
+    const Placement& client = settings.clientArea;
+    const QSize size(units.PixelsX(client.width), units.PixelsY(client.height));
+    widget.setGeometry(QRect(QPoint(units.PixelsX(client.left), units.PixelsY(client.top)), size));
+    widget.setFixedSize(size);
+
+    if (settings.backColour) {
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::Window, QtBackendLook::ColourOf(*settings.backColour, palette));
+        widget.setPalette(palette);
+        widget.setAutoFillBackground(true);
+    }
+    if (settings.icon)
+        widget.setWindowIcon(QIcon(PicturePath(*settings.icon)));
+}
+
+QtWindow::~QtWindow()
+{
+    // The controls point into the widget's children: let them go first.
+    m_controls.clear();
+}
+
+Button& QtWindow::AddButton(const ButtonSettings& settings)
+{
+    auto button = std::make_unique<QtButton>(m_toolkit, m_widget.get(), settings);
+    QWidget* widget = button->Widget();
+    Button& added = *button;
+    m_controls.emplace_back(std::move(button), widget);
+    return added;
+}
+
+Label& QtWindow::AddLabel(const LabelSettings& settings)
+{
+    auto label = std::make_unique<QtLabel>(m_toolkit, m_widget.get(), settings);
+    QWidget* widget = label->Widget();
+    Label& added = *label;
+    m_controls.emplace_back(std::move(label), widget);
+    return added;
+}
+
+TextBox& QtWindow::AddTextBox(const TextBoxSettings& settings)
+{
+    auto textBox = std::make_unique<QtTextBox>(m_toolkit, m_widget.get(), settings);
+    QWidget* widget = textBox->Widget();
+    TextBox& added = *textBox;
+    m_controls.emplace_back(std::move(textBox), widget);
+    return added;
+}
+
+PictureBox& QtWindow::AddPictureBox(const PictureBoxSettings& settings)
+{
+    auto pictureBox = std::make_unique<QtPictureBox>(m_toolkit, m_widget.get(), settings);
+    PictureBox& added = *pictureBox;
+    m_controls.emplace_back(std::move(pictureBox), nullptr);
+    return added;
+}
+
+void QtWindow::ConnectAccessKeys()
+{
+    QWidget* previous = nullptr;
+    for (const auto& [control, widget] : m_controls) {
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const auto* label = dynamic_cast<const QtLabel*>(m_controls[i].first.get());
+        if (label == nullptr || !label->HasAccessKey())
+            continue;
+        for (std::size_t step = 1; step < m_controls.size(); ++step) {
+            QWidget* next = m_controls[(i + step) % m_controls.size()].second;
+            if (next != nullptr && next->focusPolicy() != Qt::NoFocus) {
+                label->Widget()->setBuddy(next);
+                break;
+            }
+        }
+    }
+}
+
+void QtWindow::Show()
+{
+    if (!m_shownBefore) {
+        ConnectAccessKeys();
+        const auto first = std::find_if(m_controls.begin(), m_controls.end(), [](const auto& entry) {
+            return entry.second != nullptr && entry.second->focusPolicy() != Qt::NoFocus;
+        });
+        if (first != m_controls.end())
+            first->second->setFocus();
+        m_shownBefore = true;
+    }
+    m_widget->show();
+    m_widget->raise();
+    m_widget->activateWindow();
+}
+
+void QtWindow::Hide()
+{
+    m_widget->hide();
+}
+
+void QtWindow::Unload()
+{
+    m_widget->hide();
+}
+
+bool QtWindow::Visible() const
+{
+    return m_widget->isVisible();
+}
+
+Twips QtWindow::OuterWidth() const
+{
+    return m_toolkit.Units().TwipsX(m_widget->frameGeometry().width());
+}
+
+Twips QtWindow::OuterHeight() const
+{
+    return m_toolkit.Units().TwipsY(m_widget->frameGeometry().height());
+}
+
+Twips QtWindow::ScreenWidth() const
+{
+    const QScreen* screen = m_widget->screen();
+    return screen == nullptr ? 0 : m_toolkit.Units().TwipsX(screen->geometry().width());
+}
+
+ClientMetrics QtWindow::Client() const
+{
+    const QtBackendLook::ScreenUnits& units = m_toolkit.Units();
+    return ClientMetrics{m_widget->width(), m_widget->height(), units.twipsPerPixelX, units.twipsPerPixelY};
+}
+
+void QtWindow::PaintEvent()
+{
+    QPainter painter(m_widget.get());
+    m_painter = &painter;
+    m_toolkit.Dispatch(m_paint);
+    m_painter = nullptr;
+}
+
+bool QtWindow::CloseRequested()
+{
+    if (!m_close)
+        return false;
+    m_toolkit.Dispatch(m_close);
+    return true;
+}
+
+QPainter& QtWindow::Painter() const
+{
+    assert(m_painter != nullptr && "Drawing on a window outside its paint handler");
+    return *m_painter;
+}
+
+QColor QtWindow::PenColour(const Colour& colour) const
+{
+    return QtBackendLook::ColourOf(colour, m_widget->palette());
+}
+
+void QtWindow::DrawLine(Point from, Point to, Colour colour)
+{
+    QPainter& painter = Painter();
+    const ClientMetrics client = Client();
+    const PixelPoint a = Drawing().scale.ToPixels(from, client);
+    const PixelPoint b = Drawing().scale.ToPixels(to, client);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
+    painter.setPen(QPen(PenColour(colour), std::max(1, Drawing().drawWidth)));
+    painter.drawLine(a.x, a.y, b.x, b.y);
+}
+
+void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
+{
+    QPainter& painter = Painter();
+    const ClientMetrics client = Client();
+    const PixelPoint a = Drawing().scale.ToPixels(corner, client);
+    const PixelPoint b = Drawing().scale.ToPixels(oppositeCorner, client);
+    // Both corners' pixels are part of the box.
+    const QRect box(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+    const QColor penColour = PenColour(colour);
+    const int width = std::max(1, Drawing().drawWidth);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
+
+    if (Drawing().drawStyle == DrawStyle::InsideSolid) {
+        // The pen lies wholly inside the box: four strips of its width, or the whole box when
+        // the box is no wider or higher than two pen widths.
+        if (box.width() <= 2 * width || box.height() <= 2 * width) {
+            painter.fillRect(box, penColour);
+            return;
+        }
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), width), penColour);
+        painter.fillRect(QRect(box.left(), box.bottom() - width + 1, box.width(), width), penColour);
+        painter.fillRect(QRect(box.left(), box.top(), width, box.height()), penColour);
+        painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), penColour);
+        return;
+    }
+    QPen pen(penColour, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+}
+
+void QtWindow::DrawPicture(PictureId picture, Point topLeft)
+{
+    QPainter& painter = Painter();
+    const PixelPoint at = Drawing().scale.ToPixels(topLeft, Client());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // transparent pixels show the background
+    painter.drawPixmap(at.x, at.y, m_toolkit.Picture(picture));
+}
+
+}  // namespace QtBackend

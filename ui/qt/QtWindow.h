@@ -1,0 +1,81 @@
+#pragma once
+// A window of the Qt backend: a top-level QWidget whose objectName is the window's name.
+// Its paint event runs the window's paint handler with a QPainter that the drawing operations
+// use; its close event runs the close handler, or is refused without one.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Window.h"
+
+class QPainter;
+
+namespace QtBackend {
+
+class QtToolkit;
+class QtWindow;
+
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(QtWindow& window) : m_window(window) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QtWindow& m_window;
+};
+
+class QtWindow final : public Toolkit::Window {
+public:
+    QtWindow(QtToolkit& toolkit, const Toolkit::WindowSettings& settings);
+    ~QtWindow() override;
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
+
+    QWidget* Widget() const { return m_widget.get(); }
+
+    Toolkit::Button& AddButton(const Toolkit::ButtonSettings& settings) override;
+    Toolkit::Label& AddLabel(const Toolkit::LabelSettings& settings) override;
+    Toolkit::TextBox& AddTextBox(const Toolkit::TextBoxSettings& settings) override;
+    Toolkit::PictureBox& AddPictureBox(const Toolkit::PictureBoxSettings& settings) override;
+    void Show() override;
+    void Hide() override;
+    void Unload() override;
+    bool Visible() const override;
+    void SetPaintHandler(std::function<void()> handler) override { m_paint = std::move(handler); }
+    void SetCloseHandler(std::function<void()> handler) override { m_close = std::move(handler); }
+    Toolkit::Twips OuterWidth() const override;
+    Toolkit::Twips OuterHeight() const override;
+    Toolkit::Twips ScreenWidth() const override;
+    void DrawLine(Toolkit::Point from, Toolkit::Point to, Toolkit::Colour colour) override;
+    void DrawBox(Toolkit::Point corner, Toolkit::Point oppositeCorner, Toolkit::Colour colour) override;
+    void DrawPicture(Toolkit::PictureId picture, Toolkit::Point topLeft) override;
+
+    // From the widget.
+    void PaintEvent();
+    bool CloseRequested();
+
+protected:
+    Toolkit::ClientMetrics Client() const override;
+
+private:
+    // A label's access key moves the focus to the next control in tab order that takes it.
+    void ConnectAccessKeys();
+    QPainter& Painter() const;
+    QColor PenColour(const Toolkit::Colour& colour) const;
+
+    QtToolkit& m_toolkit;
+    std::unique_ptr<FormWidget> m_widget;
+    // In tab order, with the widget each one shows as.
+    std::vector<std::pair<std::unique_ptr<Toolkit::Control>, QWidget*>> m_controls;
+    std::function<void()> m_paint;
+    std::function<void()> m_close;
+    QPainter* m_painter = nullptr;  // set while the paint handler runs
+    bool m_shownBefore = false;
+};
+
+}  // namespace QtBackend

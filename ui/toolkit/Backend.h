@@ -1,0 +1,48 @@
+#pragma once
+// The seam between the forms and a toolkit. A backend (ui/qt/, ui/headless/, later a native one)
+// implements this interface; the forms get their windows, message boxes, the open-file dialog
+// and End from it, and include nothing of the toolkit behind it.
+//
+// Everything runs on the one user-interface thread; every call returns when it is done.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReportTargets.h"
+#include "Window.h"
+
+namespace Toolkit {
+
+// One entry of an open-file dialog's filter: what the user sees, and the host patterns it matches.
+struct FileFilterEntry {
+    std::string description;
+    std::vector<std::string> hostPatterns;
+};
+
+struct OpenFileRequest {
+    std::string hostInitialFolder;
+    std::vector<FileFilterEntry> filter;
+};
+
+// The message box (MessageBoxService::MsgBox) is modal and takes the style numbers and answers
+// of ReportTargets.h; a box without a title bears ApplicationTitle.
+class Backend : public MessageBoxService {
+public:
+    virtual std::unique_ptr<Window> CreateWindow(const WindowSettings& settings) = 0;
+
+    // The modal dialog for opening a file. The host path of the chosen file, or nothing when
+    // the user cancels.
+    virtual std::optional<std::string> ChooseFileToOpen(const OpenFileRequest& request) = 0;
+
+    // Closes every window and ends the program; no further event runs.
+    virtual void End() = 0;
+
+    // Runs the task once the event being handled is over, e.g. to destroy a window that
+    // unloaded itself from its own button.
+    virtual void AfterEvent(std::function<void()> task) = 0;
+};
+
+}  // namespace Toolkit

@@ -1,0 +1,94 @@
+#pragma once
+// The controls a window holds: buttons, labels, text boxes and the picture control. A backend
+// makes them (Window::AddButton, ...); the forms keep references, valid for the window's life.
+//
+// Tab order is the order in which a window's controls are added. Buttons and text boxes take
+// the focus; labels and pictures never do.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Colour.h"
+#include "FontSpec.h"
+#include "PictureId.h"
+#include "ReportTargets.h"
+#include "Units.h"
+
+namespace Toolkit {
+
+// A caption's "&" marks the access key: "&Split" underlines the S and Alt+S presses the button.
+// On a label, the access key moves the focus to the next control in tab order that takes it.
+
+struct ButtonSettings {
+    std::string name;  // the control's name, e.g. "cmdSplit"
+    Placement placement;
+    std::string caption;
+    std::optional<FontSpec> font;  // none: the window's default font
+};
+
+struct LabelSettings {
+    std::string name;
+    Placement placement;
+    std::string caption;
+    FontSpec font;
+    Colour backColour = Colour::Rgb(255, 255, 255);  // the background is opaque
+    Colour foreColour = Colour::Rgb(0, 0, 0);
+    bool singleBorder = false;
+    bool centred = false;   // each line centred; otherwise left-aligned
+    bool autoSize = false;  // resizes itself to fit its text, its top-left corner staying put
+    bool visible = true;
+};
+
+struct TextBoxSettings {
+    std::string name;
+    Placement placement;
+    bool multiLine = false;
+    bool scrollBars = false;  // both scroll bars; lines are then not wrapped
+    bool locked = false;      // the user can select, copy and scroll, but not change the text
+    std::optional<Colour> foreColour;  // none: the toolkit's default text colour
+};
+
+struct PictureBoxSettings {
+    std::string name;
+    Placement placement;  // with stretching on, the control keeps this size whatever the picture's
+    PictureId picture = PictureId::Tile;
+    bool visible = true;
+};
+
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual const std::string& Name() const = 0;
+    virtual Twips Width() const = 0;
+    virtual Twips Height() const = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+};
+
+class Button : public Control {
+public:
+    virtual void SetClickHandler(std::function<void()> handler) = 0;
+};
+
+// A label is also the engine's status label: it sets the label's text.
+class Label : public Control, public StatusLabel {
+public:
+    // Lines are separated by CR LF.
+    virtual const std::string& Text() const = 0;
+    virtual void SetClickHandler(std::function<void()> handler) = 0;
+};
+
+class TextBox : public Control {
+public:
+    // Lines are separated by CR LF.
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+};
+
+class PictureBox : public Control {
+public:
+    virtual PictureId Picture() const = 0;
+};
+
+}  // namespace Toolkit

@@ -1,0 +1,72 @@
+#include "OpenFileDialog.h"
+
+#include <sstream>
+
+#include "FileLayer.h"
+
+namespace Toolkit {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+// On Windows "*.*" matches every name, with or without a dot; elsewhere that is "*".
+std::string HostPattern(const std::string& windowsPattern)
+{
+    return windowsPattern == "*.*" ? "*" : windowsPattern;
+}
+
+}  // namespace
+
+DialogCancelled::DialogCancelled() : std::runtime_error("Cancel was selected.") {}
+
+OpenFileDialog::OpenFileDialog(Backend& backend) : m_backend(backend) {}
+
+std::vector<FileFilterEntry> FilterEntries(const std::string& filter)
+{
+    std::vector<FileFilterEntry> entries;
+    if (filter.empty())
+        return entries;
+    const std::vector<std::string> parts = Split(filter, '|');
+    if (parts.size() % 2 != 0)
+        throw std::invalid_argument("A file filter needs a pattern for every description: " + filter);
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        FileFilterEntry entry{parts[i], {}};
+        for (const std::string& pattern : Split(parts[i + 1], ';'))
+            entry.hostPatterns.push_back(HostPattern(pattern));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+OpenFileRequest OpenFileDialog::Request() const
+{
+    OpenFileRequest request;
+    if (!m_initDir.empty())
+        request.hostInitialFolder = FileLayer::HostPathFromWindows(m_initDir);
+    request.filter = FilterEntries(m_filter);
+    return request;
+}
+
+void OpenFileDialog::ShowOpen()
+{
+    const std::optional<std::string> chosen = m_backend.ChooseFileToOpen(Request());
+    if (!chosen) {
+        if (m_cancelError)
+            throw DialogCancelled();
+        return;
+    }
+    m_fileName = FileLayer::WindowsPathFromHost(*chosen);
+}
+
+}  // namespace Toolkit

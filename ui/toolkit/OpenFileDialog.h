@@ -1,0 +1,53 @@
+#pragma once
+// The open-file dialog as the forms use it: an initial folder, a filter, whether a cancel is an
+// error, and the file name it keeps between uses. Folder and file name are Windows-form paths
+// ("C:\Data\report.doc"); this class maps them to and from the host's paths through the file
+// layer, and the backend shows the host's own dialog.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Backend.h"
+
+namespace Toolkit {
+
+// Raised by ShowOpen when the user cancels and cancel errors are on.
+class DialogCancelled : public std::runtime_error {
+public:
+    DialogCancelled();
+};
+
+class OpenFileDialog {
+public:
+    explicit OpenFileDialog(Backend& backend);
+
+    void SetInitDir(std::string windowsFolder) { m_initDir = std::move(windowsFolder); }
+    // Pairs of description and pattern, separated by "|": "All Files *.*|*.*".
+    void SetFilter(std::string filter) { m_filter = std::move(filter); }
+    void SetCancelError(bool cancelError) { m_cancelError = cancelError; }
+
+    // The full path of the file chosen last, empty until one is chosen.
+    const std::string& FileName() const { return m_fileName; }
+
+    // Shows the dialog and waits until it closes. A chosen file becomes FileName. A cancel or a
+    // failure leaves FileName as it was: a cancel raises DialogCancelled when cancel errors are
+    // on, a folder or file that cannot be mapped raises FileLayer::RunTimeError, a filter that
+    // does not come in pairs raises std::invalid_argument.
+    void ShowOpen();
+
+private:
+    OpenFileRequest Request() const;
+
+    Backend& m_backend;
+    std::string m_initDir;
+    std::string m_filter;
+    bool m_cancelError = false;
+    std::string m_fileName;
+};
+
+// The filter's entries, with each Windows pattern in its host form ("*.*" matches every name).
+std::vector<FileFilterEntry> FilterEntries(const std::string& filter);
+
+}  // namespace Toolkit
