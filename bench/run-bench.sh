@@ -14,7 +14,7 @@
 # so that the machine's drift hits them alike, and prints the medians of wall, user and system
 # time, the largest peak resident memory, and the ratios of kestrovane-cli to the others.
 # Every output is compared byte for byte with the source outside the timed part; the scratch
-# folder is removed at the end.
+# folder is removed at the end. Each run's own figures stay in build-bench/bench-results.txt.
 #
 #   --size BYTES   source length (default 1 GiB); a suffix K, M or G counts in 1024s
 #   --runs N       timed rounds after the warm-up (default 5)
@@ -24,8 +24,15 @@
 set -euo pipefail
 
 readonly PieceCapacity=1457644
+readonly QuickSize=$((8 * 1024 * 1024))
 readonly OurName=kestrovane-cli
 readonly Programs=(ours reference baseline)
+# What a user would do instead, as shell scripts that expand their own arguments. The pieces get
+# five-digit suffixes so that the join's glob lists them in number order.
+# shellcheck disable=SC2016
+readonly BaselineSplit='split -b "$1" -a 5 -d -- "$2" "$3" && sync'
+# shellcheck disable=SC2016
+readonly BaselineJoin='cat -- "$1"* >"$2" && sync'
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 buildDir=${KESTROVANE_BENCH_BUILD_DIR:-$repo/build-bench}
@@ -58,7 +65,7 @@ BytesFrom() {
 
 while (($# > 0)); do
     case $1 in
-        --quick) size=$((8 * 1024 * 1024)); runs=2 ;;
+        --quick) size=$QuickSize; runs=2 ;;
         --size) (($# >= 2)) || Fail "--size needs a value"; size=$(BytesFrom "$2"); shift ;;
         --runs) (($# >= 2)) || Fail "--runs needs a value"; [[ $2 =~ ^[1-9][0-9]*$ ]] || Fail "not a count: $2"
                 runs=$2; shift ;;
@@ -99,9 +106,11 @@ desktop=$work/desktop             # stands for the user's desktop: Kestrovane1 i
 ourFolder=$desktop/Kestrovane1
 referenceFolder=$work/reference
 baselineFolder=$work/baseline
-results=$work/results             # one line per timed command: program operation wall user sys rss
+spentFolder=$work/spent           # the emptied outputs of finished rounds
+setAside=0
+results=$buildDir/bench-results.txt   # one line per timed command: program operation wall user sys rss status
 commandLog=$work/command.log
-mkdir -p "$desktop" "$baselineFolder"
+mkdir -p "$desktop" "$baselineFolder" "$spentFolder"
 export XDG_DESKTOP_DIR=$desktop
 : >"$results"
 
@@ -136,7 +145,7 @@ SplitCommand() {
     case $1 in
         ours) Timed ours split "$2" "$cli" split "$source" ;;
         reference) Timed reference split "$2" "$reference" split "$source" "$referenceFolder" ;;
-        baseline) Timed baseline split "$2" sh -c 'split -b "$1" -a 5 -d -- "$2" "$3" && sync' \
+        baseline) Timed baseline split "$2" sh -c "$BaselineSplit" \
                       sh "$PieceCapacity" "$source" "$baselineFolder/piece." ;;
     esac
 }
@@ -145,12 +154,21 @@ JoinCommand() {
     case $1 in
         ours) Timed ours join "$2" "$cli" join "$ourFolder/source.bin" ;;
         reference) Timed reference join "$2" "$reference" join "$referenceFolder/source.bin" ;;
-        baseline) Timed baseline join "$2" sh -c 'cat -- "$1"* >"$2" && sync' \
+        baseline) Timed baseline join "$2" sh -c "$BaselineJoin" \
                       sh "$baselineFolder/piece." "$baselineFolder/joined" ;;
     esac
 }
 
 # --- The checks, outside the timed part ----------------------------------------------------------
+# The folder that holds a program's pieces.
+FolderOf() {
+    case $1 in
+        ours) echo "$ourFolder" ;;
+        reference) echo "$referenceFolder" ;;
+        baseline) echo "$baselineFolder" ;;
+    esac
+}
+
 # The pieces of one split in number order, as an array named by $2.
 ListPieces() {
     local program=$1
@@ -158,9 +176,8 @@ ListPieces() {
     list=()
     case $program in
         ours|reference)
-            local base
-            base=$([[ $program == ours ]] && echo "$ourFolder" || echo "$referenceFolder")/source.bin
-            local number=1
+            local base number=1
+            base=$(FolderOf "$program")/source.bin
             while [[ -f "$base Disk $number" ]]; do
                 list+=("$base Disk $number")
                 number=$((number + 1))
@@ -180,27 +197,30 @@ CheckSplit() {
     done
     cat -- "${pieces[@]}" | cmp -s - "$source" || Fail "$program split: the pieces end to end are not the source"
     if [[ $program != baseline ]]; then
-        local container=$([[ $program == ours ]] && echo "$ourFolder" || echo "$referenceFolder")/source.bin
+        local container
+        container=$(FolderOf "$program")/source.bin
         [[ -f $container && ! -s $container ]] || Fail "$program split left no empty file $container"
     fi
 }
 
 CheckJoin() {
     local program=$1 joined
-    case $program in
-        ours) joined=$ourFolder/source.bin ;;
-        reference) joined=$referenceFolder/source.bin ;;
-        baseline) joined=$baselineFolder/joined ;;
-    esac
+    joined=$(FolderOf "$program")/$([[ $program == baseline ]] && echo joined || echo source.bin)
     cmp -s -- "$joined" "$source" || Fail "$program join: $joined is not the source"
 }
 
-RemoveOutputs() {
-    case $1 in
-        ours) rm -rf -- "$ourFolder" ;;
-        reference) rm -rf -- "$referenceFolder" ;;
-        baseline) rm -rf -- "$baselineFolder"; mkdir -p "$baselineFolder" ;;
-    esac
+# The outputs are emptied and moved aside, not deleted, until the end: on a file system without
+# a journal, ext4 skips inodes freed in the last dirty_expire_centisecs when it allocates a new
+# one, and with each round's pieces freed every later file creation would scan past them. That
+# cost grows round by round and would drown the differences being measured.
+SetOutputsAside() {
+    local program=$1 folder
+    folder=$(FolderOf "$program")
+    setAside=$((setAside + 1))
+    mv -- "$folder" "$spentFolder/$setAside"
+    find "$spentFolder/$setAside" -type f -exec truncate -s 0 -- {} +
+    [[ $program == baseline ]] && mkdir -p "$baselineFolder"
+    return 0
 }
 
 # One split and one join of one program, checked and cleared away afterwards.
@@ -210,7 +230,7 @@ RunProgram() {
     CheckSplit "$program"
     JoinCommand "$program" "$record"
     CheckJoin "$program"
-    RemoveOutputs "$program"
+    SetOutputsAside "$program"
 }
 
 Progress "warm-up round"
@@ -236,6 +256,7 @@ Figure() {
     rows=$(awk -v p="$program" -v o="$operation" '$1 == p && $2 == o' "$results")
     case $what in
         wall) awk '{ print $3 }' <<<"$rows" | Median ;;
+        range) awk '{ print $3 }' <<<"$rows" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { printf "%.3f-%.3f", low, high }' ;;
         user) awk '{ print $4 }' <<<"$rows" | Median ;;
         sys) awk '{ print $5 }' <<<"$rows" | Median ;;
         cpu) awk '{ print $4 + $5 }' <<<"$rows" | Median ;;
@@ -257,15 +278,17 @@ Label() {
 echo "Kestrovane benchmark: source of $size bytes ($pieceCount pieces), $runs rounds after a warm-up"
 echo "File system: $fileSystem (source and pieces on the same one); times are medians, RSS the largest"
 echo
-printf '%-9s %-15s %10s %10s %10s %10s %12s\n' operation program "wall s" "user s" "sys s" "cpu s" "peak KiB"
+printf '%-9s %-15s %10s %13s %10s %10s %10s %12s\n' operation program "wall s" "wall range" "user s" "sys s" "cpu s" "peak KiB"
 for operation in split join; do
     for program in "${Programs[@]}"; do
-        printf '%-9s %-15s %10.3f %10.3f %10.3f %10.3f %12d\n' "$operation" "$(Label "$program")" \
-            "$(Figure "$program" "$operation" wall)" "$(Figure "$program" "$operation" user)" \
+        printf '%-9s %-15s %10.3f %13s %10.3f %10.3f %10.3f %12d\n' "$operation" "$(Label "$program")" \
+            "$(Figure "$program" "$operation" wall)" "$(Figure "$program" "$operation" range)" \
+            "$(Figure "$program" "$operation" user)" \
             "$(Figure "$program" "$operation" sys)" "$(Figure "$program" "$operation" cpu)" \
             "$(Figure "$program" "$operation" rss)"
     done
 done
+echo "(every run's figures: $results)"
 echo
 printf '%-37s %10s %10s\n' "ratio of $OurName to" "wall" "cpu"
 for operation in split join; do
@@ -283,6 +306,10 @@ Verdict() {
 }
 echo
 echo "targets"
+if ((size <= QuickSize)); then
+    echo "  (a source this small takes milliseconds: the figures show that every command works, but"
+    echo "  their ratios are noise; judge the targets on a full run)"
+fi
 for operation in split join; do
     ourWall=$(Figure ours "$operation" wall)
     ourCpu=$(Figure ours "$operation" cpu)
