@@ -33,7 +33,7 @@ int PixelsUnlike(const QImage& image, const QRect& area, const QColor& colour)
 
 TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
 {
-    for (const char* tool : {"xvfb-run", "xwininfo", "import"}) {
+    for (const char* tool : {"xvfb-run", "xwd", "import"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }

@@ -8,7 +8,7 @@ output=$2
 "$program" &
 pid=$!
 tries=0
-until xwininfo -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
+until xwd -silent -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "the program ended before its window came up" >&2
         exit 1

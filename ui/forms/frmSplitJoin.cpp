@@ -1,6 +1,6 @@
 #include "frmSplitJoin.h"
 
-#include <exception>
+#include <stdexcept>
 
 #include "Forms.h"
 #include "ModKestrovane.h"
@@ -64,8 +64,9 @@ void frmSplitJoin::SelectFile()
         m_cd1.SetFilter("All Files *.*|*.*");
         m_cd1.SetCancelError(true);
         m_cd1.ShowOpen();
-    } catch (const std::exception&) {
-        // The command goes on with the file name the dialog still holds.
+    } catch (const std::runtime_error&) {
+        // A cancel, or a folder or file the file layer cannot map. The command goes on with
+        // the file name the dialog still holds.
         m_backend.MsgBox("You did not select a file", MsgBoxOkOnly, "");
     }
 }
