@@ -28,7 +28,7 @@ TextBoxSettings Text1()
 
 ButtonSettings cmdOK()
 {
-    return ButtonSettings{"cmdOK", Placement{7320, 4080, 615, 495}, "&OK", FontSpec{"MS Sans Serif", 8.25, true}};
+    return ButtonSettings{"cmdOK", Placement{7320, 4080, 615, 495}, "&OK", Font{"MS Sans Serif", 8.25, true}};
 }
 
 }  // namespace frmInstructionsLayout

@@ -10,7 +10,7 @@ constexpr Colour LightYellow = Colour::Rgb(255, 255, 192);
 constexpr Colour LabelBlue = Colour::Rgb(0, 0, 255);
 
 // The four labels share their look: a single border, blue, title-bar text, centred lines.
-LabelSettings BlueLabel(std::string name, Placement placement, std::string caption, FontSpec font)
+LabelSettings BlueLabel(std::string name, Placement placement, std::string caption, Font font)
 {
     LabelSettings settings;
     settings.name = std::move(name);
@@ -61,7 +61,7 @@ TextBoxSettings Text1()
 LabelSettings Label1()
 {
     LabelSettings settings =
-        BlueLabel("Label1", Placement{2790, 1440, 165, 15}, "", FontSpec{"MS Sans Serif", 8.25, true});
+        BlueLabel("Label1", Placement{2790, 1440, 165, 15}, "", Font{"MS Sans Serif", 8.25, true});
     settings.autoSize = true;
     settings.visible = false;
     return settings;
@@ -69,18 +69,18 @@ LabelSettings Label1()
 
 LabelSettings lblSelected()
 {
-    return BlueLabel("lblSelected", Placement{1560, 720, 2655, 375}, "Selected File", FontSpec{"Arial Black", 12, true});
+    return BlueLabel("lblSelected", Placement{1560, 720, 2655, 375}, "Selected File", Font{"Arial Black", 12, true});
 }
 
 LabelSettings lblExit()
 {
-    return BlueLabel("lblExit", Placement{0, 0, 735, 375}, "&Exit", FontSpec{"Arial Black", 8.25, true});
+    return BlueLabel("lblExit", Placement{0, 0, 735, 375}, "&Exit", Font{"Arial Black", 8.25, true});
 }
 
 LabelSettings lblInstructions()
 {
     return BlueLabel("lblInstructions", Placement{720, 0, 1335, 375}, "Instructions",
-                     FontSpec{"Arial Black", 9, false});
+                     Font{"Arial Black", 9, false});
 }
 
 PictureBoxSettings Image1()

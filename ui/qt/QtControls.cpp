@@ -53,7 +53,7 @@ QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& se
     m_button->setText(DisplayText(settings.caption));
     Place(*m_button, toolkit, settings.placement);
     if (settings.font)
-        m_button->setFont(QtBackendLook::Font(*settings.font));
+        m_button->setFont(QtBackendLook::QtFont(*settings.font));
     // Neither Enter nor Esc presses a button of its own accord.
     m_button->setAutoDefault(false);
     m_button->setDefault(false);
@@ -91,7 +91,7 @@ QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& setti
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(DisplayText(settings.caption));
     Place(*m_label, toolkit, settings.placement);
-    m_label->setFont(QtBackendLook::Font(settings.font));
+    m_label->setFont(QtBackendLook::QtFont(settings.font));
     m_label->setAutoFillBackground(true);
     SetColour(*m_label, QPalette::Window, settings.backColour);
     SetColour(*m_label, QPalette::WindowText, settings.foreColour);

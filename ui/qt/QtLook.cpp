@@ -40,15 +40,15 @@ int Round(double value)
 
 }  // namespace
 
-QFont Font(const Toolkit::FontSpec& spec)
+QFont QtFont(const Toolkit::Font& font)
 {
-    QFont font;
-    const QString family = QString::fromStdString(spec.name);
-    font.setFamilies(QStringList{family} + Fallbacks(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    return font;
+    QFont qtFont;
+    const QString family = QString::fromStdString(font.name);
+    qtFont.setFamilies(QStringList{family} + Fallbacks(family));
+    qtFont.setStyleHint(QFont::SansSerif);
+    qtFont.setPointSizeF(font.points);
+    qtFont.setBold(font.bold);
+    return qtFont;
 }
 
 QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette)

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Colour.h"
-#include "FontSpec.h"
+#include "Font.h"
 #include "Units.h"
 
 namespace QtBackendLook {
 
 // The named font first, then similar ones for a desktop that lacks it, then any sans serif.
-QFont Font(const Toolkit::FontSpec& spec);
+QFont QtFont(const Toolkit::Font& font);
 
 // A system colour is the palette's colour for that role: the active title bar is the
 // highlight, its text the highlighted text.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Colour.h"
-#include "FontSpec.h"
+#include "Font.h"
 #include "PictureId.h"
 #include "ReportTargets.h"
 #include "Units.h"
@@ -24,14 +24,14 @@ struct ButtonSettings {
     std::string name;  // the control's name, e.g. "cmdSplit"
     Placement placement;
     std::string caption;
-    std::optional<FontSpec> font;  // none: the window's default font
+    std::optional<Font> font;  // none: the window's default font
 };
 
 struct LabelSettings {
     std::string name;
     Placement placement;
     std::string caption;
-    FontSpec font;
+    Font font;
     Colour backColour = Colour::Rgb(255, 255, 255);  // the background is opaque
     Colour foreColour = Colour::Rgb(0, 0, 0);
     bool singleBorder = false;

@@ -6,7 +6,7 @@
 
 namespace Toolkit {
 
-struct FontSpec {
+struct Font {
     std::string name;  // e.g. "Arial Black"
     double points = 0;
     bool bold = false;
