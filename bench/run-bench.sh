@@ -275,7 +275,11 @@ Label() {
     esac
 }
 
-echo "Kestrovane benchmark: source of $size bytes ($pieceCount pieces), $runs rounds after a warm-up"
+Counted() {
+    if (($1 == 1)); then echo "1 $2"; else echo "$1 $2s"; fi
+}
+
+echo "Kestrovane benchmark: source of $size bytes ($(Counted "$pieceCount" piece)), $(Counted "$runs" round) after a warm-up"
 echo "File system: $fileSystem (source and pieces on the same one); times are medians, RSS the largest"
 echo
 printf '%-9s %-15s %10s %13s %10s %10s %10s %12s\n' operation program "wall s" "wall range" "user s" "sys s" "cpu s" "peak KiB"
