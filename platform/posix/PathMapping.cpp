@@ -3,11 +3,13 @@
 #include "FileLayer.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 namespace FileLayer {
@@ -88,16 +90,10 @@ std::string HomeFolder()
     throw RunTimeError("DesktopFolder", "", "the home folder is unknown");
 }
 
-// The DESKTOP entry of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path.
-std::string DesktopFromUserDirs(const std::string& home)
+// The DESKTOP entry of a user-dirs.dirs file: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path.
+std::string ParseUserDirs(const std::string& filePath, const std::string& home)
 {
-    std::string config;
-    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && configHome[0] == '/')
-        config = configHome;
-    else
-        config = home + "/.config";
-
-    std::ifstream file(config + "/user-dirs.dirs");
+    std::ifstream file(filePath);
     const std::string key = "XDG_DESKTOP_DIR=\"";
     for (std::string line; std::getline(file, line);) {
         if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
@@ -109,6 +105,36 @@ std::string DesktopFromUserDirs(const std::string& home)
             return value;
     }
     return "";
+}
+
+// Every path the engine maps asks for the desktop, so the file is read again only when it or
+// the home folder has changed.
+std::string DesktopFromUserDirs(const std::string& home)
+{
+    std::string config;
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && configHome[0] == '/')
+        config = configHome;
+    else
+        config = home + "/.config";
+    const std::string filePath = config + "/user-dirs.dirs";
+
+    struct stat status {};
+    if (stat(filePath.c_str(), &status) != 0)
+        return "";
+    struct Cached {
+        std::string filePath, home, desktop;
+        timespec modified{};
+        off_t size = -1;
+    };
+    static std::mutex mutex;
+    static Cached cached;
+    const std::lock_guard lock(mutex);
+    const bool unchanged = cached.filePath == filePath && cached.home == home && cached.size == status.st_size
+                           && cached.modified.tv_sec == status.st_mtim.tv_sec
+                           && cached.modified.tv_nsec == status.st_mtim.tv_nsec;
+    if (!unchanged)
+        cached = {filePath, home, ParseUserDirs(filePath, home), status.st_mtim, status.st_size};
+    return cached.desktop;
 }
 
 }  // namespace

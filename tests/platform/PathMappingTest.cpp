@@ -149,6 +149,13 @@ TEST_F(DesktopFolderSource, TheEnvironmentThenUserDirsThenHomeDesktop)
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     EXPECT_EQ(DesktopFolder(), "/srv/desk");
 
+    unsetenv("XDG_CONFIG_HOME");
+    WriteHostFile(home + "/.config/user-dirs.dirs", [] {
+        const std::string text = "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n";  // edited while the program runs
+        return Bytes(text.begin(), text.end());
+    }());
+    EXPECT_EQ(DesktopFolder(), home + "/Bureau");
+
     setenv("XDG_DESKTOP_DIR", "/elsewhere/Desk", 1);
     EXPECT_EQ(DesktopFolder(), "/elsewhere/Desk");
     EXPECT_EQ(HostPathFromWindows("C:\\Windows\\Desktop\\a"), "/elsewhere/Desk/a");
