@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "PixelChecks.h"
 #include "Forms.h"
 #include "QtBackend.h"
 #include "QtTestSupport.h"
@@ -11,16 +12,8 @@
 
 namespace {
 
-const QColor Background(255, 255, 192);
-
-int PixelsUnlike(const QImage& image, const QRect& area, const QColor& colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) != colour ? 1 : 0;
-    return count;
-}
+using PixelChecks::PixelsUnlike;
+const QColor Background = PixelChecks::MainWindowBackground;
 
 TEST(QtMainWindowBackground, ShowsTilesWithTheYellowBetweenThem)
 {

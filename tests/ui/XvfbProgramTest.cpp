@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PixelChecks.h"
 #include "TempDesktop.h"
 
 namespace {
@@ -20,16 +21,8 @@ bool OnPath(const std::string& tool)
 // Where the main window's client area lies on a screen of 96 dots per inch without a window
 // manager: at 2085, 2265 twips, 5865 x 4110 twips.
 const QPoint ClientOrigin(139, 151);
-const QColor Background(255, 255, 192);
-
-int PixelsUnlike(const QImage& image, const QRect& area, const QColor& colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) != colour ? 1 : 0;
-    return count;
-}
+using PixelChecks::PixelsUnlike;
+const QColor Background = PixelChecks::MainWindowBackground;
 
 TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
 {

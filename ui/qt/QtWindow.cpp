@@ -62,39 +62,38 @@ QtWindow::~QtWindow()
     m_controls.clear();
 }
 
+// Controls are kept in the order they are added, which is their tab order.
+// The tile control shows no widget: it takes no part in focus or access keys.
+template <typename QtControl, typename Settings>
+QtControl& QtWindow::Add(const Settings& settings)
+{
+    auto control = std::make_unique<QtControl>(m_toolkit, m_widget.get(), settings);
+    QtControl& added = *control;
+    QWidget* widget = nullptr;
+    if constexpr (requires { added.Widget(); })
+        widget = added.Widget();
+    m_controls.emplace_back(std::move(control), widget);
+    return added;
+}
+
 Button& QtWindow::AddButton(const ButtonSettings& settings)
 {
-    auto button = std::make_unique<QtButton>(m_toolkit, m_widget.get(), settings);
-    QWidget* widget = button->Widget();
-    Button& added = *button;
-    m_controls.emplace_back(std::move(button), widget);
-    return added;
+    return Add<QtButton>(settings);
 }
 
 Label& QtWindow::AddLabel(const LabelSettings& settings)
 {
-    auto label = std::make_unique<QtLabel>(m_toolkit, m_widget.get(), settings);
-    QWidget* widget = label->Widget();
-    Label& added = *label;
-    m_controls.emplace_back(std::move(label), widget);
-    return added;
+    return Add<QtLabel>(settings);
 }
 
 TextBox& QtWindow::AddTextBox(const TextBoxSettings& settings)
 {
-    auto textBox = std::make_unique<QtTextBox>(m_toolkit, m_widget.get(), settings);
-    QWidget* widget = textBox->Widget();
-    TextBox& added = *textBox;
-    m_controls.emplace_back(std::move(textBox), widget);
-    return added;
+    return Add<QtTextBox>(settings);
 }
 
 PictureBox& QtWindow::AddPictureBox(const PictureBoxSettings& settings)
 {
-    auto pictureBox = std::make_unique<QtPictureBox>(m_toolkit, m_widget.get(), settings);
-    PictureBox& added = *pictureBox;
-    m_controls.emplace_back(std::move(pictureBox), nullptr);
-    return added;
+    return Add<QtPictureBox>(settings);
 }
 
 void QtWindow::ConnectAccessKeys()

@@ -69,6 +69,9 @@ private:
     QColor PenColour(const Toolkit::Colour& colour) const;
 
     QtToolkit& m_toolkit;
+    template <typename QtControl, typename Settings>
+    QtControl& Add(const Settings& settings);
+
     std::unique_ptr<FormWidget> m_widget;
     // In tab order, with the widget each one shows as.
     std::vector<std::pair<std::unique_ptr<Toolkit::Control>, QWidget*>> m_controls;
