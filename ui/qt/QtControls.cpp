@@ -47,8 +47,9 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& settings)
-    : m_toolkit(toolkit), m_name(settings.name), m_button(new QPushButton(parent))
+    : QtWidgetControl(toolkit, settings.name), m_button(new QPushButton(parent))
 {
+    Shows(m_button);
     m_button->setObjectName(QString::fromStdString(settings.name));
     m_button->setText(DisplayText(settings.caption));
     Place(*m_button, toolkit, settings.placement);
@@ -60,33 +61,13 @@ QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& se
     QObject::connect(m_button, &QPushButton::clicked, [this] { m_toolkit.Dispatch(m_click); });
 }
 
-Twips QtButton::Width() const
-{
-    return m_toolkit.Units().TwipsX(m_button->width());
-}
-
-Twips QtButton::Height() const
-{
-    return m_toolkit.Units().TwipsY(m_button->height());
-}
-
-bool QtButton::Visible() const
-{
-    return !m_button->isHidden();
-}
-
-void QtButton::SetVisible(bool visible)
-{
-    m_button->setVisible(visible);
-}
-
 QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& settings)
-    : m_toolkit(toolkit),
-      m_name(settings.name),
+    : QtWidgetControl(toolkit, settings.name),
       m_autoSize(settings.autoSize),
       m_text(settings.caption),
       m_label(new ClickableLabel(parent))
 {
+    Shows(m_label);
     m_label->setObjectName(QString::fromStdString(settings.name));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(DisplayText(settings.caption));
@@ -103,26 +84,6 @@ QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& setti
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
     m_label->clicked = [this] { m_toolkit.Dispatch(m_click); };
-}
-
-Twips QtLabel::Width() const
-{
-    return m_toolkit.Units().TwipsX(m_label->width());
-}
-
-Twips QtLabel::Height() const
-{
-    return m_toolkit.Units().TwipsY(m_label->height());
-}
-
-bool QtLabel::Visible() const
-{
-    return !m_label->isHidden();
-}
-
-void QtLabel::SetVisible(bool visible)
-{
-    m_label->setVisible(visible);
 }
 
 void QtLabel::SetText(const std::string& text)
@@ -146,7 +107,7 @@ bool QtLabel::HasAccessKey() const
 }
 
 QtTextBox::QtTextBox(QtToolkit& toolkit, QWidget* parent, const TextBoxSettings& settings)
-    : m_toolkit(toolkit), m_name(settings.name)
+    : QtWidgetControl(toolkit, settings.name)
 {
     QWidget* widget = nullptr;
     if (settings.multiLine) {
@@ -165,6 +126,7 @@ QtTextBox::QtTextBox(QtToolkit& toolkit, QWidget* parent, const TextBoxSettings&
         m_line->setReadOnly(settings.locked);
         widget = m_line;
     }
+    Shows(widget);
     widget->setObjectName(QString::fromStdString(settings.name));
     Place(*widget, toolkit, settings.placement);
     if (settings.foreColour)
@@ -174,26 +136,6 @@ QtTextBox::QtTextBox(QtToolkit& toolkit, QWidget* parent, const TextBoxSettings&
 QWidget* QtTextBox::Widget() const
 {
     return m_lines != nullptr ? static_cast<QWidget*>(m_lines) : static_cast<QWidget*>(m_line);
-}
-
-Twips QtTextBox::Width() const
-{
-    return m_toolkit.Units().TwipsX(Widget()->width());
-}
-
-Twips QtTextBox::Height() const
-{
-    return m_toolkit.Units().TwipsY(Widget()->height());
-}
-
-bool QtTextBox::Visible() const
-{
-    return !Widget()->isHidden();
-}
-
-void QtTextBox::SetVisible(bool visible)
-{
-    Widget()->setVisible(visible);
 }
 
 std::string QtTextBox::Text() const
@@ -210,8 +152,9 @@ void QtTextBox::SetText(const std::string& text)
 }
 
 QtPictureBox::QtPictureBox(QtToolkit& toolkit, QWidget* parent, const PictureBoxSettings& settings)
-    : m_toolkit(toolkit), m_name(settings.name), m_picture(settings.picture), m_label(new QLabel(parent))
+    : QtWidgetControl(toolkit, settings.name), m_picture(settings.picture), m_label(new QLabel(parent))
 {
+    Shows(m_label);
     m_label->setObjectName(QString::fromStdString(settings.name));
     Place(*m_label, toolkit, settings.placement);
     // Stretched: the control keeps its placed size whatever the picture's own size.
@@ -221,24 +164,33 @@ QtPictureBox::QtPictureBox(QtToolkit& toolkit, QWidget* parent, const PictureBox
     m_label->setVisible(settings.visible);
 }
 
-Twips QtPictureBox::Width() const
+template <class Interface>
+Twips QtWidgetControl<Interface>::Width() const
 {
-    return m_toolkit.Units().TwipsX(m_label->width());
+    return m_toolkit.Units().TwipsX(m_shown->width());
 }
 
-Twips QtPictureBox::Height() const
+template <class Interface>
+Twips QtWidgetControl<Interface>::Height() const
 {
-    return m_toolkit.Units().TwipsY(m_label->height());
+    return m_toolkit.Units().TwipsY(m_shown->height());
 }
 
-bool QtPictureBox::Visible() const
+template <class Interface>
+bool QtWidgetControl<Interface>::Visible() const
 {
-    return !m_label->isHidden();
+    return !m_shown->isHidden();
 }
 
-void QtPictureBox::SetVisible(bool visible)
+template <class Interface>
+void QtWidgetControl<Interface>::SetVisible(bool visible)
 {
-    m_label->setVisible(visible);
+    m_shown->setVisible(visible);
 }
+
+template class QtWidgetControl<Button>;
+template class QtWidgetControl<Label>;
+template class QtWidgetControl<TextBox>;
+template class QtWidgetControl<PictureBox>;
 
 }  // namespace QtBackend

@@ -31,35 +31,46 @@ private:
     bool m_pressed = false;
 };
 
-class QtButton final : public Toolkit::Button {
+// What every control does alike on the widget it shows as: its name, its size in twips and its
+// visibility. Interface is the toolkit control it implements (Toolkit::Button, ...).
+template <class Interface>
+class QtWidgetControl : public Interface {
 public:
-    QtButton(QtToolkit& toolkit, QWidget* parent, const Toolkit::ButtonSettings& settings);
-
     const std::string& Name() const override { return m_name; }
     Toolkit::Twips Width() const override;
     Toolkit::Twips Height() const override;
     bool Visible() const override;
     void SetVisible(bool visible) override;
+
+protected:
+    QtWidgetControl(QtToolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {}
+    // The widget the control shows as; set once by the control's constructor.
+    void Shows(QWidget* widget) { m_shown = widget; }
+
+    QtToolkit& m_toolkit;
+
+private:
+    std::string m_name;
+    QWidget* m_shown = nullptr;  // owned by the window's widget
+};
+
+class QtButton final : public QtWidgetControl<Toolkit::Button> {
+public:
+    QtButton(QtToolkit& toolkit, QWidget* parent, const Toolkit::ButtonSettings& settings);
+
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
 
     QPushButton* Widget() const { return m_button; }
 
 private:
-    QtToolkit& m_toolkit;
-    std::string m_name;
     QPushButton* m_button;  // owned by the window's widget
     std::function<void()> m_click;
 };
 
-class QtLabel final : public Toolkit::Label {
+class QtLabel final : public QtWidgetControl<Toolkit::Label> {
 public:
     QtLabel(QtToolkit& toolkit, QWidget* parent, const Toolkit::LabelSettings& settings);
 
-    const std::string& Name() const override { return m_name; }
-    Toolkit::Twips Width() const override;
-    Toolkit::Twips Height() const override;
-    bool Visible() const override;
-    void SetVisible(bool visible) override;
     void SetText(const std::string& text) override;
     const std::string& Text() const override { return m_text; }
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
@@ -69,49 +80,33 @@ public:
     QLabel* Widget() const { return m_label; }
 
 private:
-    QtToolkit& m_toolkit;
-    std::string m_name;
     bool m_autoSize;
     std::string m_text;
     ClickableLabel* m_label;
     std::function<void()> m_click;
 };
 
-class QtTextBox final : public Toolkit::TextBox {
+class QtTextBox final : public QtWidgetControl<Toolkit::TextBox> {
 public:
     QtTextBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::TextBoxSettings& settings);
 
-    const std::string& Name() const override { return m_name; }
-    Toolkit::Twips Width() const override;
-    Toolkit::Twips Height() const override;
-    bool Visible() const override;
-    void SetVisible(bool visible) override;
     std::string Text() const override;
     void SetText(const std::string& text) override;
 
     QWidget* Widget() const;
 
 private:
-    QtToolkit& m_toolkit;
-    std::string m_name;
     QLineEdit* m_line = nullptr;       // one line
     QPlainTextEdit* m_lines = nullptr;  // several lines
 };
 
-class QtPictureBox final : public Toolkit::PictureBox {
+class QtPictureBox final : public QtWidgetControl<Toolkit::PictureBox> {
 public:
     QtPictureBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::PictureBoxSettings& settings);
 
-    const std::string& Name() const override { return m_name; }
-    Toolkit::Twips Width() const override;
-    Toolkit::Twips Height() const override;
-    bool Visible() const override;
-    void SetVisible(bool visible) override;
     Toolkit::PictureId Picture() const override { return m_picture; }
 
 private:
-    QtToolkit& m_toolkit;
-    std::string m_name;
     Toolkit::PictureId m_picture;
     QLabel* m_label;
 };
