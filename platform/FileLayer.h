@@ -6,14 +6,21 @@
 //
 // One implementation per operating system, chosen in CMake:
 //   posix/   Linux and other POSIX hosts (emulates the Windows behaviour listed below)
-//   windows/ the real Win32 calls (not built yet)
+//   windows/ the real Win32 calls
 //
 // What the POSIX implementation emulates:
 //   [X] drive C: is the host root; C:\Windows\Desktop is the user's desktop folder
 //       ($XDG_DESKTOP_DIR, else DESKTOP in user-dirs.dirs, else $HOME/Desktop)
 //   [X] share mode 0: an exclusive, non-blocking flock(2) taken at open, so a second open of a
 //       held file fails, in this process or another
-//   [X] OPEN_ALWAYS: open or create, never truncate
+//   [X] OPEN_ALWAYS, OPEN_EXISTING and CREATE_NEW; none of them truncates
+//   [X] a file is never created through a symbolic link: a link in the place of a file to be
+//       created makes the open fail; an existing file is still opened through a link
+//   [X] desired access 0 opens a file for its identity only, whoever holds it
+//   [X] MoveFileExA replaces the target in one step (rename(2)), refusing a read-only or held
+//       target; MOVEFILE_WRITE_THROUGH also flushes the folder
+//   [X] FindFirstFileA matches "*" and "?" case-sensitively, as the host's names are
+//   [X] a write that reaches the file size limit (ulimit -f) fails instead of killing the program
 //   [X] the read-only attribute: a file with no write bit in its mode cannot be opened for
 //       writing or deleted, even by root
 //   [X] FlushFileBuffers reaches the disk (fsync)
@@ -46,14 +53,50 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 
 inline constexpr DWORD GENERIC_READ = 0x80000000u;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
+inline constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x4;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD MAX_PATH = 260;
+
+// What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes = 0;  // FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DEVICE (not an ordinary file), ...
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    char cFileName[MAX_PATH] = {};  // the name alone, without its folder
+};
+
+// What GetFileInformationByHandle tells of an open file (the fields this program reads).
+// Two handles name the same file when the volume and both halves of the index are equal.
+struct BY_HANDLE_FILE_INFORMATION {
+    DWORD dwFileAttributes = 0;
+    DWORD dwVolumeSerialNumber = 0;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    DWORD nNumberOfLinks = 0;
+    DWORD nFileIndexHigh = 0;
+    DWORD nFileIndexLow = 0;
+};
 
 // Creates the last level of a folder path. Zero when it cannot (it exists, or its parent does not).
 BOOL CreateDirectoryA(const char* pathName, void* securityAttributes);
 
-// Opens a file. Only OPEN_ALWAYS is supported: the file is opened if it exists and created empty
-// if not, positioned at its start, never truncated. shareMode 0 holds the file exclusively.
+// Opens an ordinary file, positioned at its start, never truncated. creationDisposition is
+// OPEN_ALWAYS (open it, or create it empty), OPEN_EXISTING (open it; fail when it is not there)
+// or CREATE_NEW (create it; fail when the name is taken). shareMode 0 holds the file exclusively;
+// desiredAccess 0 asks only for its identity (GetFileInformationByHandle) and ignores holders.
 // INVALID_HANDLE_VALUE on any failure.
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
@@ -68,16 +111,39 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE file);
 
+// Which file a handle names, and its attributes and size. Zero on failure.
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
+
+// Renames a file. With MOVEFILE_REPLACE_EXISTING an existing ordinary file of the new name is
+// replaced in one step: at every moment the new name holds either the old file or the moved one.
+// A read-only or held target is refused. MOVEFILE_WRITE_THROUGH returns only once the rename is
+// on the disk. Zero on failure.
+BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD flags);
+
+// Lists the names in one folder that match a pattern of "*" and "?" in its last component
+// ("C:\Windows\Desktop\Kestrovane1\report.doc Disk *"). INVALID_HANDLE_VALUE when nothing
+// matches (GetLastError() is ERROR_FILE_NOT_FOUND) or on failure (any other last error).
+// FindNextFileA gives the next name, or zero at the end (GetLastError() is ERROR_NO_MORE_FILES)
+// or on failure. "." and ".." are never given. FindClose ends the listing.
+HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData);
+BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData);
+BOOL FindClose(HANDLE findFile);
+
+// The error code of the last listing call that failed on this thread.
+DWORD GetLastError();
+
 // The run-time library. Each throws RunTimeError where the original raised a run-time error.
 
 // The length in bytes of an ordinary file. A missing file, a folder, a device or a pipe is an error.
 std::int64_t FileLen(const std::string& path);
 
-// Whether an ordinary file of that name exists; a folder does not count. A name that cannot be
-// mapped, or a lookup that fails for another reason than "not there", is an error.
+// Whether an ordinary file of that name exists; a folder does not count, nor does a name too
+// long to exist. A name that cannot be mapped, or a lookup that fails for another reason than
+// "not there", is an error.
 bool FileExists(const std::string& path);
 
-// Deletes an ordinary file. A missing, read-only or held file is an error.
+// Deletes an ordinary file. A missing, read-only or held file is an error, and so is a file
+// for which it cannot be told whether another program holds it.
 void Kill(const std::string& path);
 
 // Path mapping. Both refuse, with RunTimeError, a name that cannot be expressed on the other side.
