@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the POSIX file calls and run-time library: file handles are file
-// descriptors, and the Windows read-only attribute is a mode without any write bit.
+// descriptors, the Windows read-only attribute is a mode without any write bit, and a file
+// that another handle holds is one whose exclusive lock cannot be taken.
 
 #include <sys/stat.h>
 
@@ -24,5 +25,12 @@ inline bool IsReadOnly(const struct stat& status)
 {
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
+
+enum class Holding { Free, Held, Unknown };
+
+// Whether another handle, in this process or another, holds the file at hostPath. Unknown when
+// the check itself cannot be made (the file cannot be opened, no descriptor is left, ...):
+// callers about to delete or replace the file must then refuse.
+Holding HoldingOf(const char* hostPath);
 
 }  // namespace FileLayer::Posix

@@ -2,8 +2,6 @@
 // RunTimeError where the original raises a run-time error.
 #include "FileLayer.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,17 +16,6 @@ namespace {
 [[noreturn]] void Fail(std::string_view operation, const std::string& path, int error)
 {
     throw RunTimeError(operation, path, std::strerror(error));
-}
-
-// Whether another handle holds the file: Windows refuses to delete an open file.
-bool IsHeld(const std::string& hostPath)
-{
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(fd);
-    return held;
 }
 
 }  // namespace
@@ -49,8 +36,8 @@ bool FileExists(const std::string& path)
     const std::string hostPath = HostPathFromWindows(path);
     struct stat status {};
     if (stat(hostPath.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
+        if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
+            return false;  // a name too long to exist does not exist
         Fail("FileExists", path, errno);
     }
     return S_ISREG(status.st_mode);
@@ -67,8 +54,14 @@ void Kill(const std::string& path)
     if (S_ISREG(status.st_mode)) {
         if (Posix::IsReadOnly(status))
             throw RunTimeError("Kill", path, "the file is read-only");
-        if (IsHeld(hostPath))
+        switch (Posix::HoldingOf(hostPath.c_str())) {
+        case Posix::Holding::Free:
+            break;
+        case Posix::Holding::Held:
             throw RunTimeError("Kill", path, "the file is in use");
+        case Posix::Holding::Unknown:
+            throw RunTimeError("Kill", path, "it cannot be told whether the file is in use");
+        }
     }
     if (unlink(hostPath.c_str()) != 0)
         Fail("Kill", path, errno);
