@@ -154,6 +154,11 @@ std::string HostPathFromWindows(std::string_view windowsPath);
 // become C:\Windows\Desktop\...; a component holding a backslash is refused.
 std::string WindowsPathFromHost(std::string_view hostPath);
 
+// The Windows-form path of a path given on the command line, relative to the current folder:
+// its folder resolved as the system resolves it, the file's own name kept. Throws
+// RunTimeError naming the argument when it cannot be made absolute or mapped.
+std::string WindowsPathFromCommandLine(std::string_view argument);
+
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
 
