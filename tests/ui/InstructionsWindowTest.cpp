@@ -52,7 +52,7 @@ TEST(InstructionsWindow, LeavesTheMainWindowAsItWas)
     forms.backend.LoadedWindow("frmInstructions").Click("cmdOK");
 
     Headless::HeadlessWindow& main = forms.MainWindow();
-    EXPECT_EQ(main.FindTextBox("Text1").Text(), SourceWindowsPath);
+    EXPECT_EQ(main.FindTextBox("Text1").Text(), forms.SourceHostPath());
     EXPECT_EQ(main.FindLabel("Label1").Text(), statusText);
     EXPECT_TRUE(main.FindLabel("Label1").Visible());
     EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), SourceWindowsPath);

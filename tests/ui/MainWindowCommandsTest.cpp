@@ -16,8 +16,9 @@ using Headless::HeadlessScriptError;
 
 enum class Command { Split, Join };
 
-// The host paths a scripted dialog can choose.
-enum class Choice { Source, EmptyFile, Cancel };
+// The host paths a scripted dialog can choose; Unmappable has no Windows form (a backslash in
+// its name).
+enum class Choice { Source, EmptyFile, Unmappable, Cancel };
 
 struct CommandFlow {
     const char* name;
@@ -25,10 +26,10 @@ struct CommandFlow {
     std::vector<int> boxAnswers;       // for every message box, in order
     std::vector<Choice> fileChoices;   // for every open-file dialog, in order
     std::vector<std::string> log;      // {F} and {E}: the host paths of the source and the empty file
-    std::string text1;                 // the selected-file box afterwards
+    std::string text1;                 // the selected-file box afterwards, {F} as in the log
     bool label1Visible;
     std::string label1Text;
-    std::string dialogFileName;
+    std::string dialogFileName;        // what the engine was given last: the Windows form
 };
 
 void PrintTo(const CommandFlow& row, std::ostream* out)
@@ -43,7 +44,8 @@ const std::string JoinBox = R"(MsgBox 65 "Instruction to Join the files" -> )";
 const std::string OpenFileChosen = R"(OpenFile "/" [All Files *.*: *] -> ")";
 const std::string OpenFileCancelled = R"(OpenFile "/" [All Files *.*: *] -> cancel)";
 const std::string NoFileBox = R"(MsgBox 0 "Kestrovane" -> 1)";
-const std::string SourceInText1 = R"(frmSplitJoin.Text1.Text "C:\Windows\Desktop\report.doc")";
+// The box shows the path as the dialog gave it; the engine gets its Windows form.
+const std::string SourceInText1 = R"(frmSplitJoin.Text1.Text "{F}")";
 const std::string EmptyInText1 = R"(frmSplitJoin.Text1.Text "")";
 const std::string Label1Cleared = R"(frmSplitJoin.Label1.Text "")";
 const std::string SizeReport =
@@ -84,23 +86,27 @@ const CommandFlow Flows[] = {
     {"SplitOfAChosenFile",
      {Command::Split}, {1}, {Choice::Source},
      SplitOfSource,
-     SourceWindowsPath, true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, SourceWindowsPath},
     {"CancelInTheExplanationAfterASplitKeepsItsResult",
      {Command::Split, Command::Split}, {1, MsgBoxAnswerCancel}, {Choice::Source},
      Concat(SplitOfSource, {SplitBox + "2"}),
-     SourceWindowsPath, true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, SourceWindowsPath},
     {"SecondSplitWithTheDialogCancelledSplitsTheSameFileAgain",
      {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Cancel},
      Concat(SplitOfSource, {SplitBox + "1", OpenFileCancelled, NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     SourceWindowsPath, true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, SourceWindowsPath},
     {"JoinWithTheDialogCancelledAfterASplitJoinsTheSplitFile",
      {Command::Split, Command::Join}, {1, 1, 1, 1}, {Choice::Source, Choice::Cancel},
      Concat(SplitOfSource, {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown}),
-     SourceWindowsPath, true, "Join Files Failed", SourceWindowsPath},
+     "{F}", true, "Join Files Failed", SourceWindowsPath},
     {"JoinOfTheEmptyFileAfterASplit",
      {Command::Split, Command::Join}, {1, 1}, {Choice::Source, Choice::EmptyFile},
      Concat(SplitOfSource, {JoinBox + "1", OpenFileChosen + "{E}\"", Label1Cleared, JoinedText, Label1Shown}),
-     SourceWindowsPath, true, "The Files have been successfully joined", EmptyFileWindowsPath},
+     "{F}", true, "The Files have been successfully joined", EmptyFileWindowsPath},
+    {"SecondSplitOfAnUnmappableFileSplitsTheSameFileAgain",
+     {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Unmappable},
+     Concat(SplitOfSource, {SplitBox + "1", OpenFileChosen + "{U}\"", NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
+     "{F}", true, SizeReportText, SourceWindowsPath},
 };
 
 class MainWindowCommands : public testing::TestWithParam<CommandFlow> {
@@ -108,12 +114,15 @@ protected:
     std::string WithPaths(std::string line) const
     {
         for (const auto& [placeholder, path] : {std::pair{std::string("{F}"), forms.SourceHostPath()},
-                                                std::pair{std::string("{E}"), forms.EmptyFileHostPath()}}) {
+                                                std::pair{std::string("{E}"), forms.EmptyFileHostPath()},
+                                                std::pair{std::string("{U}"), UnmappableHostPath()}}) {
             if (const auto at = line.find(placeholder); at != std::string::npos)
                 line.replace(at, placeholder.size(), path);
         }
         return line;
     }
+
+    std::string UnmappableHostPath() const { return forms.desktop.Root() + "/back\\slash"; }
 
     HeadlessForms forms;
 };
@@ -127,6 +136,8 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
     for (const Choice choice : flow.fileChoices) {
         if (choice == Choice::Cancel)
             backend.CancelFileDialog();
+        else if (choice == Choice::Unmappable)
+            backend.ChooseFile(UnmappableHostPath());
         else
             backend.ChooseFile(choice == Choice::Source ? forms.SourceHostPath() : forms.EmptyFileHostPath());
     }
@@ -141,7 +152,7 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
         expectedLog.push_back(WithPaths(line));
     EXPECT_EQ(backend.Log(), expectedLog);
     EXPECT_TRUE(backend.ScriptUsedUp());
-    EXPECT_EQ(main.FindTextBox("Text1").Text(), flow.text1);
+    EXPECT_EQ(main.FindTextBox("Text1").Text(), WithPaths(flow.text1));
     EXPECT_EQ(main.FindLabel("Label1").Visible(), flow.label1Visible);
     EXPECT_EQ(main.FindLabel("Label1").Text(), flow.label1Text);
     EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), flow.dialogFileName);

@@ -42,7 +42,8 @@ void frmSplitJoin::SplitCommand()
     if (m_backend.MsgBox(Messages().msgSplit, MsgBoxOkCancelInformation, "Splitter Instructions") == MsgBoxAnswerCancel)
         return;
     SelectFile();
-    m_text1.SetText(m_cd1.FileName());
+    // The box shows the path as the user picked it; the engine gets its Windows form.
+    m_text1.SetText(m_cd1.DisplayName());
     ModKestrovane::SplitIntoPieces(m_cd1.FileName(), m_label1, m_backend);
     m_label1.SetVisible(true);
 }

@@ -2,7 +2,8 @@
 // The main window: the Split and Join commands, the selected-file box Text1, the status label
 // Label1 in which the engine reports, and the labels that act as the Instructions and Exit
 // commands. Each command shows its explanation, lets the user choose a file, and hands the
-// dialog's file name with Label1 to the engine. The background is tiled on every paint.
+// dialog's file name with Label1 to the engine; Split shows the chosen path in Text1 as the
+// dialog gave it to the user. The background is tiled on every paint.
 
 #include <memory>
 

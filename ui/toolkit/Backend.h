@@ -33,8 +33,9 @@ class Backend : public MessageBoxService {
 public:
     virtual std::unique_ptr<Window> CreateWindow(const WindowSettings& settings) = 0;
 
-    // The modal dialog for opening a file. The host path of the chosen file, or nothing when
-    // the user cancels.
+    // The modal dialog for opening a file. The host path of the chosen file, as the dialog
+    // showed it to the user, or nothing when the user cancels. OpenFileDialog keeps that text
+    // for display and maps it to the Windows form for the engine.
     virtual std::optional<std::string> ChooseFileToOpen(const OpenFileRequest& request) = 0;
 
     // Closes every window and ends the program; no further event runs.

@@ -66,7 +66,8 @@ void OpenFileDialog::ShowOpen()
             throw DialogCancelled();
         return;
     }
-    m_fileName = FileLayer::WindowsPathFromHost(*chosen);
+    m_fileName = FileLayer::WindowsPathFromHost(*chosen);  // may throw: then neither changes
+    m_displayName = *chosen;
 }
 
 }  // namespace Toolkit
