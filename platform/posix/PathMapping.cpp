@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -204,6 +207,46 @@ std::string WindowsPathFromHost(std::string_view hostPath)
     if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], "Windows") && EqualsIgnoringAsciiCase(parts[1], "Desktop"))
         throw RunTimeError(operation, hostPath, "this folder is hidden behind the desktop's Windows name");
     return "C:\\" + Join(parts, 0, '\\');
+}
+
+std::string WindowsPathFromCommandLine(std::string_view argument)
+{
+    constexpr std::string_view operation = "WindowsPathFromCommandLine";
+    if (argument.empty())
+        throw RunTimeError(operation, argument, "the path is empty");
+    if (argument.find('\0') != std::string_view::npos)
+        throw RunTimeError(operation, argument, "the path holds a NUL character");
+
+    // The folder is resolved by the kernel, links and ".." as it follows them; the last name is
+    // kept as given, so a link to a file still names the pieces. A last name of "." or "..", or
+    // none ("dir/"), is itself a folder and is resolved with the rest.
+    const std::size_t slash = argument.rfind('/');
+    std::string folder;
+    std::string name;
+    if (slash == std::string_view::npos) {
+        folder = ".";
+        name = argument;
+    } else {
+        folder = argument.substr(0, slash == 0 ? 1 : slash);
+        name = argument.substr(slash + 1);
+    }
+    if (name.empty() || name == "." || name == "..") {
+        folder = argument;
+        name.clear();
+    }
+
+    // The slash makes realpath(3) refuse a folder part that is a file, as the kernel would.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath((folder + "/").c_str(), nullptr), &std::free);
+    if (!resolved)
+        throw RunTimeError(operation, argument, std::string("its folder cannot be resolved: ") + std::strerror(errno));
+    std::string hostPath = resolved.get();
+    if (!name.empty())
+        hostPath += (hostPath == "/" ? "" : "/") + name;
+    try {
+        return WindowsPathFromHost(hostPath);
+    } catch (const RunTimeError& error) {
+        throw RunTimeError(operation, argument, error.what());
+    }
 }
 
 }  // namespace FileLayer

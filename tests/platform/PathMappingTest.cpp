@@ -1,6 +1,9 @@
 // Windows-form paths and host paths, both ways, and where the desktop folder comes from.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -96,6 +99,86 @@ TEST_F(PathMapping, AHostPathThatCannotBeExpressedInWindowsFormIsRefused)
     };
     for (const std::string& path : refused)
         EXPECT_THROW(WindowsPathFromHost(path), RunTimeError) << path;
+}
+
+// Paths given on the command line, from a current folder that holds links: root/lnk is a link to
+// the folder root/real/sub, root/alias a link to the file root/real/f, and root/f another file.
+class CommandLinePath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char* previous = getcwd(nullptr, 0);
+        ASSERT_NE(previous, nullptr);
+        m_previousFolder = previous;
+        std::free(previous);
+
+        root = std::filesystem::canonical(scratch.Root()).string();
+        std::filesystem::create_directories(root + "/real/sub");
+        WriteHostFile(root + "/real/f", PatternBytes(1));
+        WriteHostFile(root + "/f", PatternBytes(2));
+        std::filesystem::create_directory_symlink("real/sub", root + "/lnk");
+        std::filesystem::create_symlink("real/f", root + "/alias");
+        ASSERT_EQ(chdir(root.c_str()), 0);
+    }
+    void TearDown() override { EXPECT_EQ(chdir(m_previousFolder.c_str()), 0); }
+
+    // The Windows form of a host path below root.
+    std::string UnderRoot(const std::string& relative) const
+    {
+        std::string windows = "C:" + root + (relative.empty() ? "" : "/" + relative);
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        return windows;
+    }
+
+    TempDesktop scratch;
+    std::string root;  // the scratch folder as the system resolves it
+
+private:
+    std::string m_previousFolder;
+};
+
+TEST_F(CommandLinePath, ResolvesTheFolderAsTheSystemDoesAndKeepsTheName)
+{
+    const struct {
+        std::string argument;
+        std::string underRoot;
+    } cases[] = {
+        {"f", "f"},
+        {"./f", "f"},
+        {"lnk/../f", "real/f"},  // the kernel climbs from the link's target, not from "lnk"
+        {root + "/lnk/../f", "real/f"},
+        {"lnk//x", "real/sub/x"},  // a name that does not exist yet is kept too
+        {"alias", "alias"},         // a link to a file keeps its own name
+        {"lnk/", "real/sub"},
+        {"lnk/..", "real"},
+        {".", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowsPathFromCommandLine(c.argument), UnderRoot(c.underRoot)) << c.argument;
+    EXPECT_EQ(WindowsPathFromCommandLine("/"), "C:\\");
+}
+
+TEST_F(CommandLinePath, AnArgumentThatCannotBeResolvedOrMappedIsRefusedByName)
+{
+    for (const std::string argument : {"", "missing/f", "f/x", "back\\slash", "lnk/back\\slash"}) {
+        try {
+            WindowsPathFromCommandLine(argument);
+            ADD_FAILURE() << argument << " was accepted";
+        } catch (const RunTimeError& error) {
+            EXPECT_NE(std::string(error.what()).find("(\"" + argument + "\")"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(CommandLinePath, ARelativeArgumentInADeletedFolderIsRefusedAndAnAbsoluteOneStillMaps)
+{
+    ASSERT_EQ(mkdir("gone", 0700), 0);
+    ASSERT_EQ(chdir("gone"), 0);
+    ASSERT_EQ(rmdir((root + "/gone").c_str()), 0);
+
+    EXPECT_THROW(WindowsPathFromCommandLine("x"), RunTimeError);
+    EXPECT_THROW(WindowsPathFromCommandLine("./x"), RunTimeError);
+    EXPECT_EQ(WindowsPathFromCommandLine(root + "/f"), UnderRoot("f"));
 }
 
 class DesktopFolderSource : public ::testing::Test {
