@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FileLayer.h"
+#include "KestrovaneVersion.h"
 #include "ModKestrovane.h"
 #include "PrintingReportTargets.h"
 
@@ -21,6 +22,7 @@ constexpr int ExitUsage = 2;
 constexpr const char* Usage =
     "Usage: kestrovane-cli split FILE\n"
     "       kestrovane-cli join FILE\n"
+    "       kestrovane-cli --help | --version\n"
     "\n"
     "split  cuts FILE into pieces of at most 1,457,644 bytes, one 1.44 MB diskette each, in the\n"
     "       folder Kestrovane1 on your desktop: an empty file named like FILE, and the pieces\n"
@@ -47,6 +49,10 @@ int main(int argc, char** argv)
 
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(Usage, stdout);
+        return ExitDone;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("kestrovane-cli %s\n", KestrovaneVersion);
         return ExitDone;
     }
     const std::string command = argc == 3 ? argv[1] : "";
