@@ -1,9 +1,13 @@
 # Installs the Debian packages this project needs when some are missing (apt-get, via sudo when
 # not root). Sourced by the scripts beside it.
 
-BuildPackages=(cmake ninja-build g++ libgtest-dev)
+BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc)
 GuiPackages=(qt6-base-dev fonts-dejavu-core)
 TestPackages=(xvfb xauth x11-apps imagemagick locales-all)
+# The .deb and its checks: dpkg-shlibdeps and dpkg-buildflags, the validators, man -l.
+PackagePackages=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
+# scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import.
+ScreenshotPackages=(xvfb xauth x11-utils xdotool imagemagick)
 
 EnsurePackages() {
     local missing=() package
