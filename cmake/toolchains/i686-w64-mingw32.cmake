@@ -1,0 +1,25 @@
+# 32-bit Windows programs with Debian's mingw-w64 (g++-mingw-w64-i686), run under Wine.
+#   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(KestrovaneMingwTriplet i686-w64-mingw32)
+# The posix-threads variant gives std::thread and std::mutex (through winpthread, linked in
+# statically); the win32 variant does not.
+set(KESTROVANE_MINGW_THREADS posix CACHE STRING "mingw-w64 threading variant: posix or win32")
+
+set(CMAKE_C_COMPILER ${KestrovaneMingwTriplet}-gcc-${KESTROVANE_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${KestrovaneMingwTriplet}-g++-${KESTROVANE_MINGW_THREADS})
+set(CMAKE_RC_COMPILER ${KestrovaneMingwTriplet}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KestrovaneMingwTriplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Each program runs alone, with no DLL beside it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# CTest and gtest_discover_tests run the programs through Wine, in a prefix of this build's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine")

@@ -1,0 +1,132 @@
+// Paths on Windows are the system's own, on any drive or share: the mapping is the identity,
+// resolved as the system resolves a path in a file call (GetFullPathNameA), with one exception.
+// Windows NT and later have no folder C:\Windows\Desktop, where the program writes its pieces, so
+// that name stands for the user's desktop folder as the shell names it (CSIDL_DESKTOPDIRECTORY);
+// on the old systems the shell names that very folder, and the mapping is the identity there too.
+#include "FileLayer.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include "SystemError.h"
+
+namespace FileLayer {
+
+namespace {
+
+constexpr std::string_view DesktopWindowsName = "C:\\Windows\\Desktop";
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
+            return false;
+    return true;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// "X:\..." or "\\server\share\...": a path that does not depend on the current folder or drive.
+bool IsAbsolute(std::string_view path)
+{
+    const bool onADrive = path.size() >= 3 && AsciiLower(path[0]) >= 'a' && AsciiLower(path[0]) <= 'z'
+                          && path[1] == ':' && IsSeparator(path[2]);
+    const bool onAShare = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    return onADrive || onAShare;
+}
+
+// The path as the system resolves it: "." and ".." taken out, "/" made "\", a relative path
+// joined to the current folder. False, with the last error set, when the system refuses it.
+bool FullPath(const std::string& path, std::string& full)
+{
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+        const ::DWORD needed = ::GetFullPathNameA(path.c_str(), static_cast<::DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (needed == 0)
+            return false;
+        if (needed < buffer.size()) {
+            buffer.resize(needed);
+            full = buffer;
+            return true;
+        }
+        buffer.resize(needed);  // needed counts the terminating NUL when the buffer was too small
+    }
+}
+
+void RefuseNul(std::string_view operation, std::string_view path)
+{
+    if (path.find('\0') != std::string_view::npos)
+        throw RunTimeError(operation, path, "the path holds a NUL character");
+}
+
+std::string Resolved(std::string_view operation, std::string_view path)
+{
+    RefuseNul(operation, path);
+    std::string full;
+    if (!FullPath(std::string(path), full))
+        throw RunTimeError(operation, path, Windows::SystemErrorText(::GetLastError()));
+    return full;
+}
+
+}  // namespace
+
+std::string DesktopFolder()
+{
+    char folder[MAX_PATH] = {};
+    const HRESULT result = ::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
+    if (FAILED(result))
+        throw RunTimeError("DesktopFolder", "", Windows::SystemErrorText(static_cast<std::uint32_t>(result)));
+    return folder;
+}
+
+std::string HostPathFromWindows(std::string_view windowsPath)
+{
+    constexpr std::string_view operation = "HostPathFromWindows";
+    RefuseNul(operation, windowsPath);
+    if (!IsAbsolute(windowsPath))
+        throw RunTimeError(operation, windowsPath, "not an absolute path");
+
+    std::string full;
+    if (!FullPath(std::string(windowsPath), full)) {
+        // Too long for the 8-bit calls: the call made with it fails the same way.
+        if (::GetLastError() == ERROR_FILENAME_EXCED_RANGE)
+            return std::string(windowsPath);
+        throw RunTimeError(operation, windowsPath, Windows::SystemErrorText(::GetLastError()));
+    }
+    const bool underDesktop = StartsWithIgnoringAsciiCase(full, DesktopWindowsName)
+                              && (full.size() == DesktopWindowsName.size() || full[DesktopWindowsName.size()] == '\\');
+    if (!underDesktop)
+        return full;
+    std::string desktop = DesktopFolder();
+    const std::string_view rest = std::string_view(full).substr(DesktopWindowsName.size());
+    if (!rest.empty() && !desktop.empty() && desktop.back() == '\\')
+        desktop.pop_back();
+    return desktop + std::string(rest);
+}
+
+std::string WindowsPathFromHost(std::string_view hostPath)
+{
+    constexpr std::string_view operation = "WindowsPathFromHost";
+    RefuseNul(operation, hostPath);
+    if (!IsAbsolute(hostPath))
+        throw RunTimeError(operation, hostPath, "not an absolute path");
+    return Resolved(operation, hostPath);
+}
+
+std::string WindowsPathFromCommandLine(std::string_view argument)
+{
+    return Resolved("WindowsPathFromCommandLine", argument);
+}
+
+}  // namespace FileLayer

@@ -1,0 +1,83 @@
+// The run-time library's file length, existence test and delete on Windows, each raising
+// RunTimeError with the system's own text where the original raises a run-time error.
+#include "FileLayer.h"
+
+#include <windows.h>
+
+#include "SystemError.h"
+
+namespace FileLayer {
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view operation, const std::string& path, ::DWORD error)
+{
+    throw RunTimeError(operation, path, Windows::SystemErrorText(error));
+}
+
+// What the system says of a name; false (with the last error set) when it cannot say.
+bool Attributes(const std::string& systemPath, ::WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    return ::GetFileAttributesExA(systemPath.c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+// A name longer than a path or a name may be cannot belong to any file.
+bool TooLongToExist(const std::string& systemPath)
+{
+    if (systemPath.size() >= MAX_PATH)
+        return true;
+    std::size_t componentLength = 0;
+    for (const char c : systemPath) {
+        componentLength = (c == '\\' || c == '/') ? 0 : componentLength + 1;
+        if (componentLength > 255)
+            return true;
+    }
+    return false;
+}
+
+constexpr ::DWORD NotAnOrdinaryFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+
+}  // namespace
+
+std::int64_t FileLen(const std::string& path)
+{
+    const std::string systemPath = HostPathFromWindows(path);
+    ::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!Attributes(systemPath, data))
+        Fail("FileLen", path, ::GetLastError());
+    if ((data.dwFileAttributes & NotAnOrdinaryFile) != 0)
+        throw RunTimeError("FileLen", path, "not an ordinary file");
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+bool FileExists(const std::string& path)
+{
+    const std::string systemPath = HostPathFromWindows(path);
+    ::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!Attributes(systemPath, data)) {
+        const ::DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_FILENAME_EXCED_RANGE
+            || (error == ERROR_INVALID_NAME && TooLongToExist(systemPath)))
+            return false;
+        Fail("FileExists", path, error);
+    }
+    // The run-time library's existence test passes over hidden and system files.
+    return (data.dwFileAttributes & (NotAnOrdinaryFile | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+void Kill(const std::string& path)
+{
+    const std::string systemPath = HostPathFromWindows(path);
+    ::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!Attributes(systemPath, data))
+        Fail("Kill", path, ::GetLastError());
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw RunTimeError("Kill", path, "a folder, not a file");
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw RunTimeError("Kill", path, "the file is read-only");
+    // The system refuses to delete a file another handle holds without delete sharing.
+    if (::DeleteFileA(systemPath.c_str()) == 0)
+        Fail("Kill", path, ::GetLastError());
+}
+
+}  // namespace FileLayer

@@ -1,0 +1,37 @@
+#include "SystemError.h"
+
+#include "FileLayer.h"
+
+#include <windows.h>
+
+namespace FileLayer::Windows {
+
+std::string SystemErrorText(std::uint32_t error)
+{
+    char buffer[512];
+    const ::DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                            error, 0, buffer, sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    if (text.empty())
+        text = "system error " + std::to_string(error);
+    return text;
+}
+
+bool MapForCall(const char* windowsPath, std::string& systemPath)
+{
+    if (windowsPath == nullptr) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    try {
+        systemPath = HostPathFromWindows(windowsPath);
+        return true;
+    } catch (const RunTimeError&) {
+        ::SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+}
+
+}  // namespace FileLayer::Windows

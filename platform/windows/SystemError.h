@@ -1,0 +1,18 @@
+#pragma once
+// The system's own text for a Win32 error code (FormatMessageA), for the run-time library's
+// error messages, and the guard that maps a Windows-form path before a call.
+
+#include <cstdint>
+#include <string>
+
+namespace FileLayer::Windows {
+
+// "The system cannot find the file specified.", or "system error 1234" when the system has no text.
+std::string SystemErrorText(std::uint32_t error);
+
+// The system path of a path the engine gives, through HostPathFromWindows. False, with the last
+// error set to ERROR_INVALID_NAME, when the path cannot be mapped: the call then fails as the
+// system fails a name it cannot take.
+bool MapForCall(const char* windowsPath, std::string& systemPath);
+
+}  // namespace FileLayer::Windows
