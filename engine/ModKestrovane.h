@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ProgressObserver.h"
 #include "ReportTargets.h"
 
 namespace ModKestrovane {
@@ -44,11 +45,16 @@ std::string FormatDiskRatio(double ratio, const std::string& decimalSeparator);
 // separator of the current C locale (LC_NUMERIC).
 std::string SizeReport(std::int64_t length);
 
-// Cuts the source into pieces in the output folder. See the layout above.
-bool SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes);
+// Cuts the source into pieces in the output folder. See the layout above. The empty file is
+// held for the whole split; a failure after the first piece was replaced removes the piece that
+// failed and every piece above it, and a split that writes no piece removes none.
+bool SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
+                     ProgressObserver* progress = nullptr);
 
-// Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ...
-// end to end, up to the first missing number.
-bool JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes);
+// Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ... N
+// end to end, which must be ordinary files numbered without a gap. The container is held for
+// the whole join and replaced only by complete content; a failure leaves it as it was.
+bool JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
+                ProgressObserver* progress = nullptr);
 
 }  // namespace ModKestrovane

@@ -1,7 +1,8 @@
 #pragma once
-// A file held open by the engine for the length of one routine. Every file the engine opens is
-// opened the same way: read and write access, no sharing, opened if it exists and created if
-// not, never truncated. The destructor closes it, so every way out of a routine closes it.
+// A file held open by the engine for the length of one routine, always with share mode 0: while
+// the engine holds a file no other program can open it. The destructor closes it, so every way
+// out of a routine closes it; a file the engine wrote is closed with CloseWritten instead, whose
+// failure is a failed write.
 
 #include <string>
 
@@ -9,23 +10,42 @@
 
 namespace ModKestrovane {
 
+enum class OpenFor {
+    Reading,       // an existing file that is only read: a source or a piece being joined
+    HoldingSplit,  // the split's empty file: opened, or created empty; never written
+    HoldingJoin,   // the join's container: must exist and be writable; replaced at the end
+    WritingNew,    // a new file: a piece, or the join's new content; a name already taken fails
+};
+
 // The one way the engine opens a file; INVALID_HANDLE_VALUE when it cannot.
-FileLayer::HANDLE OpenEngineFile(const std::string& path);
+FileLayer::HANDLE OpenEngineFile(const std::string& path, OpenFor purpose);
 
 class OpenedFile {
 public:
     // Opens the file; throws FileLayer::RunTimeError naming the path when it cannot.
-    explicit OpenedFile(const std::string& path);
+    OpenedFile(const std::string& path, OpenFor purpose);
     ~OpenedFile();
 
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
 
     FileLayer::HANDLE Handle() const { return m_handle; }
+    const std::string& Path() const { return m_path; }
+
+    // Flushes the file to the disk; throws when the disk refuses.
+    void Flush() const;
+    // Closes a file that was only read or held: nothing written can be lost, so a failure is moot.
     void Close();
+    // Closes a file that was written; throws when the close reports a failure.
+    void CloseWritten();
 
 private:
+    std::string m_path;
     FileLayer::HANDLE m_handle = FileLayer::INVALID_HANDLE_VALUE;
 };
+
+// Whether path names the very file that handle holds (the same file, not just the same name).
+// False when path cannot be opened at all.
+bool IsSameFile(FileLayer::HANDLE handle, const std::string& path);
 
 }  // namespace ModKestrovane

@@ -61,9 +61,9 @@ TEST_F(JoinOfHandMadePieces, RawSlicesOfAFileNamedAsPiecesJoinIntoThatFile)
     EXPECT_TRUE(ReadHostFile(Container()) == whole);
 }
 
-TEST_F(JoinOfHandMadePieces, PiecesAboveAGapAreIgnoredAndAnEmptyPieceAddsNothing)
+TEST_F(JoinOfHandMadePieces, AnEmptyPieceAddsNothing)
 {
-    Pieces({{1, PatternBytes(10, 1)}, {2, {}}, {3, PatternBytes(20, 3)}, {5, PatternBytes(30, 5)}});
+    Pieces({{1, PatternBytes(10, 1)}, {2, {}}, {3, PatternBytes(20, 3)}});
     WriteHostFile(Container(), {});
 
     EXPECT_TRUE(Join(Container()));
@@ -143,34 +143,25 @@ TEST_F(JoinOfHandMadePieces, AContainerThatCannotBeDeletedIsLeftAsItWas)
     EXPECT_TRUE(ReadHostFile(other) == held);
 }
 
-TEST_F(JoinOfHandMadePieces, APieceThatCannotBeOpenedStopsTheJoinAfterThePiecesBeforeIt)
+TEST_F(JoinOfHandMadePieces, ReadOnlyPiecesJoinAndAHeldPieceLeavesTheContainerAsItWas)
 {
-    const Bytes first = PatternBytes(1000, 1);
+    // Pieces copied from write-protected diskettes are only read, so they join.
+    Pieces({{1, PatternBytes(1000, 1)}, {2, PatternBytes(2000, 2)}});
+    MakeReadOnly(Container() + " Disk 1");
+    MakeReadOnly(Container() + " Disk 2");
+    WriteHostFile(Container(), {});
+    EXPECT_TRUE(Join(Container()));
+    Bytes expected = PatternBytes(1000, 1);
     const Bytes second = PatternBytes(2000, 2);
-    for (const bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly ? "piece 3 is read-only" : "piece 3 is held by another program");
-        TempDesktop fresh;
-        const std::string container = fresh.Root() + "/file.bin";
-        WriteHostFile(container, {});
-        WriteHostFile(container + " Disk 1", first);
-        WriteHostFile(container + " Disk 2", second);
-        WriteHostFile(container + " Disk 3", PatternBytes(3000, 3));
-        WriteHostFile(container + " Disk 4", PatternBytes(4000, 4));
-        std::optional<HeldFile> holder;
-        if (readOnly)
-            MakeReadOnly(container + " Disk 3");
-        else
-            holder.emplace(container + " Disk 3");
-        boxes.shown.clear();
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_TRUE(ReadHostFile(Container()) == expected);
 
-        EXPECT_FALSE(Join(container));
-
-        ExpectJoinFailureReport();
-        Bytes expected = first;
-        expected.insert(expected.end(), second.begin(), second.end());
-        EXPECT_TRUE(ReadHostFile(container) == expected);
-        EXPECT_TRUE(ReadHostFile(container + " Disk 3") == PatternBytes(3000, 3));
-    }
+    // Joined again while another program holds piece 2: the complete earlier join stays.
+    HeldFile holder(Container() + " Disk 2");
+    label.texts.clear();
+    EXPECT_FALSE(Join(Container()));
+    ExpectJoinFailureReport();
+    EXPECT_TRUE(ReadHostFile(Container()) == expected);
 }
 
 TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
@@ -198,9 +189,7 @@ TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureRep
         }
         ExpectJoinFailureReport();
         EXPECT_TRUE(ReadHostFile(container + " Disk 2") == PatternBytes(2000, 2));
-        const auto length = std::filesystem::file_size(container);
-        EXPECT_GE(length, 1000u);
-        EXPECT_LT(length, 3000u);
+        EXPECT_TRUE(ReadHostFile(container).empty());  // as it was before the join
     }
 }
 

@@ -117,24 +117,27 @@ TEST_F(EngineTest, ASourceThatIsNotAnOrdinaryFileIsRefusedBeforeAnythingIsWritte
     }
 }
 
-TEST_F(EngineTest, ASourceThatCannotBeOpenedLeavesTheFolderAndTheEmptyFileButNoPiece)
+TEST_F(EngineTest, AReadOnlySourceSplitsAndAHeldOneIsLeftAlone)
 {
+    // The source is only read, so a read-only one (a CD, a write-protected disk) splits.
     const Bytes content = PatternBytes(2000000);
     const std::string readOnly = MakeSource("readonly.doc", content);
     MakeReadOnly(readOnly);
+    EXPECT_TRUE(Split(readOnly));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(PieceSizes(Output("readonly.doc")), (std::vector<std::uintmax_t>{Capacity, 2000000 - Capacity}));
+    EXPECT_TRUE(Concatenated(Output("readonly.doc")) == content);
+    EXPECT_TRUE(ReadHostFile(readOnly) == content);
+
+    // One that another program holds cannot be opened: no piece is written.
     const std::string held = MakeSource("held.doc", content);
     HeldFile holder(held);
-
-    for (const std::string name : {"readonly.doc", "held.doc"}) {
-        SCOPED_TRACE(name);
-        label.texts.clear();
-        boxes.shown.clear();
-        EXPECT_FALSE(Split(desktop.Root() + "/" + name));
-        ExpectSplitFailureReport();
-        EXPECT_TRUE(HostFileExists(Output(name)));
-        EXPECT_FALSE(HostFileExists(Piece(name, 1)));
-        EXPECT_TRUE(ReadHostFile(desktop.Root() + "/" + name) == content);
-    }
+    label.texts.clear();
+    EXPECT_FALSE(Split(held));
+    ExpectSplitFailureReport();
+    EXPECT_TRUE(HostFileExists(Output("held.doc")));
+    EXPECT_FALSE(HostFileExists(Piece("held.doc", 1)));
+    EXPECT_TRUE(ReadHostFile(held) == content);
 }
 
 TEST_F(EngineTest, AMissingDesktopFolderFailsEvenForAnEmptySource)
@@ -166,7 +169,9 @@ TEST_F(EngineTest, AnExistingPieceThatCannotBeDeletedStopsTheSplitAfterThePieces
 
     ExpectSplitFailureReport();
     EXPECT_TRUE(ReadHostFile(Piece("report.doc", 1)) == Bytes(changed.begin(), changed.begin() + Capacity));
-    EXPECT_EQ(std::filesystem::file_size(Piece("report.doc", 3)), 84712u);  // the old piece stays
+    // The piece that failed could not go; the old piece above it does, so no old tail remains.
+    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 2)) == Bytes(content.begin() + Capacity, content.begin() + 2 * Capacity));
+    EXPECT_FALSE(HostFileExists(Piece("report.doc", 3)));
 }
 
 TEST_F(EngineTest, AHeldPieceStopsTheSplit)

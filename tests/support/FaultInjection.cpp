@@ -1,5 +1,8 @@
 #include "FaultInjection.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -7,8 +10,16 @@
 extern "C" {
 ssize_t __real_read(int fd, void* buffer, std::size_t count);
 ssize_t __real_write(int fd, const void* buffer, std::size_t count);
+int __real_fsync(int fd);
+int __real_close(int fd);
+int __real_rename(const char* from, const char* to);
+DIR* __real_opendir(const char* name);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
+int __wrap_fsync(int fd);
+int __wrap_close(int fd);
+int __wrap_rename(const char* from, const char* to);
+DIR* __wrap_opendir(const char* name);
 }
 
 namespace {
@@ -16,9 +27,25 @@ namespace {
 IoFault g_fault = IoFault::None;
 int g_skip = 0;
 
-bool Strikes(int fd, IoFault first, IoFault second)
+enum class Target { OrdinaryFile, FileOpenForWriting, Folder, Anything };
+
+bool IsTarget(int fd, Target target)
 {
-    if (fd <= 2 || (g_fault != first && g_fault != second))
+    if (target == Target::Anything)
+        return true;
+    struct stat status {};
+    if (fd <= 2 || fstat(fd, &status) != 0)
+        return false;
+    if (target == Target::Folder)
+        return S_ISDIR(status.st_mode);
+    if (!S_ISREG(status.st_mode))
+        return false;
+    return target == Target::OrdinaryFile || (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+}
+
+bool Strikes(int fd, Target target, IoFault first, IoFault second = IoFault::None)
+{
+    if (g_fault == IoFault::None || (g_fault != first && g_fault != second) || !IsTarget(fd, target))
         return false;
     if (g_skip > 0) {
         --g_skip;
@@ -42,7 +69,7 @@ ScopedIoFault::~ScopedIoFault()
 
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 {
-    if (Strikes(fd, IoFault::ReadFails, IoFault::ReadEndsEarly)) {
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::ReadFails, IoFault::ReadEndsEarly)) {
         if (g_fault == IoFault::ReadEndsEarly)
             return 0;
         errno = EIO;
@@ -53,11 +80,48 @@ ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
 {
-    if (Strikes(fd, IoFault::WriteFails, IoFault::WriteShort)) {
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::WriteFails, IoFault::WriteShort)) {
         if (g_fault == IoFault::WriteShort)
             return __real_write(fd, buffer, count / 2);
         errno = ENOSPC;
         return -1;
     }
     return __real_write(fd, buffer, count);
+}
+
+int __wrap_fsync(int fd)
+{
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::FlushFails) || Strikes(fd, Target::Folder, IoFault::FolderFlushFails)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+
+int __wrap_close(int fd)
+{
+    if (Strikes(fd, Target::FileOpenForWriting, IoFault::CloseFails)) {
+        __real_close(fd);  // the descriptor is gone, as after a real failed close
+        errno = EIO;
+        return -1;
+    }
+    return __real_close(fd);
+}
+
+int __wrap_rename(const char* from, const char* to)
+{
+    if (Strikes(-1, Target::Anything, IoFault::RenameFails)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_rename(from, to);
+}
+
+DIR* __wrap_opendir(const char* name)
+{
+    if (Strikes(-1, Target::Anything, IoFault::ListingFails)) {
+        errno = EIO;
+        return nullptr;
+    }
+    return __real_opendir(name);
 }

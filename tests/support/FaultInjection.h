@@ -1,15 +1,21 @@
 #pragma once
-// Faults in read(2) and write(2) on files, armed by a test and disarmed by the guard's end.
-// Standard input, output and error are never touched.
+// Faults in the host's file calls, armed by a test and disarmed by the guard's end. Reads,
+// writes, flushes and closes strike only on ordinary files, never on standard input, output or
+// error; the folder calls strike on any folder.
 
 #include <cstddef>
 
 enum class IoFault {
     None,
-    ReadFails,      // read returns -1 with EIO
-    ReadEndsEarly,  // read returns 0, as at the end of the file
-    WriteFails,     // write returns -1 with ENOSPC
-    WriteShort,     // write writes half of what it was asked and says so
+    ReadFails,         // read returns -1 with EIO
+    ReadEndsEarly,     // read returns 0, as at the end of the file
+    WriteFails,        // write returns -1 with ENOSPC
+    WriteShort,        // write writes half of what it was asked and says so
+    FlushFails,        // fsync of a file returns -1 with EIO (the disk refused the data)
+    CloseFails,        // close of a file open for writing closes it but returns -1 with EIO
+    FolderFlushFails,  // fsync of a folder returns -1 with EIO
+    RenameFails,       // rename returns -1 with EIO
+    ListingFails,      // opendir returns nullptr with EIO
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it.

@@ -1,9 +1,11 @@
 #pragma once
-// Another process that holds a file open exclusively (flock) for as long as this object lives,
-// as a second program or instance holding the file would.
+// Another process that holds a file open exclusively (flock; on Windows share mode 0) for as
+// long as this object lives, as a second program or instance holding the file would.
 
 #include <string>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 class HeldFile {
 public:
@@ -13,6 +15,11 @@ public:
     HeldFile& operator=(const HeldFile&) = delete;
 
 private:
+#ifdef _WIN32
+    void* m_child = nullptr;    // the process, which opens the file with share mode 0
+    void* m_release = nullptr;  // its standard input: closing it tells the child to let go
+#else
     pid_t m_child = -1;
     int m_release = -1;  // closing it tells the child to let go
+#endif
 };

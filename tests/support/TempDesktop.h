@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder for one test, with a desktop folder inside it that C:\Windows\Desktop
-// stands for while the object lives (through XDG_DESKTOP_DIR). Removed with everything in it.
+// stands for while the object lives (through XDG_DESKTOP_DIR; on Windows through the shell's
+// desktop folder setting). Removed with everything in it.
 
 #include <string>
 
@@ -22,4 +23,5 @@ private:
     std::string m_root;
     std::string m_previousDesktop;
     bool m_hadPreviousDesktop = false;
+    bool m_previousDesktopIsExpandable = false;  // on Windows: it names %USERPROFILE% and the like
 };

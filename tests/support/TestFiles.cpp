@@ -1,7 +1,9 @@
 #include "TestFiles.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,7 @@ Bytes ReadHostFile(const std::string& hostPath)
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+#ifndef _WIN32  // windows/HostFiles.cpp has these on Windows
 bool HostFileExists(const std::string& hostPath)
 {
     struct stat status {};
@@ -54,6 +57,7 @@ void MakeReadOnly(const std::string& hostPath)
     if (chmod(hostPath.c_str(), 0444) != 0)
         throw std::runtime_error("cannot chmod " + hostPath);
 }
+#endif
 
 std::string WindowsPath(const std::string& hostPath)
 {

@@ -1,0 +1,28 @@
+#pragma once
+// The one buffer a split or a join copies through. It starts on a page boundary: the kernel
+// copies into a buffer that starts a few bytes past a page at about half the speed.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace ModKestrovane {
+
+class CopyBuffer {
+public:
+    explicit CopyBuffer(std::size_t size)
+        : m_bytes(static_cast<unsigned char*>(::operator new[](size, PageAlignment)))
+    {
+    }
+
+    unsigned char* Data() const { return m_bytes.get(); }
+
+private:
+    static constexpr std::align_val_t PageAlignment{4096};
+    struct Release {
+        void operator()(unsigned char* bytes) const { ::operator delete[](bytes, PageAlignment); }
+    };
+    std::unique_ptr<unsigned char[], Release> m_bytes;
+};
+
+}  // namespace ModKestrovane

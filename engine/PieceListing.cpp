@@ -1,0 +1,142 @@
+#include "PieceListing.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "FileLayer.h"
+#include "ModKestrovane.h"
+
+namespace ModKestrovane {
+
+using namespace FileLayer;
+
+namespace {
+
+// "12" gives 12; "", "012", "1a" or "+1" are no piece numbers (-1). Values past the numbering
+// are capped at MaxPieceNumber + 1 so that they are seen and refused, never wrapped.
+std::int64_t PieceNumberOf(std::string_view digits)
+{
+    if (digits.empty() || digits[0] == '0')
+        return -1;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), MaxPieceNumber + 1);
+    }
+    return value;
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+// Closes the listing on every way out.
+class Listing {
+public:
+    explicit Listing(const std::string& pattern)
+        : m_handle(FindFirstFileA(pattern.c_str(), &m_data))
+    {
+        if (m_handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
+            throw RunTimeError("FindFirstFileA", pattern, "the folder cannot be listed");
+        m_pattern = pattern;
+    }
+    ~Listing()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            FindClose(m_handle);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    // The next entry, or nullptr at the end.
+    const WIN32_FIND_DATAA* Next()
+    {
+        if (m_handle == INVALID_HANDLE_VALUE)
+            return nullptr;
+        if (m_first) {
+            m_first = false;
+            return &m_data;
+        }
+        if (FindNextFileA(m_handle, &m_data) != 0)
+            return &m_data;
+        if (GetLastError() != ERROR_NO_MORE_FILES)
+            throw RunTimeError("FindNextFileA", m_pattern, "the folder cannot be listed");
+        return nullptr;
+    }
+
+private:
+    WIN32_FIND_DATAA m_data;
+    HANDLE m_handle;
+    std::string m_pattern;
+    bool m_first = true;
+};
+
+}  // namespace
+
+std::vector<FoundPiece> ListPieces(const std::string& basePath)
+{
+    const std::string prefix = FileNameFromPath(basePath) + " Disk ";
+    std::vector<FoundPiece> pieces;
+    Listing listing(basePath + " Disk *");
+    while (const WIN32_FIND_DATAA* entry = listing.Next()) {
+        const std::string_view name = entry->cFileName;
+        // The system matched the pattern by its own rules (ignoring case on Windows); a name
+        // matched through another form of itself does not start with the prefix and is no piece.
+        if (!StartsWithIgnoringAsciiCase(name, prefix))
+            continue;
+        const std::int64_t number = PieceNumberOf(name.substr(prefix.size()));
+        if (number < 0)
+            continue;
+        FoundPiece piece;
+        piece.number = number;
+        piece.ordinaryFile = (entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        piece.length = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry->nFileSizeHigh) << 32)
+                                                 | entry->nFileSizeLow);
+        pieces.push_back(piece);
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const FoundPiece& a, const FoundPiece& b) { return a.number < b.number; });
+    return pieces;
+}
+
+int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces)
+{
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const int expected = static_cast<int>(i) + 1;
+        if (pieces[i].number > MaxPieceNumber)
+            throw RunTimeError("JoinPieces", basePath, "a piece is numbered beyond the last number a split can give");
+        if (pieces[i].number != expected)
+            throw RunTimeError("JoinPieces", PieceName(basePath, expected), "missing, while higher pieces exist");
+        if (!pieces[i].ordinaryFile)
+            throw RunTimeError("JoinPieces", PieceName(basePath, expected), "not an ordinary file");
+    }
+    return static_cast<int>(pieces.size());
+}
+
+void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEffort)
+{
+    std::vector<FoundPiece> pieces;
+    try {
+        pieces = ListPieces(basePath);
+    } catch (const RunTimeError&) {
+        if (!bestEffort)
+            throw;
+        return;
+    }
+    for (const FoundPiece& piece : pieces) {
+        if (piece.number < firstNumber || !piece.ordinaryFile || piece.number > MaxPieceNumber)
+            continue;
+        try {
+            Kill(PieceName(basePath, static_cast<int>(piece.number)));
+        } catch (const RunTimeError&) {
+            if (!bestEffort)
+                throw;
+        }
+    }
+}
+
+}  // namespace ModKestrovane
