@@ -1,6 +1,6 @@
 #include "OpenFileDialog.h"
 
-#include <sstream>
+#include <stdexcept>
 
 #include "FileLayer.h"
 
@@ -8,16 +8,23 @@ namespace Toolkit {
 
 namespace {
 
+// The parts between separators, empty ones included; none for the empty text. Without string
+// streams: in the static Windows program they alone would bring in some 800 KB of locale code.
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(text);
-    while (std::getline(stream, part, separator))
-        parts.push_back(part);
-    if (!text.empty() && text.back() == separator)
-        parts.emplace_back();
-    return parts;
+    if (text.empty())
+        return parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 // On Windows "*.*" matches every name, with or without a dot; elsewhere that is "*".
