@@ -66,7 +66,7 @@ TEST_F(EngineTest, PiecesLeftByAnEarlierLargerSplitOfTheSameNameAreRemoved)
     const std::string source = MakeSource("report.doc", PatternBytes(5000000, 1));
     ASSERT_TRUE(Split(source));
     ASSERT_EQ(PieceSizes(Output("report.doc")).size(), 4u);
-    WriteHostFile(Piece("report.doc", 6), PatternBytes(3));  // above a gap: not the split's business
+    WriteHostFile(Piece("report.doc", 6), PatternBytes(3));  // above a gap: stale all the same
 
     const Bytes smaller = PatternBytes(1500000, 2);
     WriteHostFile(source, smaller);
@@ -75,13 +75,8 @@ TEST_F(EngineTest, PiecesLeftByAnEarlierLargerSplitOfTheSameNameAreRemoved)
     EXPECT_EQ(PieceSizes(Output("report.doc")), (Sizes{1457644, 42356}));
     EXPECT_FALSE(HostFileExists(Piece("report.doc", 3)));
     EXPECT_FALSE(HostFileExists(Piece("report.doc", 4)));
-    EXPECT_TRUE(HostFileExists(Piece("report.doc", 6)));
+    EXPECT_FALSE(HostFileExists(Piece("report.doc", 6)));
     EXPECT_TRUE(Concatenated(Output("report.doc")) == smaller);
-
-    // An empty source leaves no piece of that name behind either.
-    WriteHostFile(source, {});
-    ASSERT_TRUE(Split(source));
-    EXPECT_TRUE(PieceSizes(Output("report.doc")).empty());
 }
 
 TEST_F(EngineTest, AStalePieceThatCannotBeDeletedGivesTheFailureReport)

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdarg>
 
 extern "C" {
 ssize_t __real_read(int fd, void* buffer, std::size_t count);
@@ -14,12 +15,14 @@ int __real_fsync(int fd);
 int __real_close(int fd);
 int __real_rename(const char* from, const char* to);
 DIR* __real_opendir(const char* name);
+int __real_open(const char* name, int flags, ...);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
 int __wrap_close(int fd);
 int __wrap_rename(const char* from, const char* to);
 DIR* __wrap_opendir(const char* name);
+int __wrap_open(const char* name, int flags, ...);
 }
 
 namespace {
@@ -124,4 +127,20 @@ DIR* __wrap_opendir(const char* name)
         return nullptr;
     }
     return __real_opendir(name);
+}
+
+int __wrap_open(const char* name, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (Strikes(-1, Target::Anything, IoFault::OpenFails)) {
+        errno = EMFILE;
+        return -1;
+    }
+    return __real_open(name, flags, mode);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Faults in the host's file calls, armed by a test and disarmed by the guard's end. Reads,
 // writes, flushes and closes strike only on ordinary files, never on standard input, output or
-// error; the folder calls strike on any folder.
+// error; opens and the folder calls strike on any name.
 
 #include <cstddef>
 
@@ -16,6 +16,7 @@ enum class IoFault {
     FolderFlushFails,  // fsync of a folder returns -1 with EIO
     RenameFails,       // rename returns -1 with EIO
     ListingFails,      // opendir returns nullptr with EIO
+    OpenFails,         // open returns -1 with EMFILE (no descriptor left)
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it.
