@@ -164,6 +164,7 @@ TEST_F(JoinOfHandMadePieces, ReadOnlyPiecesJoinAndAHeldPieceLeavesTheContainerAs
     EXPECT_TRUE(ReadHostFile(Container()) == expected);
 }
 
+#ifndef _WIN32  // POSIX only: faults injected into read(2) and write(2)
 TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
 {
     const struct {
@@ -192,5 +193,6 @@ TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureRep
         EXPECT_TRUE(ReadHostFile(container).empty());  // as it was before the join
     }
 }
+#endif
 
 }  // namespace

@@ -1,9 +1,11 @@
 // What a split or a join may never do: destroy data it cannot rebuild, leave a set that joins
 // into a file that never existed, report success for data the disk refused, or write where a
 // name does not lead. Each case checks what the user is told and what is on disk afterwards.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -99,6 +101,7 @@ TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
     }
 }
 
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
 TEST_F(SplitKeepsSets, AFailureAfterTheFirstPieceLeavesOnlyCompleteNewPieces)
 {
     const struct {
@@ -131,6 +134,7 @@ TEST_F(SplitKeepsSets, AFailureAfterTheFirstPieceLeavesOnlyCompleteNewPieces)
         EXPECT_TRUE(ReadHostFile(source) == content);
     }
 }
+#endif
 
 TEST_F(SplitKeepsSets, APieceThatCannotBeReplacedFirstKeepsTheOldSetWhole)
 {
@@ -183,6 +187,7 @@ TEST_F(SplitKeepsSets, AJoinedContainerSplitsAgainInPlace)
     EXPECT_TRUE(ReadHostFile(Output("report.doc")) == content);
 }
 
+#ifndef _WIN32  // POSIX only: a name of 255 bytes is longer than a Windows path may be
 TEST_F(SplitKeepsSets, ANameThatJustFitsSplitsIntoNinePiecesAndJoinsBack)
 {
     // 248 bytes: "<name> Disk 9" is 255 bytes, the longest a name may be; "<name> Disk 10" could not exist.
@@ -197,7 +202,9 @@ TEST_F(SplitKeepsSets, ANameThatJustFitsSplitsIntoNinePiecesAndJoinsBack)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(ReadHostFile(Output(name)) == content);
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: symbolic links
 TEST_F(EngineTest, NoFileIsCreatedThroughALink)
 {
     const std::string target = desktop.Root() + "/elsewhere/target.bin";
@@ -219,6 +226,7 @@ TEST_F(EngineTest, NoFileIsCreatedThroughALink)
         EXPECT_TRUE(ReadHostFile(source) == content);
     }
 }
+#endif
 
 // ---- The join -----------------------------------------------------------------------------
 
@@ -255,6 +263,7 @@ private:
     std::string m_folder;
 };
 
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
 TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
 {
     const struct {
@@ -285,7 +294,9 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         ExpectContainerAsItWas();
     }
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
 TEST_F(JoinKeepsContainers, AFolderFlushThatFailsIsReportedWithTheCompleteContentInPlace)
 {
     MakeSetAndEarlierJoin(desktop.Root());
@@ -298,6 +309,7 @@ TEST_F(JoinKeepsContainers, AFolderFlushThatFailsIsReportedWithTheCompleteConten
     EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
     EXPECT_EQ(NamesIn(Folder()), namesBefore);
 }
+#endif
 
 TEST_F(JoinKeepsContainers, AHeldOrReadOnlyContainerIsLeftAsItWas)
 {
@@ -315,6 +327,7 @@ TEST_F(JoinKeepsContainers, AHeldOrReadOnlyContainerIsLeftAsItWas)
     ExpectContainerAsItWas();
 }
 
+#ifndef _WIN32  // POSIX only: a tmpfs mounted for the test
 TEST_F(JoinKeepsContainers, AFullDiskLeavesTheContainerAsItWas)
 {
     SmallDisk disk(4 << 20);
@@ -332,7 +345,9 @@ TEST_F(JoinKeepsContainers, AFullDiskLeavesTheContainerAsItWas)
     EXPECT_TRUE(ReadHostFile(container) == earlier);
     EXPECT_EQ(NamesIn(disk.Folder()), before);
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: the file size limit (setrlimit)
 TEST_F(JoinKeepsContainers, AWriteAtTheFileSizeLimitFailsInsteadOfEndingTheProgram)
 {
     MakeSetAndEarlierJoin(desktop.Root());
@@ -348,6 +363,7 @@ TEST_F(JoinKeepsContainers, AWriteAtTheFileSizeLimitFailsInsteadOfEndingTheProgr
     ExpectJoinFailureReport();
     ExpectContainerAsItWas();
 }
+#endif
 
 TEST_F(JoinKeepsContainers, EveryPieceCountsOrTheJoinFails)
 {
@@ -360,6 +376,7 @@ TEST_F(JoinKeepsContainers, EveryPieceCountsOrTheJoinFails)
              fs::remove(c + " Disk 2");
              fs::create_directory(c + " Disk 2");
          }},
+#ifndef _WIN32  // POSIX only: pipes and symbolic links
         {"piece 2 is a pipe", [](const std::string& c) {
              fs::remove(c + " Disk 2");
              ASSERT_EQ(mkfifo((c + " Disk 2").c_str(), 0644), 0);
@@ -368,6 +385,7 @@ TEST_F(JoinKeepsContainers, EveryPieceCountsOrTheJoinFails)
              fs::remove(c + " Disk 2");
              fs::create_symlink(c + " gone", c + " Disk 2");
          }},
+#endif
         {"a piece is numbered 32768", [](const std::string& c) { WriteHostFile(c + " Disk 32768", PatternBytes(3)); }},
         {"a piece is numbered far beyond", [](const std::string& c) {
              WriteHostFile(c + " Disk 99999999999999999999", PatternBytes(3));
@@ -393,7 +411,11 @@ TEST_F(JoinKeepsContainers, EveryPieceCountsOrTheJoinFails)
 TEST_F(JoinKeepsContainers, NamesThatAreNoPieceNumbersAreNotPieces)
 {
     MakeSetAndEarlierJoin(desktop.Root());
+#ifdef _WIN32  // names differing only in case, or in trailing spaces, are one name there
+    for (const char* suffix : {" Disk 04", " Disk 2.bak", " Disk x"})
+#else
     for (const char* suffix : {" Disk 04", " Disk 2.bak", " Disk x", " Disk ", " disk 4", " Disk 4 "})
+#endif
         WriteHostFile(Container() + suffix, PatternBytes(9));
 
     EXPECT_TRUE(Join(Container()));

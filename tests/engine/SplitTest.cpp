@@ -1,6 +1,8 @@
 // The split on a real (temporary) desktop: what it leaves on disk and what it reports.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include "EngineFixture.h"
 #include "FaultInjection.h"
@@ -92,6 +94,7 @@ TEST_F(EngineTest, AStalePieceThatCannotBeDeletedGivesTheFailureReport)
 }
 
 // Failures found before anything is written: nothing appears on the desktop.
+#ifndef _WIN32  // POSIX only: a pipe and /dev/zero
 TEST_F(EngineTest, ASourceThatIsNotAnOrdinaryFileIsRefusedBeforeAnythingIsWritten)
 {
     const std::string folder = desktop.Root() + "/a folder";
@@ -111,6 +114,7 @@ TEST_F(EngineTest, ASourceThatIsNotAnOrdinaryFileIsRefusedBeforeAnythingIsWritte
         EXPECT_FALSE(HostFileExists(desktop.OutputFolder()));
     }
 }
+#endif
 
 TEST_F(EngineTest, AReadOnlySourceSplitsAndAHeldOneIsLeftAlone)
 {
@@ -180,6 +184,7 @@ TEST_F(EngineTest, AHeldPieceStopsTheSplit)
     ExpectSplitFailureReport();
 }
 
+#ifndef _WIN32  // POSIX only: faults injected into read(2) and write(2)
 TEST_F(EngineTest, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
 {
     const struct {
@@ -207,5 +212,6 @@ TEST_F(EngineTest, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
         EXPECT_TRUE(ReadHostFile(source) == content);
     }
 }
+#endif
 
 }  // namespace
