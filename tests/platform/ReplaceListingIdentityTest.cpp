@@ -72,6 +72,7 @@ TEST_F(FileCallsForSafety, EachDispositionOpensOrCreatesAsItSays)
     EXPECT_TRUE(ReadHostFile(Host("there.bin")) == PatternBytes(10));  // never truncated
 }
 
+#ifndef _WIN32  // POSIX only: symbolic links
 TEST_F(FileCallsForSafety, NothingIsCreatedThroughALinkButAnExistingFileIsReadThroughOne)
 {
     std::filesystem::create_symlink(Host("target.bin"), Host("dangling"));
@@ -90,6 +91,7 @@ TEST_F(FileCallsForSafety, NothingIsCreatedThroughALinkButAnExistingFileIsReadTh
     EXPECT_EQ(read, 10u);
     CloseHandle(throughLink);
 }
+#endif
 
 TEST_F(FileCallsForSafety, AnIdentityHandleIgnoresHoldersAndTellsTheSameFileApart)
 {
@@ -143,6 +145,7 @@ TEST_F(FileCallsForSafety, MoveReplacesAnOrdinaryTargetInOneStepAndRefusesAReadO
     EXPECT_TRUE(ReadHostFile(Host("new.bin")) == PatternBytes(20, 3));
 }
 
+#ifndef _WIN32  // POSIX only: names that differ in case are one name on Windows
 TEST_F(FileCallsForSafety, TheListingMatchesStarAndQuestionMarkOnly)
 {
     for (const char* name : {"a[1].doc Disk 1", "a[1].doc Disk 22", "a1.doc Disk 1", "A[1].doc Disk 3", "a[1].doc Disk"})
@@ -167,12 +170,14 @@ TEST_F(FileCallsForSafety, TheListingMatchesStarAndQuestionMarkOnly)
 
     EXPECT_EQ(FindFirstFileA((Windows("no such folder") + "\\*").c_str(), &data), INVALID_HANDLE_VALUE);
 }
+#endif
 
 TEST_F(FileCallsForSafety, ANameTooLongToExistDoesNotExist)
 {
     EXPECT_FALSE(FileExists(Windows(std::string(300, 'x'))));
 }
 
+#ifndef _WIN32  // POSIX only: faults injected into open(2)
 TEST_F(FileCallsForSafety, ADeleteThatCannotTellWhetherTheFileIsHeldRefuses)
 {
     WriteHostFile(Host("f.bin"), PatternBytes(10));
@@ -191,5 +196,6 @@ TEST_F(FileCallsForSafety, ADeleteThatCannotTellWhetherTheFileIsHeldRefuses)
     EXPECT_TRUE(refused);
     EXPECT_TRUE(HostFileExists(Host("f.bin")));
 }
+#endif
 
 }  // namespace
