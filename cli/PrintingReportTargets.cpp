@@ -15,7 +15,7 @@ std::string WithTerminalLineBreaks(const std::string& text)
 int PrintingMessageBoxes::MsgBox(const std::string& prompt, int /*style*/, const std::string& title)
 {
     const std::string block = (title.empty() ? ApplicationTitle : title) + ": " + WithTerminalLineBreaks(prompt);
-    std::fprintf(m_stream, "%s\n", block.c_str());
-    std::fflush(m_stream);
+    m_stream.Write(block + "\n");
+    m_stream.Flush();
     return MsgBoxAnswerOk;
 }

@@ -2,9 +2,9 @@
 // The command line's status label and message boxes: the label keeps its last text for printing
 // at the end, and every box goes to standard error at once as "TITLE: PROMPT", answered OK.
 
-#include <cstdio>
 #include <string>
 
+#include "OutputStream.h"
 #include "ReportTargets.h"
 
 // CR LF separates lines in the system's texts; a terminal wants a line feed alone.
@@ -21,9 +21,10 @@ private:
 
 class PrintingMessageBoxes : public MessageBoxService {
 public:
-    explicit PrintingMessageBoxes(std::FILE* stream) : m_stream(stream) {}
+    // A box that cannot be written is still answered OK; the stream keeps the failure.
+    explicit PrintingMessageBoxes(OutputStream& stream) : m_stream(stream) {}
     int MsgBox(const std::string& prompt, int style, const std::string& title) override;
 
 private:
-    std::FILE* m_stream;
+    OutputStream& m_stream;
 };

@@ -2,15 +2,15 @@
 //   kestrovane-cli split FILE   cut FILE into diskette pieces in the desktop's Kestrovane1 folder
 //   kestrovane-cli join FILE    rebuild FILE from "FILE Disk 1", "FILE Disk 2", ... beside it
 // The status text goes to standard output, message boxes to standard error.
-// Exit status: 0 done, 1 failed, 2 usage error.
+// Exit status: 0 done, 1 failed (or the output could not be written), 2 usage error.
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "FileLayer.h"
 #include "KestrovaneVersion.h"
 #include "ModKestrovane.h"
+#include "OutputStream.h"
 #include "PrintingReportTargets.h"
 
 namespace {
@@ -31,14 +31,47 @@ constexpr const char* Usage =
     "       FILE: it is filled with the pieces in number order.\n"
     "\n"
     "The status goes to standard output, warnings to standard error.\n"
-    "Exit status: 0 done, 1 failed, 2 usage error.\n";
+    "Exit status: 0 done, 1 failed (or the output could not be written), 2 usage error.\n";
 
 // The engine takes Windows-form paths; an empty FILE stays empty so the engine reports it.
-std::string EnginePath(const std::string& hostPath)
+std::string EnginePath(const std::string& argument)
 {
-    if (hostPath.empty())
+    if (argument.empty())
         return "";
-    return FileLayer::WindowsPathFromHost(std::filesystem::absolute(hostPath).string());
+    return FileLayer::WindowsPathFromCommandLine(argument);
+}
+
+int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
+{
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        out.Write(Usage);
+        return ExitDone;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        out.Write(std::string("kestrovane-cli ") + KestrovaneVersion + "\n");
+        return ExitDone;
+    }
+    const std::string command = argc == 3 ? argv[1] : "";
+    if (command != "split" && command != "join") {
+        err.Write(Usage);
+        return ExitUsage;
+    }
+
+    std::string path;
+    try {
+        path = EnginePath(argv[2]);
+    } catch (const FileLayer::RunTimeError& error) {
+        err.Write(std::string("kestrovane-cli: ") + error.what() + "\n");
+        return ExitFailed;
+    }
+
+    RememberingStatusLabel label;
+    PrintingMessageBoxes messageBoxes(err);
+    const bool done = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes)
+                                         : ModKestrovane::JoinPieces(path, label, messageBoxes);
+    if (!label.Text().empty())
+        out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
+    return done ? ExitDone : ExitFailed;
 }
 
 }  // namespace
@@ -47,33 +80,19 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");  // the size report uses the user's decimal separator
 
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(Usage, stdout);
-        return ExitDone;
-    }
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::printf("kestrovane-cli %s\n", KestrovaneVersion);
-        return ExitDone;
-    }
-    const std::string command = argc == 3 ? argv[1] : "";
-    if (command != "split" && command != "join") {
-        std::fputs(Usage, stderr);
-        return ExitUsage;
-    }
+    OutputStream out(stdout, "standard output");
+    OutputStream err(stderr, "standard error");
+    const int status = Run(argc, argv, out, err);
 
-    std::string path;
-    try {
-        path = EnginePath(argv[2]);
-    } catch (const FileLayer::RunTimeError& error) {
-        std::fprintf(stderr, "kestrovane-cli: %s\n", error.what());
-        return ExitFailed;
+    // A report that did not reach its reader is a failure, whatever the command's outcome.
+    out.Flush();
+    err.Flush();
+    if (out.Failure().empty() && err.Failure().empty())
+        return status;
+    for (const std::string& failure : {out.Failure(), err.Failure()}) {
+        if (!failure.empty())
+            std::fprintf(stderr, "kestrovane-cli: cannot write to %s\n", failure.c_str());
     }
-
-    RememberingStatusLabel label;
-    PrintingMessageBoxes messageBoxes(stderr);
-    const bool done = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes)
-                                         : ModKestrovane::JoinPieces(path, label, messageBoxes);
-    if (!label.Text().empty())
-        std::printf("%s\n", WithTerminalLineBreaks(label.Text()).c_str());
-    return done ? ExitDone : ExitFailed;
+    std::fflush(stderr);  // if standard error itself failed, the status alone tells
+    return ExitFailed;
 }

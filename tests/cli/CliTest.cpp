@@ -3,8 +3,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,9 +33,17 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
+// Where the program runs: its current folder and where its output streams go (a file that the
+// outcome reads back, unless another path such as /dev/full is given).
+struct Setting {
+    int folder = -1;  // an open folder to run in; the test's own current folder if -1
+    std::string out;
+    std::string err;
+};
+
 class Cli : public ::testing::Test {
 protected:
-    Outcome Run(std::vector<std::string> arguments)
+    Outcome Run(std::vector<std::string> arguments, const Setting& setting = {})
     {
         arguments.insert(arguments.begin(), KESTROVANE_CLI);
         std::vector<char*> argv;
@@ -40,20 +51,34 @@ protected:
             argv.push_back(argument.data());
         argv.push_back(nullptr);
 
-        const std::string out = desktop.Root() + "/stdout";
-        const std::string err = desktop.Root() + "/stderr";
+        const std::string out = setting.out.empty() ? desktop.Root() + "/stdout" : setting.out;
+        const std::string err = setting.err.empty() ? desktop.Root() + "/stderr" : setting.err;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (setting.folder >= 0)
+            posix_spawn_file_actions_addfchdir_np(&actions, setting.folder);
         pid_t child = 0;
         const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
         int status = 0;
         waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, setting.out.empty() ? Slurp(out) : "",
+                setting.err.empty() ? Slurp(err) : ""};
+    }
+
+    // The bytes of the pieces of a split, joined in number order.
+    Bytes PiecesOf(const std::string& name) const
+    {
+        Bytes joined;
+        for (int disk = 1; HostFileExists(desktop.OutputFolder() + "/" + name + " Disk " + std::to_string(disk)); ++disk) {
+            const Bytes piece = ReadHostFile(desktop.OutputFolder() + "/" + name + " Disk " + std::to_string(disk));
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        }
+        return joined;
     }
 
     TempDesktop desktop;  // the child inherits XDG_DESKTOP_DIR
@@ -106,6 +131,104 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero)
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: kestrovane-cli split FILE"), std::string::npos);
+}
+
+// An open folder for the program to run in, closed with the object.
+class OpenFolder {
+public:
+    explicit OpenFolder(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_DIRECTORY)) {}
+    ~OpenFolder()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
+{
+    const std::string gone = desktop.Root() + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+    const OpenFolder folder(gone);
+    ASSERT_GE(folder.Fd(), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+
+    for (const char* command : {"split", "join"}) {
+        const Outcome outcome = Run({command, "x"}, {folder.Fd(), "", ""});
+        EXPECT_EQ(outcome.status, 1) << command;
+        EXPECT_EQ(outcome.out, "") << command;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("kestrovane-cli: ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("\"x\""), std::string::npos) << outcome.err;
+    }
+}
+
+// root/lnk links to the folder root/real/sub; "lnk/../f" is root/real/f for the kernel, though
+// it reads as root/f. root/alias links to the file root/real/f.
+TEST_F(Cli, ThePathIsResolvedAsTheSystemOpensItAndALinkedFileKeepsItsName)
+{
+    const std::string root = desktop.Root();
+    std::filesystem::create_directories(root + "/real/sub");
+    const Bytes opened = PatternBytes(1500000, 7);
+    WriteHostFile(root + "/real/f", opened);
+    WriteHostFile(root + "/f", PatternBytes(1500000, 8));
+    std::filesystem::create_directory_symlink("real/sub", root + "/lnk");
+    std::filesystem::create_symlink("real/f", root + "/alias");
+    const OpenFolder folder(root);
+    ASSERT_GE(folder.Fd(), 0);
+
+    const Outcome throughLink = Run({"split", "lnk/../f"}, {folder.Fd(), "", ""});
+    EXPECT_EQ(throughLink.status, 0) << throughLink.err;
+    EXPECT_TRUE(PiecesOf("f") == opened);
+
+    const Outcome alias = Run({"split", "alias"}, {folder.Fd(), "", ""});
+    EXPECT_EQ(alias.status, 0) << alias.err;
+    EXPECT_TRUE(HostFileExists(desktop.OutputFolder() + "/alias"));
+    EXPECT_TRUE(PiecesOf("alias") == opened);
+}
+
+// Output that cannot be written: the command still runs, and the status says it failed.
+struct LostOutput {
+    const char* name;
+    std::vector<std::string> arguments;  // {S}: a file to split
+    bool outLost;                        // else standard error is lost
+    int status;
+    const char* errHas;                  // on standard error, when it is not lost
+};
+
+TEST_F(Cli, OutputThatCannotBeWrittenMakesTheStatusOne)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(2000));
+    const LostOutput cases[] = {
+        {"the size report", {"split", "{S}"}, true, 1, "kestrovane-cli: cannot write to standard output: No space left on device\n"},
+        {"the help", {"--help"}, true, 1, "kestrovane-cli: cannot write to standard output: No space left on device\n"},
+        {"the usage", {"cut"}, false, 1, nullptr},
+        {"the failure report", {"split", "{S}.missing"}, false, 1, nullptr},
+        {"nothing written to standard error", {"split", "{S}"}, false, 0, nullptr},
+    };
+    for (const LostOutput& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        for (std::string& argument : arguments) {
+            if (argument.rfind("{S}", 0) == 0)
+                argument = source + argument.substr(3);
+        }
+        const Outcome outcome = Run(arguments, {-1, c.outLost ? "/dev/full" : "", c.outLost ? "" : "/dev/full"});
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.errHas != nullptr) {
+            EXPECT_EQ(outcome.err, c.errHas);
+        }
+    }
+    // The split itself went through while its report was lost.
+    EXPECT_TRUE(PiecesOf("report.doc") == PatternBytes(2000));
 }
 
 }  // namespace
