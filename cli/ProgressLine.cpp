@@ -1,0 +1,78 @@
+#include "ProgressLine.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* EraseToEndOfLine = "\x1b[K";
+constexpr double Mebibyte = 1024.0 * 1024.0;
+
+std::string Formatted(const char* format, double a, double b = 0)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+std::string Duration(double seconds)
+{
+    const auto whole = static_cast<long long>(std::llround(seconds));
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+}  // namespace
+
+ProgressLine::ProgressLine(Write write, std::function<Clock::time_point()> now)
+    : m_write(std::move(write))
+    , m_now(std::move(now))
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    Clear();
+}
+
+std::string ProgressLine::Describe(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount,
+                                   double secondsSoFar)
+{
+    std::string text = "piece " + std::to_string(piecesDone) + " of " + std::to_string(pieceCount) + ", ";
+    text += Formatted("%.1f of %.1f MiB", static_cast<double>(bytesDone) / Mebibyte,
+                      static_cast<double>(byteCount) / Mebibyte);
+    // A rate and a time left only once there is something to measure them by.
+    if (bytesDone > 0 && secondsSoFar > 0) {
+        const double rate = static_cast<double>(bytesDone) / secondsSoFar;
+        text += Formatted(", %.1f MiB/s", rate / Mebibyte);
+        text += ", " + Duration(static_cast<double>(byteCount - bytesDone) / rate) + " left";
+    }
+    return text;
+}
+
+void ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount)
+{
+    const Clock::time_point now = m_now();
+    if (!m_started) {
+        m_started = true;
+        m_start = now;
+    } else if (now - m_lastDrawn < MinimumInterval) {
+        return;
+    }
+    m_lastDrawn = now;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    m_write("\r" + Describe(piecesDone, pieceCount, bytesDone, byteCount, seconds) + EraseToEndOfLine);
+    m_shown = true;
+}
+
+void ProgressLine::Clear()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_write(std::string("\r") + EraseToEndOfLine);
+}
