@@ -1,5 +1,6 @@
 #include "ReferenceCalls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,11 +16,11 @@ SystemCallError::SystemCallError(const std::string& call, const std::string& pat
 {
 }
 
-int OpenHeld(const std::string& path)
+int OpenHeld(const std::string& path, int flags)
 {
     int fd;
     do {
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw SystemCallError("open", path, errno);
@@ -38,6 +39,38 @@ int OpenHeld(const std::string& path)
 void CloseFile(int fd)
 {
     close(fd);
+}
+
+void CloseWritten(int fd, const std::string& path)
+{
+    if (close(fd) != 0)
+        throw SystemCallError("close", path, errno);
+}
+
+std::size_t CountNamesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        throw SystemCallError("opendir", folder, errno);
+    std::size_t count = 0;
+    while (const dirent* entry = readdir(directory))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            ++count;
+    closedir(directory);
+    return count;
+}
+
+void ReplaceAndFlushFolder(const std::string& from, const std::string& to, const std::string& folder)
+{
+    if (rename(from.c_str(), to.c_str()) != 0)
+        throw SystemCallError("rename", to, errno);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw SystemCallError("open", folder, errno);
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    if (!flushed)
+        throw SystemCallError("fsync", folder, errno);
 }
 
 bool IsOrdinaryFile(const std::string& path)

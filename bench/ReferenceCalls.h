@@ -15,12 +15,21 @@ public:
     SystemCallError(const std::string& call, const std::string& path, int error);
 };
 
-// Opens a file for reading and writing, creating it if it does not exist and never truncating
-// it, and holds it exclusively (flock LOCK_EX | LOCK_NB): the way the program opens every file.
-int OpenHeld(const std::string& path);
+// Opens a file with open(2)'s flags and holds it exclusively (flock LOCK_EX | LOCK_NB), as the
+// program holds every file it opens: O_RDONLY for what is only read, O_RDWR | O_CREAT | O_EXCL
+// for a new piece or the join's new content.
+int OpenHeld(const std::string& path, int flags);
 
-// The close is not checked: nothing is left to do about a failed one.
+// For a file that was only read: nothing is left to do about a failed close.
 void CloseFile(int fd);
+// For a file that was written: a failed close is a failed write.
+void CloseWritten(int fd, const std::string& path);
+
+// Lists the folder once, as the program does to find the pieces of a name.
+std::size_t CountNamesStartingWith(const std::string& folder, const std::string& prefix);
+
+// rename(2), then fsync(2) of the folder.
+void ReplaceAndFlushFolder(const std::string& from, const std::string& to, const std::string& folder);
 
 // stat(2): whether an ordinary file of that name exists, and its length.
 bool IsOrdinaryFile(const std::string& path);

@@ -1,8 +1,9 @@
 #include "ReferenceRoutines.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 #include "ReferenceCalls.h"
 
@@ -15,33 +16,26 @@ std::string PiecePath(const std::string& containerPath, int pieceNumber)
     return containerPath + " Disk " + std::to_string(pieceNumber);
 }
 
-// One buffer serves every piece; it only grows for a piece longer than any before it.
-class PieceBuffer {
-public:
-    unsigned char* Holding(std::size_t length)
-    {
-        if (length > m_size || !m_bytes) {
-            m_size = std::max(length, PieceCapacity);
-            m_bytes = std::make_unique_for_overwrite<unsigned char[]>(m_size);
-        }
-        return m_bytes.get();
-    }
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
 
-private:
-    std::unique_ptr<unsigned char[]> m_bytes;
-    std::size_t m_size = 0;
-};
-
-void AppendPiece(int container, const std::string& piecePath, PieceBuffer& buffer)
+void AppendPiece(int target, const std::string& piecePath)
 {
     const auto length = static_cast<std::size_t>(LengthOf(piecePath));
-    unsigned char* bytes = buffer.Holding(length);
-    const int piece = OpenHeld(piecePath);
+    unsigned char* buffer = StaticBuffer();
+    const int piece = OpenHeld(piecePath, O_RDONLY);
     try {
-        if (ReadUpTo(piece, bytes, length, piecePath) != length)
-            throw SystemCallError("read", piecePath, EIO);
-        WriteAll(container, bytes, length, piecePath);
-        FlushToDisk(container, piecePath);
+        for (std::size_t done = 0; done < length;) {
+            const std::size_t chunk = std::min(length - done, PieceCapacity);
+            if (ReadUpTo(piece, buffer, chunk, piecePath) != chunk)
+                throw SystemCallError("read", piecePath, EIO);
+            WriteAll(target, buffer, chunk, piecePath);
+            done += chunk;
+        }
+        FlushToDisk(target, piecePath);
     } catch (...) {
         CloseFile(piece);
         throw;
@@ -55,21 +49,28 @@ int JoinPieces(const std::string& containerPath)
 {
     if (!IsOrdinaryFile(PiecePath(containerPath, 1)))
         throw SystemCallError("stat", PiecePath(containerPath, 1), ENOENT);
-    RemoveFile(containerPath);
-    int pieceCount = 1;
-    while (IsOrdinaryFile(PiecePath(containerPath, pieceCount + 1)))
-        ++pieceCount;
-
-    const int container = OpenHeld(containerPath);
-    PieceBuffer buffer;
+    const std::string folder = FolderOf(containerPath);
+    const int container = OpenHeld(containerPath, O_RDWR);
+    const std::string newContentPath = folder + "/~kvjoin1.tmp";
+    int newContent = -1;
+    int pieceCount = 0;
     try {
+        const std::size_t slash = containerPath.rfind('/');
+        pieceCount = static_cast<int>(CountNamesStartingWith(folder, containerPath.substr(slash + 1) + " Disk "));
+        newContent = OpenHeld(newContentPath, O_RDWR | O_CREAT | O_EXCL);
         for (int number = 1; number <= pieceCount; ++number)
-            AppendPiece(container, PiecePath(containerPath, number), buffer);
+            AppendPiece(newContent, PiecePath(containerPath, number));
+        const int written = newContent;
+        newContent = -1;
+        CloseWritten(written, newContentPath);
     } catch (...) {
+        if (newContent >= 0)
+            CloseFile(newContent);
         CloseFile(container);
         throw;
     }
     CloseFile(container);
+    ReplaceAndFlushFolder(newContentPath, containerPath, folder);
     return pieceCount;
 }
 
