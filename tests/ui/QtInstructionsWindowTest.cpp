@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 
 #include "Forms.h"
 #include "QtBackend.h"
@@ -105,6 +107,38 @@ TEST_F(QtInstructionsWindow, OkBringsBackTheMainWindowAndDestroysThisOne)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Child<QPlainTextEdit>(window, "Text1")->blockCount(), 24);
     }
+}
+
+TEST_F(QtInstructionsWindow, EnterOnTheFocusedOkBringsBackTheMainWindow)
+{
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPointer<QWidget> closing(window);
+    auto* ok = Child<QPushButton>(window, "cmdOK");
+    ok->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the window goes once the key's event is over
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(closing.isNull());
+}
+
+TEST_F(QtInstructionsWindow, ABoxWhileItIsOpenBelongsToItAndOpensCentredOverIt)
+{
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(nullptr);  // the box must not depend on which window is active
+    bool answered = false;
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), window);
+        const QPoint offset = QtTestSupport::CentreOffset(box, *window);
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+        box.button(QMessageBox::Ok)->click();
+        answered = true;
+    });
+    EXPECT_EQ(toolkit.MsgBox("A box", MsgBoxOkOnly, ""), MsgBoxAnswerOk);
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(QtInstructionsWindow, PaintsTheGradientFromBlue254DownToBlack)

@@ -1,8 +1,9 @@
 // The main window on the Qt backend (offscreen platform): the window and its controls in
-// pixels, captions, fonts, focus, and real message boxes answered by a click.
+// pixels, captions, fonts, focus and keys, and real message boxes answered by a click.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "Forms.h"
 #include "QtBackend.h"
@@ -150,16 +153,146 @@ TEST_F(QtMainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
     EXPECT_EQ(order, (std::vector<QString>{"cmdSplit", "cmdJoin", "Text1"}));
 }
 
-TEST_F(QtMainWindow, AltEMovesTheFocusToSplitWithoutEnding)
+// Long enough for a button pressed by a key to run its command (Qt's animated click takes 100 ms).
+constexpr int CommandWaitMilliseconds = 500;
+
+TEST_F(QtMainWindow, AltEMovesTheFocusToSplitWithoutPressingIt)
 {
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     Child<QWidget>(window, "cmdJoin")->setFocus();
+    const QtTestSupport::ModalWatch watch;
     QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), Child<QWidget>(window, "cmdSplit"));
+    QTest::qWait(CommandWaitMilliseconds);
+    EXPECT_EQ(watch.Seen(), std::vector<QString>{}) << "the access key ran a command";
     EXPECT_EQ(window->focusWidget(), Child<QWidget>(window, "cmdSplit"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(toolkit.Ended());
+    EXPECT_TRUE(Child<QLabel>(window, "Label1")->isHidden());
+}
+
+// A key pressed while a control has the focus, and the boxes that come up (each one closed at
+// once, which cancels the command).
+struct FocusedKey {
+    const char* name;
+    const char* focused;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<QString> boxes;
+};
+
+void PrintTo(const FocusedKey& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class QtMainWindowKeys : public QtMainWindow, public testing::WithParamInterface<FocusedKey> {};
+
+TEST_P(QtMainWindowKeys, PressTheFocusedButtonOnly)
+{
+    const FocusedKey& row = GetParam();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focused = Child<QWidget>(window, row.focused);
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), focused);
+
+    const QtTestSupport::ModalWatch watch;
+    QTest::keyClick(focused, row.key, row.modifiers);
+    QTest::qWait(CommandWaitMilliseconds);
+    EXPECT_EQ(watch.Seen(), row.boxes);
+    EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "");
+    EXPECT_FALSE(toolkit.Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    frmSplitJoin, QtMainWindowKeys,
+    testing::Values(FocusedKey{"EnterOnSplit", "cmdSplit", Qt::Key_Return, Qt::NoModifier, {"Splitter Instructions"}},
+                    FocusedKey{"KeypadEnterOnSplit", "cmdSplit", Qt::Key_Enter, Qt::KeypadModifier,
+                               {"Splitter Instructions"}},
+                    FocusedKey{"EnterOnJoin", "cmdJoin", Qt::Key_Return, Qt::NoModifier,
+                               {"Instruction to Join the files"}},
+                    FocusedKey{"SpaceOnJoin", "cmdJoin", Qt::Key_Space, Qt::NoModifier,
+                               {"Instruction to Join the files"}},
+                    FocusedKey{"EnterInTheSelectedFileBox", "Text1", Qt::Key_Return, Qt::NoModifier, {}},
+                    FocusedKey{"KeypadEnterInTheSelectedFileBox", "Text1", Qt::Key_Enter, Qt::KeypadModifier, {}}),
+    [](const testing::TestParamInfo<FocusedKey>& row) { return std::string(row.param.name); });
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* previous = std::getenv(name))
+            m_previous = previous;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_previous)
+            setenv(m_name, m_previous->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
+
+// A split whose dialog is cancelled shows four modal windows in turn: the explanation, the
+// dialog, "You did not select a file" and the split's failure report. Each belongs to the main
+// window and opens centred over it, also once no window is active any more.
+TEST_F(QtMainWindow, EveryBoxAndTheDialogBelongToTheWindowAndOpenCentredOverIt)
+{
+    ASSERT_NE(window, nullptr);
+    // Qt's own file dialog keeps its settings in the user's configuration folder.
+    const ScopedEnvironment configuration("XDG_CONFIG_HOME", desktop.Root() + "/config");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    std::vector<QString> seen;
+    const auto check = [&](QDialog& dialog) {
+        seen.push_back(dialog.windowTitle());
+        SCOPED_TRACE(dialog.windowTitle().toStdString());
+        EXPECT_EQ(dialog.parentWidget(), window);
+        EXPECT_TRUE(dialog.isModal());
+        const QPoint offset = QtTestSupport::CentreOffset(dialog, *window);
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+    };
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& explanation) {
+        check(explanation);
+        QtTestSupport::WhenDialogIsUp([&](QDialog& dialog) {
+            check(dialog);
+            auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_EQ(fileDialog->directory().absolutePath(), "/");
+            QtTestSupport::WhenBoxIsUp([&](QMessageBox& noFile) {
+                check(noFile);
+                QtTestSupport::WhenBoxIsUp([&](QMessageBox& failed) {
+                    check(failed);
+                    failed.button(QMessageBox::Ok)->click();
+                });
+                noFile.button(QMessageBox::Ok)->click();
+            });
+            dialog.reject();
+            // As on X11, where no window is active for a while once the dialog has gone.
+            QApplication::setActiveWindow(nullptr);
+        });
+        explanation.button(QMessageBox::Ok)->click();
+    });
+    Child<QPushButton>(window, "cmdSplit")->click();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "Splitter Instructions");
+    EXPECT_EQ(seen[2], "Kestrovane");
+    EXPECT_EQ(seen[3], "Split Failed");
 }
 
 TEST_F(QtMainWindow, ClickOnExitEndsTheEventLoop)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <memory>
@@ -31,19 +32,31 @@ const auto* const Registered = testing::AddGlobalTestEnvironment(new QtApplicati
 constexpr int PollMilliseconds = 10;
 constexpr int PollLimit = 500;
 
-void Poll(std::shared_ptr<std::function<void(QMessageBox&)>> answer, int attempt)
+// answer takes the modal widget and says whether it was the kind it waits for.
+void Poll(std::shared_ptr<std::function<bool(QWidget*)>> answer, int attempt)
 {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        (*answer)(*box);
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && (*answer)(modal))
         return;
-    }
     if (attempt >= PollLimit) {
-        ADD_FAILURE() << "No message box came up";
+        ADD_FAILURE() << "No modal dialog of the awaited kind came up";
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
         return;
     }
     QTimer::singleShot(PollMilliseconds, [answer, attempt] { Poll(answer, attempt + 1); });
+}
+
+template <class Dialog>
+void WhenUp(std::function<void(Dialog&)> answer)
+{
+    auto shared = std::make_shared<std::function<bool(QWidget*)>>([answer = std::move(answer)](QWidget* modal) {
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (dialog == nullptr || !dialog->isVisible())
+            return false;
+        answer(*dialog);
+        return true;
+    });
+    QTimer::singleShot(0, [shared] { Poll(shared, 0); });
 }
 
 }  // namespace
@@ -59,8 +72,31 @@ QWidget* TopLevel(const char* name)
 
 void WhenBoxIsUp(std::function<void(QMessageBox&)> answer)
 {
-    auto shared = std::make_shared<std::function<void(QMessageBox&)>>(std::move(answer));
-    QTimer::singleShot(0, [shared] { Poll(shared, 0); });
+    WhenUp<QMessageBox>(std::move(answer));
+}
+
+void WhenDialogIsUp(std::function<void(QDialog&)> answer)
+{
+    WhenUp<QDialog>(std::move(answer));
+}
+
+ModalWatch::ModalWatch() : m_timer(std::make_unique<QTimer>())
+{
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        m_seen.push_back(modal->windowTitle());
+        modal->close();  // a box presses its escape button, a dialog is rejected
+    });
+    m_timer->start(PollMilliseconds);
+}
+
+ModalWatch::~ModalWatch() = default;
+
+QPoint CentreOffset(const QWidget& dialog, const QWidget& window)
+{
+    return dialog.frameGeometry().center() - window.frameGeometry().center();
 }
 
 }  // namespace QtTestSupport

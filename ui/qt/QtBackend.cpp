@@ -66,9 +66,25 @@ std::unique_ptr<Toolkit::Window> QtToolkit::CreateWindow(const Toolkit::WindowSe
     return std::make_unique<QtWindow>(*this, settings);
 }
 
+// Not simply the active window: once a dialog has closed, no window may be active for a while,
+// and a box without a parent opens in the middle of the screen.
+QWidget* QtToolkit::OpenWindow()
+{
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<FormWidget*>(widget) == nullptr || !widget->isVisible())
+            continue;
+        if (widget == QApplication::activeWindow())
+            return widget;
+        if (shown == nullptr)
+            shown = widget;
+    }
+    return shown;
+}
+
 int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(OpenWindow());
     box.setWindowTitle(QtBackendLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
     box.setText(QtBackendLook::DisplayText(prompt));
@@ -90,7 +106,7 @@ std::optional<std::string> QtToolkit::ChooseFileToOpen(const Toolkit::OpenFileRe
         filters << QString::fromLocal8Bit(entry.description.c_str()) + " (" + patterns.join(' ') + ")";
     }
     // The user sees each entry's description alone, as the filter names it.
-    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+    const QString chosen = QFileDialog::getOpenFileName(OpenWindow(), QString(),
                                                         QString::fromLocal8Bit(request.hostInitialFolder.c_str()),
                                                         filters.join(";;"), nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())

@@ -5,12 +5,14 @@
 //   [X] fixed-size windows: caption, border, control box without minimize and maximize buttons,
 //       client area and place in twips, background colour, icon
 //   [X] show (modeless), hide, unload; a close request runs the window's close handler
-//   [X] push buttons with access keys, never default or cancel buttons
+//   [X] push buttons with access keys, never default or cancel buttons; Enter or Space presses
+//       the one that has the focus
 //   [X] labels: border, colours, centred lines, auto-size, access keys that move the focus on
 //   [X] text boxes: one line or several, both scroll bars without wrapping, locked, text colour
 //   [X] the picture control (never shown), and the window icon, from kestrovane_resources
 //   [X] message box styles 0, 48, 65 (QMessageBox), answers 1 and 2; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
+//   [X] boxes and the dialog modal to, and centred over, the program's window that is open
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] drawing: pen style solid and inside-solid, copy mode, pen width, twip, pixel and user
 //       scales, lines, boxes and pictures at their own size (QPainter)
@@ -30,6 +32,8 @@
 
 #include "Backend.h"
 #include "QtLook.h"
+
+class QWidget;
 
 namespace QtBackend {
 
@@ -55,6 +59,8 @@ public:
 
 private:
     void RunPendingTasks();
+    // The program's window that is shown, for a box or the dialog to belong to; null if none.
+    static QWidget* OpenWindow();
 
     QtBackendLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;

@@ -1,9 +1,9 @@
 #include "QtControls.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "QtBackend.h"
 #include "QtLook.h"
@@ -31,6 +31,17 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const Colour& colour)
 
 }  // namespace
 
+bool ClickableLabel::event(QEvent* event)
+{
+    // The only shortcut a label takes is its access key (QLabel grabs it once it has a buddy).
+    if (event->type() == QEvent::Shortcut && buddy() != nullptr) {
+        buddy()->setFocus(Qt::ShortcutFocusReason);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);  // show where the focus went
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
@@ -46,8 +57,19 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
         clicked();
 }
 
+void FocusPressedButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& settings)
-    : QtWidgetControl(toolkit, settings.name), m_button(new QPushButton(parent))
+    : QtWidgetControl(toolkit, settings.name), m_button(new FocusPressedButton(parent))
 {
     Shows(m_button);
     m_button->setObjectName(QString::fromStdString(settings.name));
@@ -55,7 +77,7 @@ QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& se
     Place(*m_button, toolkit, settings.placement);
     if (settings.font)
         m_button->setFont(QtBackendLook::QtFont(*settings.font));
-    // Neither Enter nor Esc presses a button of its own accord.
+    // Neither Enter nor Esc presses a button that does not have the focus.
     m_button->setAutoDefault(false);
     m_button->setDefault(false);
     QObject::connect(m_button, &QPushButton::clicked, [this] { m_toolkit.Dispatch(m_click); });

@@ -3,6 +3,7 @@
 // QLabel for the picture control. Each widget's objectName is the control's name.
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -11,19 +12,20 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace QtBackend {
 
 class QtToolkit;
 
-// A label that reports a click: a press and release of the left button over it.
+// A label that reports a click: a press and release of the left button over it. Its access key
+// only moves the focus to its buddy: QLabel would also press a button buddy.
 class ClickableLabel final : public QLabel {
 public:
     explicit ClickableLabel(QWidget* parent) : QLabel(parent) {}
     std::function<void()> clicked;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -54,6 +56,16 @@ private:
     QWidget* m_shown = nullptr;  // owned by the window's widget
 };
 
+// A push button that Enter presses while it has the focus, as Space does; it is never the
+// window's default button.
+class FocusPressedButton final : public QPushButton {
+public:
+    explicit FocusPressedButton(QWidget* parent) : QPushButton(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 class QtButton final : public QtWidgetControl<Toolkit::Button> {
 public:
     QtButton(QtToolkit& toolkit, QWidget* parent, const Toolkit::ButtonSettings& settings);
@@ -63,7 +75,7 @@ public:
     QPushButton* Widget() const { return m_button; }
 
 private:
-    QPushButton* m_button;  // owned by the window's widget
+    FocusPressedButton* m_button;  // owned by the window's widget
     std::function<void()> m_click;
 };
 
