@@ -54,14 +54,28 @@ BOOL Failed(::DWORD error)
     return 0;
 }
 
-// An ordinary file on a disk: not a console, a printer port, a pipe or a folder.
-bool IsOrdinaryFile(HANDLE file)
+// Why an opened handle may not be kept: it is no ordinary file on a disk (a console, a printer
+// port, a pipe, a folder), or it was opened for writing although the file is read-only. The
+// system refuses the latter itself, except where it runs on a host whose administrator bypasses
+// file modes (Wine run as root), so the attribute is checked here too. ERROR_SUCCESS when kept.
+::DWORD RefusalOf(HANDLE file, DWORD desiredAccess)
 {
     if (::GetFileType(file) != FILE_TYPE_DISK)
-        return false;
+        return ERROR_ACCESS_DENIED;
     ::BY_HANDLE_FILE_INFORMATION information{};
-    return ::GetFileInformationByHandle(file, &information) != 0
-           && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (::GetFileInformationByHandle(file, &information) == 0)
+        return ::GetLastError();
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ERROR_ACCESS_DENIED;
+    if ((desiredAccess & GENERIC_WRITE) != 0 && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+bool IsReadOnly(const std::string& systemPath)
+{
+    const ::DWORD attributes = ::GetFileAttributesA(systemPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace
@@ -88,9 +102,9 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
                                       flagsAndAttributes & ~DWORD{FILE_FLAG_BACKUP_SEMANTICS}, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return INVALID_HANDLE_VALUE;
-    if (!IsOrdinaryFile(file)) {
+    if (const ::DWORD refusal = RefusalOf(file, desiredAccess); refusal != ERROR_SUCCESS) {
         ::CloseHandle(file);
-        ::SetLastError(ERROR_ACCESS_DENIED);
+        ::SetLastError(refusal);
         return INVALID_HANDLE_VALUE;
     }
     return file;
@@ -150,6 +164,9 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
     std::string target;
     if (!MapForCall(existingFileName, existing) || !MapForCall(newFileName, target))
         return 0;
+    // A read-only target is never replaced (see RefusalOf for why the layer checks it too).
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0 && IsReadOnly(target))
+        return Failed(ERROR_ACCESS_DENIED);
     return ::MoveFileExA(existing.c_str(), target.c_str(), flags) != 0 ? 1 : 0;
 }
 

@@ -70,13 +70,16 @@ void RefuseNul(std::string_view operation, std::string_view path)
         throw RunTimeError(operation, path, "the path holds a NUL character");
 }
 
+// A path too long for the 8-bit calls comes back as it is: the call made with it fails the same way.
 std::string Resolved(std::string_view operation, std::string_view path)
 {
     RefuseNul(operation, path);
     std::string full;
-    if (!FullPath(std::string(path), full))
-        throw RunTimeError(operation, path, Windows::SystemErrorText(::GetLastError()));
-    return full;
+    if (FullPath(std::string(path), full))
+        return full;
+    if (::GetLastError() == ERROR_FILENAME_EXCED_RANGE)
+        return std::string(path);
+    throw RunTimeError(operation, path, Windows::SystemErrorText(::GetLastError()));
 }
 
 }  // namespace
@@ -97,13 +100,7 @@ std::string HostPathFromWindows(std::string_view windowsPath)
     if (!IsAbsolute(windowsPath))
         throw RunTimeError(operation, windowsPath, "not an absolute path");
 
-    std::string full;
-    if (!FullPath(std::string(windowsPath), full)) {
-        // Too long for the 8-bit calls: the call made with it fails the same way.
-        if (::GetLastError() == ERROR_FILENAME_EXCED_RANGE)
-            return std::string(windowsPath);
-        throw RunTimeError(operation, windowsPath, Windows::SystemErrorText(::GetLastError()));
-    }
+    const std::string full = Resolved(operation, windowsPath);
     const bool underDesktop = StartsWithIgnoringAsciiCase(full, DesktopWindowsName)
                               && (full.size() == DesktopWindowsName.size() || full[DesktopWindowsName.size()] == '\\');
     if (!underDesktop)

@@ -29,7 +29,8 @@ std::set<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
-Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to)
+// Unused where faults cannot be injected (Windows).
+[[maybe_unused]] Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to)
 {
     return Bytes(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(std::min(to, bytes.size())));
 }

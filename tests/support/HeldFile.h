@@ -1,6 +1,9 @@
 #pragma once
-// Another process that holds a file open exclusively (flock; on Windows share mode 0) for as
-// long as this object lives, as a second program or instance holding the file would.
+// Another process that holds a file open exclusively (flock) for as long as this object lives,
+// as a second program or instance holding the file would. On Windows it holds the file for
+// reading and lets others read it only, so that every open the program makes (all with share
+// mode 0) and every delete fails while the test can still read the content, as on POSIX; with
+// Sharing::None it takes share mode 0 itself, and nothing can read the file.
 
 #include <string>
 #ifndef _WIN32
@@ -10,6 +13,10 @@
 class HeldFile {
 public:
     explicit HeldFile(const std::string& hostPath);
+#ifdef _WIN32
+    enum class Sharing { Reads, None };
+    HeldFile(const std::string& hostPath, Sharing sharing);
+#endif
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;

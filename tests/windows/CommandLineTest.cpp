@@ -1,0 +1,120 @@
+// kestrovane-cli.exe as a script on Windows sees it: its output streams, with the status text's
+// line breaks as the console's CR LF, its exit status, and the pieces it leaves on the desktop.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ChildProcess.h"
+#include "TempDesktop.h"
+#include "TestFiles.h"
+
+namespace {
+
+struct Outcome {
+    DWORD status;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    // Runs kestrovane-cli.exe in folder with the arguments; its output goes to files.
+    Outcome Run(const std::vector<std::string>& arguments, const std::string& folder = "")
+    {
+        const std::string out = desktop.Root() + "\\stdout";
+        const std::string err = desktop.Root() + "\\stderr";
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const HANDLE outFile = CreateFileA(out.c_str(), GENERIC_WRITE, 0, &inheritable, CREATE_ALWAYS, 0, nullptr);
+        const HANDLE errFile = CreateFileA(err.c_str(), GENERIC_WRITE, 0, &inheritable, CREATE_ALWAYS, 0, nullptr);
+        const HANDLE nothing = CreateFileA("NUL", GENERIC_READ, 0, &inheritable, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(outFile, INVALID_HANDLE_VALUE);
+        EXPECT_NE(errFile, INVALID_HANDLE_VALUE);
+
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nothing;
+        startup.hStdOutput = outFile;
+        startup.hStdError = errFile;
+        PROCESS_INFORMATION process{};
+        std::string line = ::CommandLine(ProgramBesideThisOne("kestrovane-cli.exe"), arguments);
+        const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                            folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+        EXPECT_TRUE(started) << line;
+        DWORD status = 0xFFFFFFFF;
+        if (started) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            GetExitCodeProcess(process.hProcess, &status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        CloseHandle(outFile);
+        CloseHandle(errFile);
+        CloseHandle(nothing);
+        return {status, Slurp(out), Slurp(err)};
+    }
+
+    TempDesktop desktop;  // the shell's desktop while the test runs, for the child too
+};
+
+TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
+{
+    const Bytes content = PatternBytes(3000000);
+    WriteHostFile(desktop.Root() + "\\report.doc", content);
+
+    // A relative name, as typed in the folder that holds the file.
+    const Outcome split = Run({"split", "report.doc"}, desktop.Root());
+    EXPECT_EQ(split.status, 0u);
+    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n");
+    EXPECT_EQ(split.err, "");
+
+    const std::string output = desktop.Desktop() + "\\Kestrovane1\\report.doc";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop.Desktop() + "\\Kestrovane1"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"report.doc", "report.doc Disk 1", "report.doc Disk 2", "report.doc Disk 3"}));
+    EXPECT_EQ(std::filesystem::file_size(output), 0u);
+    const std::size_t cuts[] = {0, 1457644, 2915288, 3000000};
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(ReadHostFile(output + " Disk " + std::to_string(n))
+                    == Bytes(content.begin() + static_cast<long>(cuts[n - 1]), content.begin() + static_cast<long>(cuts[n])))
+            << "piece " << n;
+
+    const Outcome join = Run({"join", output});
+    EXPECT_EQ(join.status, 0u);
+    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n");
+    EXPECT_EQ(join.err, "");
+    EXPECT_TRUE(ReadHostFile(output) == content);
+}
+
+TEST_F(CommandLine, AFailureGoesToStandardErrorWithStatusOne)
+{
+    const Outcome split = Run({"split", desktop.Root() + "\\missing.doc"});
+    EXPECT_EQ(split.status, 1u);
+    EXPECT_EQ(split.out, "");
+    EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \r\n You did not choose a file\r\n");
+
+    const Outcome join = Run({"join", desktop.Root() + "\\missing.doc"});
+    EXPECT_EQ(join.status, 1u);
+    EXPECT_EQ(join.out, "Join Files Failed\r\n");
+    EXPECT_EQ(join.err, "Join Failed: The file could not be located or \r\n You did not choose a file\r\n");
+
+    const Outcome usage = Run({"cut", "x"});
+    EXPECT_EQ(usage.status, 2u);
+    EXPECT_NE(usage.err.find("Usage: kestrovane-cli split FILE"), std::string::npos);
+}
+
+}  // namespace
