@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr const char* EraseToEndOfLine = "\x1b[K";
 constexpr double Mebibyte = 1024.0 * 1024.0;
 
 std::string Formatted(const char* format, double a, double b = 0)
@@ -65,14 +64,18 @@ void ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesD
     }
     m_lastDrawn = now;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
-    m_write("\r" + Describe(piecesDone, pieceCount, bytesDone, byteCount, seconds) + EraseToEndOfLine);
-    m_shown = true;
+    const std::string text = Describe(piecesDone, pieceCount, bytesDone, byteCount, seconds);
+    // Spaces cover what is left of a longer line before: no terminal control sequence is
+    // needed, so the Windows console shows it as well.
+    const std::size_t padding = m_shownLength > text.size() ? m_shownLength - text.size() : 0;
+    m_write("\r" + text + std::string(padding, ' '));
+    m_shownLength = text.size();
 }
 
 void ProgressLine::Clear()
 {
-    if (!m_shown)
+    if (m_shownLength == 0)
         return;
-    m_shown = false;
-    m_write(std::string("\r") + EraseToEndOfLine);
+    m_write("\r" + std::string(m_shownLength, ' ') + "\r");
+    m_shownLength = 0;
 }

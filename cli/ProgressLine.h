@@ -17,8 +17,8 @@ public:
     using Clock = std::chrono::steady_clock;
     using Write = std::function<void(std::string_view)>;
 
-    // write receives the terminal's text: the line after a carriage return, then an erase to
-    // the end of the line. now is the clock, given so that tests can drive it.
+    // write receives the terminal's text: a carriage return, then the line, padded with spaces
+    // over a longer line before. now is the clock, given so that tests can drive it.
     explicit ProgressLine(Write write, std::function<Clock::time_point()> now = Clock::now);
     ~ProgressLine() override;
     ProgressLine(const ProgressLine&) = delete;
@@ -41,5 +41,5 @@ private:
     Clock::time_point m_start{};
     Clock::time_point m_lastDrawn{};
     bool m_started = false;
-    bool m_shown = false;
+    std::size_t m_shownLength = 0;  // 0 while no line is shown
 };

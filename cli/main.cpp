@@ -5,13 +5,21 @@
 // Exit status: 0 done, 1 failed (or the output could not be written), 2 usage error.
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "FileLayer.h"
 #include "KestrovaneVersion.h"
 #include "ModKestrovane.h"
 #include "OutputStream.h"
 #include "PrintingReportTargets.h"
+#include "ProgressLine.h"
 
 namespace {
 
@@ -41,6 +49,35 @@ std::string EnginePath(const std::string& argument)
     return FileLayer::WindowsPathFromCommandLine(argument);
 }
 
+bool StandardErrorIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+// A box printed while the progress line is shown would run on from it: the line goes first.
+class BoxesAfterProgress : public MessageBoxService {
+public:
+    BoxesAfterProgress(MessageBoxService& boxes, std::optional<ProgressLine>& progress)
+        : m_boxes(boxes)
+        , m_progress(progress)
+    {
+    }
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override
+    {
+        if (m_progress)
+            m_progress->Clear();
+        return m_boxes.MsgBox(prompt, style, title);
+    }
+
+private:
+    MessageBoxService& m_boxes;
+    std::optional<ProgressLine>& m_progress;
+};
+
 int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
 {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -66,9 +103,19 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
     }
 
     RememberingStatusLabel label;
-    PrintingMessageBoxes messageBoxes(err);
-    const bool done = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes)
-                                         : ModKestrovane::JoinPieces(path, label, messageBoxes);
+    PrintingMessageBoxes printedBoxes(err);
+    // Progress only for a person at a terminal; scripts get the output they always got.
+    std::optional<ProgressLine> progress;
+    if (StandardErrorIsTerminal())
+        progress.emplace([&err](std::string_view text) {
+            err.Write(text);
+            err.Flush();
+        });
+    BoxesAfterProgress messageBoxes(printedBoxes, progress);
+    ProgressObserver* observer = progress ? &*progress : nullptr;
+    const bool done = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes, observer)
+                                         : ModKestrovane::JoinPieces(path, label, messageBoxes, observer);
+    progress.reset();  // cleared before the status is printed
     if (!label.Text().empty())
         out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
     return done ? ExitDone : ExitFailed;

@@ -50,13 +50,16 @@ TEST_F(ProgressLineTest, RewritesInPlaceAtMostTenTimesASecondAndClearsAtTheEnd)
         line.PieceDone(2, 4, 200, 400);  // 100 ms after the last one drawn
         now += 99ms;
         line.PieceDone(3, 4, 300, 400);  // too soon again
-        ASSERT_EQ(written.size(), 2u);
-        EXPECT_EQ(written[0], "\rpiece 0 of 4, 0.0 of 0.0 MiB\x1b[K");
-        EXPECT_EQ(written[1].rfind("\rpiece 2 of 4,", 0), 0u);
-        EXPECT_EQ(written[1].substr(written[1].size() - 3), "\x1b[K");
+        now += 1ms;
+        line.PieceDone(4, 4, 0, 400);  // a shorter line than the one before: spaces cover the rest
+        ASSERT_EQ(written.size(), 3u);
+        EXPECT_EQ(written[0], "\rpiece 0 of 4, 0.0 of 0.0 MiB");
+        EXPECT_EQ(written[1], "\rpiece 2 of 4, 0.0 of 0.0 MiB, 0.0 MiB/s, 0:00 left");
     }
-    EXPECT_EQ(written.back(), "\r\x1b[K");  // cleared when it goes
-    EXPECT_EQ(written.size(), 3u);
+    ASSERT_EQ(written.size(), 4u);
+    const std::string shorter = "piece 4 of 4, 0.0 of 0.0 MiB";
+    EXPECT_EQ(written[2], "\r" + shorter + std::string(written[1].size() - 1 - shorter.size(), ' '));
+    EXPECT_EQ(written[3], "\r" + std::string(shorter.size(), ' ') + "\r");  // cleared when it goes
 }
 
 TEST_F(ProgressLineTest, ClearsOnlyWhatItShowed)
