@@ -8,6 +8,9 @@ TestPackages=(xvfb xauth x11-apps imagemagick locales-all)
 PackagePackages=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
 # scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import.
 ScreenshotPackages=(xvfb xauth x11-utils xdotool imagemagick)
+# The 32-bit Windows programs: the mingw-w64 cross compiler, Wine (its 32-bit half is an i386
+# package) to run their tests, and GoogleTest's source to build it for them.
+WindowsPackages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
 
 EnsurePackages() {
     local missing=() package
@@ -18,6 +21,15 @@ EnsurePackages() {
 
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    # A package named with its architecture (wine32:i386) needs that architecture in dpkg's list
+    # before the update that fetches its index.
+    local architecture
+    for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+        if [ "$architecture" != "$(dpkg --print-architecture)" ] \
+           && ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+            "${sudo[@]}" dpkg --add-architecture "$architecture"
+        fi
+    done
     echo "Installing Debian packages: ${missing[*]}"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
