@@ -49,7 +49,7 @@ TEST(SizeReport, TakesTheDiskCountFormFromOneDisketteOn)
 
 TEST(SizeReport, UsesTheDecimalSeparatorOfTheUsersLocale)
 {
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
+    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "German_Germany.1252"};
     const char* found = nullptr;
     for (const char* name : commaLocales)
         if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr)
