@@ -95,6 +95,13 @@ TempDesktop::TempDesktop()
         DWORD type = REG_SZ;
         m_hadPreviousDesktop = ReadDesktopSetting(m_previousDesktop, type);
         m_previousDesktopIsExpandable = type == REG_EXPAND_SZ;
+        // A test program that ended without its clean-up left the setting on a folder that is
+        // gone: the user's own desktop comes back instead.
+        if (m_hadPreviousDesktop && m_previousDesktop.find("\\kestrovane-test-") != std::string::npos
+            && GetFileAttributesA(m_previousDesktop.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            m_previousDesktop = "%USERPROFILE%\\Desktop";
+            m_previousDesktopIsExpandable = true;
+        }
         WriteDesktopSetting(m_root + "\\Desktop", REG_SZ);
     } catch (...) {
         ReleaseMutex(DesktopTurn());

@@ -1,9 +1,11 @@
-// A join onto a full disk under Windows' own calls: drive S: is a small disk (small-disk.sh)
-// while these tests run.
+// Disks and names the system cannot take, under Windows' own calls: a join onto a full disk
+// (drive S: is a small disk, small-disk.sh, while these tests run) and a split whose pieces'
+// names would be longer than a path may be.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -39,6 +41,26 @@ TEST_F(EngineTest, AJoinOntoAFullDiskLeavesTheContainerAsItWas)
     EXPECT_TRUE(ReadHostFile(container) == earlier);
     EXPECT_EQ(NamesIn(folder), before);  // nothing left behind
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineTest, APieceNameLongerThanAPathMayBeGivesTheFailureReportAndNoFileElsewhere)
+{
+    // The source's own path fits; in the desktop's Kestrovane1 folder the same name does not.
+    const std::string name = std::string(259 - desktop.Root().size() - 1 - 4, 'n') + ".doc";
+    const Bytes content = PatternBytes(2000000, 7);
+    const std::string source = MakeSource(name, content);
+    ASSERT_LT(source.size(), std::size_t{MAX_PATH});
+
+    EXPECT_FALSE(Split(source));
+
+    ExpectSplitFailureReport();
+    const std::string sizeReport = "The length of the selcted file is 2000000 bytes\r\n This will require 1.37 Disks";
+    EXPECT_NE(std::find(label.texts.begin(), label.texts.end(), sizeReport), label.texts.end());  // the source was read
+    EXPECT_TRUE(ReadHostFile(source) == content);
+    EXPECT_EQ(NamesIn(desktop.Root()), (std::set<std::string>{"Desktop", name}));
+    if (std::filesystem::exists(desktop.OutputFolder())) {
+        EXPECT_TRUE(NamesIn(desktop.OutputFolder()).empty());
+    }
 }
 
 }  // namespace
