@@ -1,0 +1,344 @@
+// The main window on the Win32 backend, in this process under Wine: the window and its controls
+// in pixels, captions, styles, fonts and colours, focus and access keys, message boxes answered
+// by a posted click, and End.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Forms.h"
+#include "TempDesktop.h"
+#include "Win32Backend.h"
+#include "Win32TestSupport.h"
+#include "clsMessage.h"
+#include "frmSplitJoin.h"
+#include "frmSplitJoinLayout.h"
+
+namespace {
+
+using namespace Win32TestSupport;
+
+class Win32MainWindow : public testing::Test {
+protected:
+    Win32MainWindow()
+    {
+        forms.ShowSplitJoin();
+        toolkit.ProcessQueuedMessages();
+        window = Handle(forms.SplitJoin().Window());
+    }
+
+    HWND Child(const char* name) { return Control(forms.SplitJoin().Window(), name); }
+
+    TempDesktop desktop;
+    Win32Backend::Win32Toolkit toolkit;
+    Forms forms{toolkit};
+    HWND window = nullptr;
+};
+
+Rect Pixels(int left, int top, int width, int height)
+{
+    return Rect{left, top, width, height};
+}
+
+TEST_F(Win32MainWindow, HasItsCaptionFixedBorderControlBoxAndIcon)
+{
+    ASSERT_EQ(toolkit.Units().twipsPerPixelX, 15) << "the pixel values below are for 96 dpi";
+    EXPECT_EQ(TextOf(window), "ZELDORAN FILE SPLITTER");
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(origin.x, 139);  // 2085 twips
+    EXPECT_EQ(origin.y, 151);  // 2265 twips
+    EXPECT_EQ(client.right, 391);   // 5865 twips
+    EXPECT_EQ(client.bottom, 274);  // 4110 twips
+
+    const LONG style = StyleOf(window);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+    // The outer size is the frame's, border and title bar included.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_GT(outer.right - outer.left, client.right);
+    EXPECT_GT(outer.bottom - outer.top, client.bottom + GetSystemMetrics(SM_CYCAPTION) - 1);
+    EXPECT_EQ(forms.SplitJoin().Window().OuterWidth(), (outer.right - outer.left) * 15);
+    EXPECT_EQ(forms.SplitJoin().Window().OuterHeight(), (outer.bottom - outer.top) * 15);
+
+    for (const auto& [which, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, static_cast<WPARAM>(which), 0));
+        ASSERT_NE(icon, nullptr) << which;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP mask{};
+        GetObjectA(info.hbmMask, sizeof mask, &mask);
+        EXPECT_EQ(mask.bmWidth, GetSystemMetrics(size)) << which;
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+    }
+}
+
+struct ControlPlace {
+    const char* name;
+    const char* className;
+    Rect pixels;
+    bool shown;
+};
+
+TEST_F(Win32MainWindow, PlacesEveryControlInPixels)
+{
+    const ControlPlace places[] = {
+        {"cmdSplit", "Button", Pixels(40, 216, 105, 33), true},
+        {"cmdJoin", "Button", Pixels(248, 216, 105, 33), true},
+        {"Text1", "Edit", Pixels(72, 72, 241, 25), true},
+        {"Label1", "Static", Pixels(186, 96, 11, 1), false},
+        {"lblSelected", "Static", Pixels(104, 48, 177, 25), true},
+        {"lblExit", "Static", Pixels(0, 0, 49, 25), true},
+        {"lblInstructions", "Static", Pixels(48, 0, 89, 25), true},
+    };
+    for (const ControlPlace& place : places) {
+        const HWND control = Child(place.name);
+        ASSERT_NE(control, nullptr) << place.name;
+        EXPECT_EQ(ClassOf(control), place.className) << place.name;
+        EXPECT_EQ(PlaceInParent(control), place.pixels) << place.name;
+        EXPECT_EQ(IsWindowVisible(control) != FALSE, place.shown) << place.name;
+    }
+    // The tile control has no window of its own.
+    EXPECT_EQ(Child("Image1"), nullptr);
+}
+
+struct LabelLook {
+    const char* name;
+    const char* caption;
+    const char* face;
+    LONG height;  // character height in pixels at 96 dpi, as a negative LOGFONT height
+    LONG weight;
+};
+
+TEST_F(Win32MainWindow, ShowsTheBlueLabelsWithTheirCaptionsAndFonts)
+{
+    const LabelLook looks[] = {
+        {"Label1", "", "MS Sans Serif", -11, FW_BOLD},
+        {"lblSelected", "Selected File", "Arial Black", -16, FW_BOLD},
+        {"lblExit", "&Exit", "Arial Black", -11, FW_BOLD},
+        {"lblInstructions", "Instructions", "Arial Black", -12, FW_NORMAL},
+    };
+    const ClientPixels painted(window);
+    for (const LabelLook& look : looks) {
+        const HWND label = Child(look.name);
+        ASSERT_NE(label, nullptr) << look.name;
+        EXPECT_EQ(TextOf(label), look.caption) << look.name;
+        const LONG style = StyleOf(label);
+        EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER) << look.name;
+        EXPECT_TRUE(style & WS_BORDER) << look.name;
+        EXPECT_TRUE(style & SS_NOTIFY) << look.name;  // clicks reach the window
+        EXPECT_FALSE(style & WS_TABSTOP) << look.name;
+
+        const LOGFONTA font = FontOf(label);
+        EXPECT_STREQ(font.lfFaceName, look.face) << look.name;
+        EXPECT_EQ(font.lfHeight, look.height) << look.name;
+        EXPECT_EQ(font.lfWeight, look.weight) << look.name;
+        // The system maps it onto a face it has.
+        HDC dc = GetDC(label);
+        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        char face[LF_FACESIZE] = {};
+        EXPECT_GT(GetTextFaceA(dc, LF_FACESIZE, face), 0) << look.name;
+        SelectObject(dc, previous);
+        ReleaseDC(label, dc);
+
+        const ControlColours colours = ColoursOf(label);
+        EXPECT_EQ(colours.brush, RGB(0, 0, 255)) << look.name;
+        EXPECT_EQ(colours.text, GetSysColor(COLOR_CAPTIONTEXT)) << look.name;  // system colour 9
+    }
+    // Opaque blue inside the border, where no letter is, and the border itself.
+    EXPECT_EQ(painted.At(106, 50), RGB(0, 0, 255));
+    EXPECT_EQ(painted.At(1, 23), RGB(0, 0, 255));
+    EXPECT_NE(painted.At(0, 0), RGB(0, 0, 255));
+}
+
+TEST_F(Win32MainWindow, HasPlainButtonsAndALockedOneLineBox)
+{
+    for (const auto& [name, caption] : {std::pair{"cmdSplit", "&Split"}, std::pair{"cmdJoin", "&Join"}}) {
+        const HWND button = Child(name);
+        EXPECT_EQ(TextOf(button), caption) << name;
+        EXPECT_EQ(StyleOf(button) & BS_TYPEMASK, BS_PUSHBUTTON) << name;
+        EXPECT_TRUE(StyleOf(button) & WS_TABSTOP) << name;
+    }
+    // No default button for Enter.
+    EXPECT_NE(HIWORD(SendMessageA(window, DM_GETDEFID, 0, 0)), DC_HASDEFID);
+
+    const HWND text1 = Child("Text1");
+    EXPECT_TRUE(StyleOf(text1) & ES_READONLY);
+    EXPECT_FALSE(StyleOf(text1) & ES_MULTILINE);
+    EXPECT_TRUE(StyleOf(text1) & WS_TABSTOP);
+    EXPECT_EQ(TextOf(text1), "");
+    // Locked is not greyed: the box keeps the background of one that can be typed in.
+    EXPECT_EQ(ColoursOf(text1).brush, GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ColoursOf(text1).text, GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(Win32MainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
+{
+    EXPECT_EQ(GetFocus(), Child("cmdSplit"));
+    for (const char* next : {"cmdJoin", "Text1", "cmdSplit"}) {
+        PostKey(WM_KEYDOWN, VK_TAB);
+        toolkit.ProcessQueuedMessages();
+        EXPECT_EQ(GetFocus(), Child(next)) << next;
+    }
+}
+
+TEST_F(Win32MainWindow, AltEMovesTheFocusToSplitWithoutEnding)
+{
+    SetFocus(Child("cmdJoin"));
+    PostKey(WM_SYSCHAR, 'e');
+    toolkit.ProcessQueuedMessages();
+    EXPECT_EQ(GetFocus(), Child("cmdSplit"));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(toolkit.Ended());
+}
+
+TEST_F(Win32MainWindow, AltJShowsTheJoinExplanationAndCancelEndsTheCommand)
+{
+    BoxContent shown;
+    const BoxAnswerer answerer({[&shown](HWND box) {
+        shown = ContentOf(box);
+        PostClick(box, IDCANCEL);
+    }});
+    PostKey(WM_SYSCHAR, 'j');
+    toolkit.ProcessQueuedMessages();
+
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(shown.title, "Instruction to Join the files");
+    EXPECT_EQ(shown.text, clsMessage().msgJoin);
+    EXPECT_TRUE(shown.hasIcon);
+    EXPECT_TRUE(shown.hasOk);
+    EXPECT_TRUE(shown.hasCancel);
+    EXPECT_EQ(shown.owner, window);
+    // No dialog came up after the box, and the window shows what it showed before.
+    EXPECT_EQ(answerer.Unexpected(), 0);
+    EXPECT_EQ(TextOf(Child("Text1")), "");
+    EXPECT_FALSE(IsWindowVisible(Child("Label1")));
+    EXPECT_EQ(forms.SplitJoin().FileDialog().FileName(), "");
+}
+
+// Enter presses the focused button and no other; Esc presses none.
+TEST_F(Win32MainWindow, EnterPressesOnlyTheFocusedButton)
+{
+    std::vector<std::string> titles;
+    const auto cancel = [&titles](HWND box) {
+        titles.push_back(ContentOf(box).title);
+        PostClick(box, IDCANCEL);
+    };
+    const BoxAnswerer answerer({cancel, cancel});
+    for (const char* focused : {"Text1", "cmdJoin", "cmdSplit"}) {
+        SetFocus(Child(focused));
+        PostKey(WM_KEYDOWN, VK_ESCAPE);
+        PostKey(WM_KEYDOWN, VK_RETURN);
+        toolkit.ProcessQueuedMessages();
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Instruction to Join the files", "Splitter Instructions"}));
+    EXPECT_EQ(answerer.Unexpected(), 0);
+    EXPECT_FALSE(toolkit.Ended());
+}
+
+TEST_F(Win32MainWindow, ClickOnExitEndsTheProgram)
+{
+    SendMessageA(Child("lblExit"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(Child("lblExit"), WM_LBUTTONUP, 0, 0);
+    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_FALSE(IsWindowVisible(window));
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(toolkit.Run(), 0);
+}
+
+TEST_F(Win32MainWindow, TheCloseBoxEndsTheProgram)
+{
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_FALSE(IsWindowVisible(window));
+}
+
+struct BoxStyle {
+    const char* name;
+    int style;
+    const char* title;
+    const char* shownTitle;
+    bool icon;
+    bool cancel;
+    int press;
+    int answer;
+};
+
+void PrintTo(const BoxStyle& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Win32MessageBoxes : public testing::TestWithParam<BoxStyle> {
+protected:
+    Win32Backend::Win32Toolkit toolkit;
+};
+
+TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
+{
+    const BoxStyle& expected = GetParam();
+    BoxContent shown;
+    const BoxAnswerer answerer({[&](HWND box) {
+        shown = ContentOf(box);
+        PostClick(box, expected.press);
+    }});
+    EXPECT_EQ(toolkit.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(shown.title, expected.shownTitle);
+    EXPECT_EQ(shown.text, "first line\r\nsecond line");
+    EXPECT_EQ(shown.hasIcon, expected.icon);
+    EXPECT_TRUE(shown.hasOk);
+    EXPECT_EQ(shown.hasCancel, expected.cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Toolkit, Win32MessageBoxes,
+    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", false, false, IDOK, 1},
+                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", true, false, IDOK, 1},
+                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", true, true, IDOK, 1},
+                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", true, true, IDCANCEL, 2}),
+    [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
+
+TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
+{
+    Win32Backend::Win32Toolkit toolkit;
+    std::unique_ptr<Toolkit::Window> window = toolkit.CreateWindow(frmSplitJoinLayout::Window());
+    Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
+    const std::string first = "The length of the selected file is 10 bytes";
+    label.SetText(first + "\r\n This will require 1 floppy Disk");
+    label.SetVisible(true);
+
+    const HWND handle = Control(*window, "Label1");
+    const Rect place = PlaceInParent(handle);
+    EXPECT_EQ(place.left, 186);
+    EXPECT_EQ(place.top, 96);
+    HDC dc = GetDC(handle);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(handle, WM_GETFONT, 0, 0)));
+    SIZE line{};
+    GetTextExtentPoint32A(dc, first.c_str(), static_cast<int>(first.size()), &line);
+    SelectObject(dc, previous);
+    ReleaseDC(handle, dc);
+    EXPECT_GE(place.width, line.cx);
+    EXPECT_GE(place.height, 2 * line.cy);
+    EXPECT_EQ(label.Text(), first + "\r\n This will require 1 floppy Disk");
+    EXPECT_EQ(TextOf(handle), label.Text());
+    EXPECT_TRUE(label.Visible());
+}
+
+TEST(Win32Program, RunsWithUtf8AsItsCodePage)
+{
+    // The test program carries the window program's manifest.
+    EXPECT_EQ(GetACP(), 65001u);
+}
+
+}  // namespace

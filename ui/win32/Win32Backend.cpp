@@ -1,0 +1,263 @@
+#include "Win32Backend.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "KestrovaneResourceIds.h"
+#include "Win32Window.h"
+
+namespace Win32Backend {
+
+namespace {
+
+constexpr UINT RunTasksMessage = WM_APP + 1;
+constexpr const char* TaskWindowClass = "KestrovaneTasks";
+// Room for any path the dialog can give, in UTF-8.
+constexpr std::size_t FileNameBufferSize = 32768;
+
+// The filter as GetOpenFileNameA takes it: description and patterns, each ended by a NUL,
+// and one more NUL at the end.
+std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entries)
+{
+    std::string text;
+    for (const Toolkit::FileFilterEntry& entry : entries) {
+        text += entry.description;
+        text += '\0';
+        for (std::size_t i = 0; i < entry.hostPatterns.size(); ++i)
+            text += (i == 0 ? "" : ";") + entry.hostPatterns[i];
+        text += '\0';
+    }
+    text += '\0';
+    return std::vector<char>(text.begin(), text.end());
+}
+
+}  // namespace
+
+int IconResource(Toolkit::PictureId picture)
+{
+    switch (picture) {
+    case Toolkit::PictureId::WindowIcon:
+        return KESTROVANE_ICON_WINDOW;
+    case Toolkit::PictureId::Tile:
+        return KESTROVANE_ICON_TILE;
+    }
+    return KESTROVANE_ICON_WINDOW;
+}
+
+Win32Toolkit::Win32Toolkit()
+    : m_instance(GetModuleHandleA(nullptr)), m_units(Win32Look::ScreenUnits::OfScreen()),
+      m_defaultFont(Win32Look::CreateDefaultFont())
+{
+    WNDCLASSEXA taskClass{};
+    taskClass.cbSize = sizeof taskClass;
+    taskClass.lpfnWndProc = TaskWindowProcedure;
+    taskClass.hInstance = m_instance;
+    taskClass.lpszClassName = TaskWindowClass;
+    RegisterClassExA(&taskClass);  // fails harmlessly when a toolkit made before registered it
+    m_taskWindow = CreateWindowExA(0, TaskWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, m_instance, this);
+    if (m_taskWindow == nullptr)
+        throw std::runtime_error("The toolkit's task window could not be made");
+    Win32Window::RegisterWindowClass(m_instance);
+}
+
+// Windows unloaded during the last event may still wait to be destroyed.
+Win32Toolkit::~Win32Toolkit()
+{
+    RunPendingTasks();
+    DestroyWindow(m_taskWindow);
+    for (const auto& [key, icon] : m_icons)
+        DestroyIcon(icon);
+    for (const auto& [font, handle] : m_fonts)
+        DeleteObject(handle);
+    DeleteObject(m_defaultFont);
+}
+
+std::unique_ptr<Toolkit::Window> Win32Toolkit::CreateWindow(const Toolkit::WindowSettings& settings)
+{
+    return std::make_unique<Win32Window>(*this, settings);
+}
+
+int Win32Toolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+{
+    const HWND owner = ModalOwner();
+    // The style numbers are the system's own: 0 MB_OK, 48 MB_ICONEXCLAMATION, 65 MB_OKCANCEL |
+    // MB_ICONINFORMATION. Without a window of ours to be modal to, the box is modal to the thread.
+    UINT flags = static_cast<UINT>(style);
+    if (owner == nullptr)
+        flags |= MB_TASKMODAL;
+    const int answer = MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags);
+    return answer == IDCANCEL ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+}
+
+std::optional<std::string> Win32Toolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
+{
+    const std::vector<char> filter = DialogFilter(request.filter);
+    std::vector<char> fileName(FileNameBufferSize, '\0');
+    std::copy_n(m_lastChosenFile.begin(), std::min(m_lastChosenFile.size(), FileNameBufferSize - 1), fileName.begin());
+
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = ModalOwner();
+    dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.data();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = fileName.data();
+    dialog.nMaxFile = static_cast<DWORD>(fileName.size());
+    dialog.lpstrInitialDir = request.hostInitialFolder.empty() ? nullptr : request.hostInitialFolder.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameA(&dialog)) {
+        const DWORD error = CommDlgExtendedError();
+        if (error == 0)
+            return std::nullopt;  // the user cancelled
+        throw std::runtime_error("The open-file dialog failed with error " + std::to_string(error));
+    }
+    m_lastChosenFile = fileName.data();
+    return m_lastChosenFile;
+}
+
+void Win32Toolkit::End()
+{
+    m_ended = true;
+    for (Win32Window* window : m_windows)
+        window->HideAtEnd();
+    PostQuitMessage(0);
+}
+
+void Win32Toolkit::AfterEvent(std::function<void()> task)
+{
+    m_pendingTasks.push_back(std::move(task));
+    // Posted to a window, not to the thread: a modal box's loop dispatches it too.
+    PostMessageA(m_taskWindow, RunTasksMessage, 0, 0);
+}
+
+int Win32Toolkit::Run()
+{
+    MSG message{};
+    while (!m_ended) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            break;
+        Handle(message);
+    }
+    return 0;
+}
+
+void Win32Toolkit::ProcessQueuedMessages()
+{
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            break;
+        Handle(message);
+    }
+}
+
+void Win32Toolkit::Handle(MSG& message)
+{
+    // Tab, Shift+Tab and the access keys, as the system's dialog manager gives them.
+    const HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
+    const bool ours = std::any_of(m_windows.begin(), m_windows.end(),
+                                  [root](const Win32Window* window) { return window->Handle() == root; });
+    if (root != nullptr && ours && IsDialogMessageA(root, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+void Win32Toolkit::Dispatch(const std::function<void()>& handler)
+{
+    if (m_ended || !handler)
+        return;
+    // No exception may cross the system's frames between the window procedure and the loop.
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        MessageBoxA(ModalOwner(), failure.what(), ApplicationTitle, MB_ICONERROR | (ModalOwner() ? 0 : MB_TASKMODAL));
+        End();
+    }
+}
+
+LRESULT CALLBACK Win32Toolkit::TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    } else if (message == RunTasksMessage) {
+        if (auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+            toolkit->RunPendingTasks();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Win32Toolkit::RunPendingTasks()
+{
+    while (!m_pendingTasks.empty()) {
+        std::function<void()> task = std::move(m_pendingTasks.front());
+        m_pendingTasks.erase(m_pendingTasks.begin());
+        task();
+    }
+}
+
+HWND Win32Toolkit::ModalOwner() const
+{
+    const HWND active = GetActiveWindow();
+    HWND visible = nullptr;
+    for (const Win32Window* window : m_windows) {
+        if (!IsWindowVisible(window->Handle()))
+            continue;
+        if (window->Handle() == active)
+            return active;
+        if (visible == nullptr)
+            visible = window->Handle();
+    }
+    return visible;
+}
+
+HICON Win32Toolkit::Picture(Toolkit::PictureId picture)
+{
+    return LoadedIcon(picture, 32);
+}
+
+HICON Win32Toolkit::WindowIcon(Toolkit::PictureId picture, bool small)
+{
+    return LoadedIcon(picture, GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON));
+}
+
+HICON Win32Toolkit::LoadedIcon(Toolkit::PictureId picture, int size)
+{
+    const auto key = std::make_pair(picture, size);
+    auto found = m_icons.find(key);
+    if (found == m_icons.end()) {
+        const auto icon = static_cast<HICON>(LoadImageA(m_instance, MAKEINTRESOURCEA(IconResource(picture)), IMAGE_ICON,
+                                                        size, size, LR_DEFAULTCOLOR));
+        if (icon == nullptr)
+            return nullptr;
+        found = m_icons.emplace(key, icon).first;
+    }
+    return found->second;
+}
+
+HFONT Win32Toolkit::Font(const Toolkit::Font& font)
+{
+    for (const auto& [made, handle] : m_fonts) {
+        if (made.name == font.name && made.points == font.points && made.bold == font.bold)
+            return handle;
+    }
+    const HFONT handle = Win32Look::CreateNamedFont(font, m_units);
+    if (handle == nullptr)
+        return m_defaultFont;
+    m_fonts.emplace_back(font, handle);
+    return handle;
+}
+
+void Win32Toolkit::Register(Win32Window& window)
+{
+    m_windows.push_back(&window);
+}
+
+void Win32Toolkit::Unregister(const Win32Window& window)
+{
+    std::erase(m_windows, &window);
+}
+
+}  // namespace Win32Backend

@@ -1,0 +1,103 @@
+#pragma once
+// The native Windows backend: the program kestrovane.exe's toolkit, on user32, gdi32 and
+// comdlg32 alone. Make one on the program's thread; its Run is the message loop.
+//
+// Toolkit services it provides:
+//   [X] fixed-size windows: caption, single border, system menu and close box without minimize
+//       and maximize boxes, client area and place in twips, background colour, icon
+//   [X] show (modeless), hide, unload; a close request runs the window's close handler
+//   [X] push buttons with access keys, never default or cancel buttons: Enter presses the focused
+//       button only, Esc none
+//   [X] labels (static controls): border, colours, centred lines, auto-size, clicks, access keys
+//       that move the focus on
+//   [X] text boxes (edit controls): one line or several, both scroll bars without wrapping,
+//       locked, text colour
+//   [X] the picture control (no window of its own), the window icon, from the program's resources
+//   [X] message box styles 0, 48, 65 (MessageBoxA), answers 1 and 2; untitled boxes bear "Kestrovane"
+//   [X] the open-file dialog (GetOpenFileNameA, explorer style)
+//   [X] End; Click, Paint and close events; tasks after the current event
+//   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
+//       twip, pixel and user scales, lines, boxes, icons at their own size
+//   [X] twips through the screen's logical resolution (the program is DPI-aware)
+//   [ ] a change of resolution while the program runs (the windows keep their first pixels)
+//   [ ] drawing outside a paint event
+//
+// Texts go through the A functions: under the program's manifest the code page is UTF-8.
+// A command runs inside the message that started it and pumps no messages of its own: while
+// the engine works, the windows neither repaint nor take input.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Backend.h"
+#include "Win32Api.h"
+#include "Win32Look.h"
+
+namespace Win32Backend {
+
+class Win32Window;
+
+class Win32Toolkit final : public Toolkit::Backend {
+public:
+    Win32Toolkit();
+    ~Win32Toolkit() override;
+    Win32Toolkit(const Win32Toolkit&) = delete;
+    Win32Toolkit& operator=(const Win32Toolkit&) = delete;
+
+    // Toolkit::Backend
+    std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
+    std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
+    void End() override;
+    void AfterEvent(std::function<void()> task) override;
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+
+    // The message loop: runs until End, then returns the program's exit code.
+    int Run();
+    // Handles every message already queued, as the loop would, and returns (for tests).
+    void ProcessQueuedMessages();
+    bool Ended() const { return m_ended; }
+
+    // For the windows and controls of this backend.
+    // Runs an event's handler unless the program has ended. A failure that reaches this far is
+    // shown in a message box and ends the program, as an untrapped run-time error would.
+    void Dispatch(const std::function<void()>& handler);
+    const Win32Look::ScreenUnits& Units() const { return m_units; }
+    HINSTANCE Instance() const { return m_instance; }
+    // The picture's 32 x 32 image, and the icon of a window's title bar and task button.
+    HICON Picture(Toolkit::PictureId picture);
+    HICON WindowIcon(Toolkit::PictureId picture, bool small);
+    HFONT DefaultFont() const { return m_defaultFont; }
+    // A font made once and kept for the toolkit's life.
+    HFONT Font(const Toolkit::Font& font);
+    void Register(Win32Window& window);
+    void Unregister(const Win32Window& window);
+
+private:
+    static LRESULT CALLBACK TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // One message, as the loop handles it: keyboard navigation for the window it belongs to.
+    void Handle(MSG& message);
+    void RunPendingTasks();
+    HICON LoadedIcon(Toolkit::PictureId picture, int size);
+    // The window a modal box belongs to: the visible window of ours, the active one first.
+    HWND ModalOwner() const;
+
+    HINSTANCE m_instance;
+    Win32Look::ScreenUnits m_units;
+    HFONT m_defaultFont = nullptr;
+    HWND m_taskWindow = nullptr;  // a message-only window that runs the tasks after an event
+    std::vector<Win32Window*> m_windows;
+    std::vector<std::function<void()>> m_pendingTasks;
+    std::map<std::pair<Toolkit::PictureId, int>, HICON> m_icons;
+    std::vector<std::pair<Toolkit::Font, HFONT>> m_fonts;
+    std::string m_lastChosenFile;  // the dialog's file name, kept between uses
+    bool m_ended = false;
+};
+
+// The resource number of a picture's icon in the program's resources.
+int IconResource(Toolkit::PictureId picture);
+
+}  // namespace Win32Backend

@@ -1,0 +1,203 @@
+#include "Win32Controls.h"
+
+#include <stdexcept>
+
+#include "Win32Backend.h"
+#include "Win32Look.h"
+
+namespace Win32Backend {
+
+using namespace Toolkit;
+
+namespace {
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+}  // namespace
+
+HWND CreateChildWindow(Win32Toolkit& toolkit, HWND parent, int controlId, const ChildWindow& child)
+{
+    const Win32Look::ScreenUnits& units = toolkit.Units();
+    const Placement& place = child.placement;
+    const HWND handle = CreateWindowExA(child.extendedStyle, child.className, child.text.c_str(),
+                                        WS_CHILD | WS_VISIBLE | child.style, units.PixelsX(place.left),
+                                        units.PixelsY(place.top), units.PixelsX(place.width), units.PixelsY(place.height),
+                                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                                        toolkit.Instance(), nullptr);
+    if (handle == nullptr)
+        throw std::runtime_error(std::string("A ") + child.className + " control could not be made");
+    return handle;
+}
+
+template <class Interface>
+Twips Win32Control<Interface>::Width() const
+{
+    const RECT rect = WindowRect(m_handle);
+    return m_toolkit.Units().TwipsX(rect.right - rect.left);
+}
+
+template <class Interface>
+Twips Win32Control<Interface>::Height() const
+{
+    const RECT rect = WindowRect(m_handle);
+    return m_toolkit.Units().TwipsY(rect.bottom - rect.top);
+}
+
+// The control's own visibility, whether or not its window is shown.
+template <class Interface>
+bool Win32Control<Interface>::Visible() const
+{
+    return (GetWindowLongA(m_handle, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetVisible(bool visible)
+{
+    ShowWindow(m_handle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+template class Win32Control<Button>;
+template class Win32Control<Label>;
+template class Win32Control<TextBox>;
+template class Win32Control<PictureBox>;
+
+Win32Button::Win32Button(Win32Toolkit& toolkit, HWND parent, int controlId, const ButtonSettings& settings)
+    : Win32Control(toolkit, settings.name,
+                   CreateChildWindow(toolkit, parent, controlId,
+                                     ChildWindow{"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, settings.caption, settings.placement}))
+{
+    const HFONT font = settings.font ? toolkit.Font(*settings.font) : toolkit.DefaultFont();
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void Win32Button::Command(WORD notification)
+{
+    if (notification == BN_CLICKED)
+        m_toolkit.Dispatch(m_click);
+}
+
+// A label is a static control that reports clicks (SS_NOTIFY) and whose "&" marks its access
+// key, which the dialog manager turns into a move of the focus to the next control that takes it.
+Win32Label::Win32Label(Win32Toolkit& toolkit, HWND parent, int controlId, const LabelSettings& settings)
+    : Win32Control(toolkit, settings.name,
+                   CreateChildWindow(toolkit, parent, controlId,
+                                     ChildWindow{"STATIC",
+                                                 static_cast<DWORD>((settings.centred ? SS_CENTER : SS_LEFT) | SS_NOTIFY |
+                                                                    (settings.singleBorder ? WS_BORDER : 0)),
+                                                 0, settings.caption, settings.placement})),
+      m_text(settings.caption),
+      m_autoSize(settings.autoSize),
+      m_backColour(Win32Look::ColourOf(settings.backColour)),
+      m_foreColour(Win32Look::ColourOf(settings.foreColour)),
+      m_background(CreateSolidBrush(m_backColour))
+{
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(toolkit.Font(settings.font)), FALSE);
+    if (!settings.visible)
+        ShowWindow(Handle(), SW_HIDE);
+}
+
+Win32Label::~Win32Label()
+{
+    DeleteObject(m_background);
+}
+
+void Win32Label::SetText(const std::string& text)
+{
+    m_text = text;
+    SetWindowTextA(Handle(), text.c_str());
+    if (m_autoSize)
+        FitToText();
+}
+
+void Win32Label::FitToText()
+{
+    const HWND label = Handle();
+    HDC dc = GetDC(label);
+    if (dc == nullptr)
+        return;
+    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    // The same measure the static control draws with, without wrapping: the longest line
+    // sets the width.
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, m_text.c_str(), -1, &text, DT_CALCRECT | DT_EXPANDTABS);
+    SelectObject(dc, previousFont);
+    ReleaseDC(label, dc);
+    AdjustWindowRectEx(&text, static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(label, GWL_EXSTYLE)));
+    SetWindowPos(label, nullptr, 0, 0, text.right - text.left, text.bottom - text.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Label::Command(WORD notification)
+{
+    if (notification == STN_CLICKED)
+        m_toolkit.Dispatch(m_click);
+}
+
+HBRUSH Win32Label::Colours(HDC dc)
+{
+    SetTextColor(dc, m_foreColour);
+    SetBkColor(dc, m_backColour);
+    SetBkMode(dc, OPAQUE);
+    return m_background;
+}
+
+Win32TextBox::Win32TextBox(Win32Toolkit& toolkit, HWND parent, int controlId, const TextBoxSettings& settings)
+    : Win32Control(toolkit, settings.name,
+                   CreateChildWindow(
+                       toolkit, parent, controlId,
+                       ChildWindow{"EDIT",
+                                   static_cast<DWORD>(WS_TABSTOP | ES_AUTOHSCROLL | (settings.locked ? ES_READONLY : 0) |
+                                                      (settings.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL : 0) |
+                                                      (settings.scrollBars ? WS_HSCROLL | WS_VSCROLL : 0)),
+                                   WS_EX_CLIENTEDGE, std::string(), settings.placement})),
+      m_hasForeColour(settings.foreColour.has_value()),
+      m_foreColour(settings.foreColour ? Win32Look::ColourOf(*settings.foreColour) : GetSysColor(COLOR_WINDOWTEXT))
+{
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(toolkit.DefaultFont()), FALSE);
+}
+
+std::string Win32TextBox::Text() const
+{
+    return Win32Look::WindowText(Handle());
+}
+
+void Win32TextBox::SetText(const std::string& text)
+{
+    SetWindowTextA(Handle(), text.c_str());
+}
+
+// A locked box keeps the background of one the user can type in: locking stops changes, it
+// does not grey the box.
+HBRUSH Win32TextBox::Colours(HDC dc)
+{
+    SetTextColor(dc, m_hasForeColour ? m_foreColour : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+Win32PictureBox::Win32PictureBox(Win32Toolkit& toolkit, const PictureBoxSettings& settings)
+    : Win32Control(toolkit, settings.name, nullptr),
+      m_placement(settings.placement),
+      m_picture(settings.picture),
+      m_visible(settings.visible)
+{
+}
+
+// Its twips as a control of whole pixels holds them.
+Twips Win32PictureBox::Width() const
+{
+    return m_toolkit.Units().TwipsX(m_toolkit.Units().PixelsX(m_placement.width));
+}
+
+Twips Win32PictureBox::Height() const
+{
+    return m_toolkit.Units().TwipsY(m_toolkit.Units().PixelsY(m_placement.height));
+}
+
+}  // namespace Win32Backend

@@ -1,0 +1,43 @@
+#pragma once
+// How the toolkit's neutral terms look on Windows: twips through the screen's logical
+// resolution, colours (RGB and the system colours by index) and fonts by name, size and weight.
+
+#include <string>
+
+#include "Colour.h"
+#include "Font.h"
+#include "Units.h"
+#include "Win32Api.h"
+
+namespace Win32Look {
+
+// Twips per pixel of the screen: 15 at 96 dots per inch, 10 at 144. The program is DPI-aware,
+// so the screen's own resolution is what the system reports.
+struct ScreenUnits {
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    int dotsPerInchY = 96;
+
+    static ScreenUnits OfScreen();
+    int PixelsX(Toolkit::Twips twips) const;
+    int PixelsY(Toolkit::Twips twips) const;
+    Toolkit::Twips TwipsX(int pixels) const;
+    Toolkit::Twips TwipsY(int pixels) const;
+};
+
+// A system colour is GetSysColor of its index; the toolkit's indices are the system's own.
+COLORREF ColourOf(const Toolkit::Colour& colour);
+
+// A font of that face, size and weight at the screen's resolution. The system's font mapper
+// picks a similar installed face where the named one is missing. The caller deletes it.
+HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units);
+
+// The desktop's own font for message boxes, which the controls without a font of their own
+// use. The caller deletes it.
+HFONT CreateDefaultFont();
+
+// The text of a window or control, as the A functions give it (UTF-8 under the program's
+// manifest).
+std::string WindowText(HWND window);
+
+}  // namespace Win32Look

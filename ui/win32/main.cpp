@@ -1,0 +1,23 @@
+// kestrovane.exe: the windowed program on Windows. It opens on the main window frmSplitJoin;
+// the windows do the rest (ui/forms/), on the native Win32 backend.
+#include <clocale>
+#include <exception>
+
+#include "Forms.h"
+#include "Win32Backend.h"
+
+int main()
+{
+    // The size report uses the user's decimal separator.
+    std::setlocale(LC_ALL, "");
+    try {
+        Win32Backend::Win32Toolkit toolkit;
+        Forms forms(toolkit);
+        forms.ShowSplitJoin();
+        // The program ends by End alone: from the Exit label or the main window's close box.
+        return toolkit.Run();
+    } catch (const std::exception& failure) {
+        MessageBoxA(nullptr, failure.what(), ApplicationTitle, MB_ICONERROR | MB_TASKMODAL);
+        return 1;
+    }
+}
