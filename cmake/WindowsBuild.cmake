@@ -16,7 +16,9 @@ add_link_options($<$<NOT:$<CONFIG:Debug>>:-s>)
 # Folders that only make sense on POSIX: the benchmark measures the POSIX calls; the icon
 # checks and the package checks run programs of the host; the path mapping and command-line
 # tests are written for POSIX (tests/windows/ has the Windows ones and builds the file-call
-# tests of tests/platform/ that hold on both); the window tests use Qt and Xvfb.
+# tests of tests/platform/ that hold on both). tests/ui/ stays out until its headless tests hold
+# on Windows too: they expect POSIX paths ("/" as the dialog's first folder, a backslash that
+# cannot be mapped), and 9 of them fail under Wine; take "ui" out of the list then.
 set(KestrovanePosixOnlyFolders bench)
 set(KestrovanePosixOnlyTestFolders platform cli ui resources packaging)
 

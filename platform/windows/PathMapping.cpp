@@ -82,6 +82,44 @@ std::string Resolved(std::string_view operation, std::string_view path)
     throw RunTimeError(operation, path, Windows::SystemErrorText(::GetLastError()));
 }
 
+// Whether path is folder itself or lies below it; names are compared as the system compares
+// them, without regard to case.
+bool IsWithin(std::string_view path, std::string_view folder)
+{
+    while (!folder.empty() && folder.back() == '\\')
+        folder.remove_suffix(1);
+    return StartsWithIgnoringAsciiCase(path, folder) && (path.size() == folder.size() || path[folder.size()] == '\\');
+}
+
+std::string Joined(std::string folder, std::string_view rest)
+{
+    if (!rest.empty() && !folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    return folder + std::string(rest);
+}
+
+// The desktop folder and what lies below it become C:\Windows\Desktop\..., as the engine names
+// them. A real folder C:\Windows\Desktop elsewhere than the desktop cannot be named: the engine's
+// name for it already stands for the desktop. Where the shell names no desktop, none is mapped.
+std::string WindowsForm(std::string_view operation, const std::string& full)
+{
+    std::string desktop;
+    try {
+        desktop = DesktopFolder();
+    } catch (const RunTimeError&) {
+        return full;
+    }
+    if (!desktop.empty() && IsWithin(full, desktop)) {
+        std::string_view trimmed = desktop;
+        while (!trimmed.empty() && trimmed.back() == '\\')
+            trimmed.remove_suffix(1);
+        return Joined(std::string(DesktopWindowsName), std::string_view(full).substr(trimmed.size()));
+    }
+    if (IsWithin(full, DesktopWindowsName))
+        throw RunTimeError(operation, full, "this folder is hidden behind the desktop's Windows name");
+    return full;
+}
+
 }  // namespace
 
 std::string DesktopFolder()
@@ -101,15 +139,9 @@ std::string HostPathFromWindows(std::string_view windowsPath)
         throw RunTimeError(operation, windowsPath, "not an absolute path");
 
     const std::string full = Resolved(operation, windowsPath);
-    const bool underDesktop = StartsWithIgnoringAsciiCase(full, DesktopWindowsName)
-                              && (full.size() == DesktopWindowsName.size() || full[DesktopWindowsName.size()] == '\\');
-    if (!underDesktop)
+    if (!IsWithin(full, DesktopWindowsName))
         return full;
-    std::string desktop = DesktopFolder();
-    const std::string_view rest = std::string_view(full).substr(DesktopWindowsName.size());
-    if (!rest.empty() && !desktop.empty() && desktop.back() == '\\')
-        desktop.pop_back();
-    return desktop + std::string(rest);
+    return Joined(DesktopFolder(), std::string_view(full).substr(DesktopWindowsName.size()));
 }
 
 std::string WindowsPathFromHost(std::string_view hostPath)
@@ -118,12 +150,14 @@ std::string WindowsPathFromHost(std::string_view hostPath)
     RefuseNul(operation, hostPath);
     if (!IsAbsolute(hostPath))
         throw RunTimeError(operation, hostPath, "not an absolute path");
-    return Resolved(operation, hostPath);
+    return WindowsForm(operation, Resolved(operation, hostPath));
 }
 
 std::string WindowsPathFromCommandLine(std::string_view argument)
 {
-    return Resolved("WindowsPathFromCommandLine", argument);
+    constexpr std::string_view operation = "WindowsPathFromCommandLine";
+    const std::string full = Resolved(operation, argument);
+    return IsAbsolute(full) ? WindowsForm(operation, full) : full;
 }
 
 }  // namespace FileLayer

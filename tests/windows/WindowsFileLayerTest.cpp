@@ -232,6 +232,17 @@ TEST_F(WindowsFileLayer, WindowsDesktopStandsForTheShellsDesktopFolder)
         EXPECT_THROW(fl::HostPathFromWindows(refused), fl::RunTimeError) << refused;
     EXPECT_THROW(fl::HostPathFromWindows(std::string("C:\\a\0b", 6)), fl::RunTimeError);
 
+    // Back the other way, the desktop and what lies below it take the engine's name; a real
+    // folder C:\Windows\Desktop elsewhere cannot be named, its name being the desktop's.
+    EXPECT_EQ(fl::WindowsPathFromHost(shell), "C:\\Windows\\Desktop");
+    EXPECT_EQ(fl::WindowsPathFromHost(shell + "\\Kestrovane1\\a.doc"), "C:\\Windows\\Desktop\\Kestrovane1\\a.doc");
+    std::string lowerCase = shell;
+    std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    EXPECT_EQ(fl::WindowsPathFromHost(lowerCase + "/b.doc"), "C:\\Windows\\Desktop\\b.doc");
+    EXPECT_EQ(fl::WindowsPathFromHost(shell + "Not\\c.doc"), shell + "Not\\c.doc");
+    EXPECT_THROW(fl::WindowsPathFromHost("C:\\Windows\\Desktop\\a.doc"), fl::RunTimeError);
+
     // The engine's own split lands there.
     const fl::BOOL made = fl::CreateDirectoryA("C:\\Windows\\Desktop\\Kestrovane1", nullptr);
     EXPECT_NE(made, 0);
