@@ -56,8 +56,10 @@ bool FileExists(const std::string& path)
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Attributes(systemPath, data)) {
         const ::DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_FILENAME_EXCED_RANGE
-            || (error == ERROR_INVALID_NAME && TooLongToExist(systemPath)))
+        // Not there: no such name, no such folder, a file where a folder was named, or a name
+        // longer than any that can exist.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
+            || error == ERROR_FILENAME_EXCED_RANGE || (error == ERROR_INVALID_NAME && TooLongToExist(systemPath)))
             return false;
         Fail("FileExists", path, error);
     }
