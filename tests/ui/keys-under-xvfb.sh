@@ -3,9 +3,13 @@
 # xdotool, as a user would: Alt+E, then a split whose dialog is cancelled, answered with Enter
 # and Esc. After each key it prints the step's name and the windows then shown:
 #   STEP NAME|X|Y|WIDTH|HEIGHT;NAME|X|Y|WIDTH|HEIGHT;...
-# A step waits until the set of windows changes, or for its own time when none is expected to.
+# A step waits until the windows shown have changed to as many besides the main window as it
+# expects (a box may close some time before the next one opens), or for its own time when
+# nothing should change; then until the window that came up has the keyboard focus, so that a
+# slow start does not send the next key nowhere.
 # Usage: keys-under-xvfb.sh PROGRAM   (run it under xvfb-run)
 program=$1
+main='ZELDORAN FILE SPLITTER'
 
 Shown() {
     for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -15,25 +19,43 @@ Shown() {
     done
 }
 
-# Step NAME KEY TENTHS: presses KEY, then waits up to TENTHS tenths of a second for a change.
+# The names of the windows shown besides the main window.
+Others() {
+    Shown | tr ';' '\n' | cut -d'|' -f1 | sed '/^$/d' | grep -vxF "$main" | sort
+}
+
+# Waits up to ten seconds until the window named $1 has the keyboard focus.
+AwaitFocus() {
+    tries=0
+    until [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ] || [ "$tries" -gt 100 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+}
+
+# Step NAME KEY OTHERS TENTHS: presses KEY, then waits up to TENTHS tenths of a second for a
+# change that leaves OTHERS windows besides the main one.
 Step() {
-    before=$(Shown | tr ';' '\n' | cut -d'|' -f1 | sort)
+    before=$(Others)
     xdotool key --clearmodifiers "$2"
     tries=0
-    while [ "$tries" -lt "$3" ]; do
+    while [ "$tries" -lt "$4" ]; do
         sleep 0.1
         tries=$((tries + 1))
-        now=$(Shown | tr ';' '\n' | cut -d'|' -f1 | sort)
-        [ "$now" != "$before" ] && break
+        now=$(Others)
+        [ "$now" != "$before" ] && [ "$(printf '%s' "$now" | grep -c .)" -eq "$3" ] && break
     done
-    sleep 0.5  # let the new window settle where it opens
+    # Without a window manager nobody hands the focus back to the main window once the last
+    # box has gone; only a window that came up is waited for.
+    [ -n "$now" ] && AwaitFocus "$now"
+    sleep 0.3  # let the new window settle where it opens
     echo "$1 $(Shown)"
 }
 
 "$program" &
 pid=$!
 tries=0
-until xdotool search --onlyvisible --name '^ZELDORAN FILE SPLITTER$' >/dev/null 2>&1; do
+until xdotool search --onlyvisible --name "^$main\$" >/dev/null 2>&1; do
     if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -gt 150 ]; then
         echo "no window came up" >&2
         kill "$pid" 2>/dev/null
@@ -42,14 +64,15 @@ until xdotool search --onlyvisible --name '^ZELDORAN FILE SPLITTER$' >/dev/null 
     tries=$((tries + 1))
     sleep 0.1
 done
-sleep 1
+AwaitFocus "$main"
+sleep 0.5
 
-Step alt-e alt+e 10              # only moves the focus (it is on Split already)
-Step enter-on-split Return 100   # the explanation
-Step ok Return 100               # the open-file dialog
-Step escape Escape 100           # "You did not select a file"
-Step ok-no-file Return 100       # the split's failure report
-Step ok-failed Return 100        # back to the window alone
+Step alt-e alt+e 0 10              # only moves the focus (it is on Split already)
+Step enter-on-split Return 1 100   # the explanation
+Step ok Return 1 100               # the open-file dialog
+Step escape Escape 1 100           # "You did not select a file"
+Step ok-no-file Return 1 100       # the split's failure report
+Step ok-failed Return 0 100        # back to the window alone
 
 kill "$pid"
 wait "$pid" 2>/dev/null
