@@ -16,11 +16,9 @@ add_link_options($<$<NOT:$<CONFIG:Debug>>:-s>)
 # Folders that only make sense on POSIX: the benchmark measures the POSIX calls; the icon
 # checks and the package checks run programs of the host; the path mapping and command-line
 # tests are written for POSIX (tests/windows/ has the Windows ones and builds the file-call
-# tests of tests/platform/ that hold on both). tests/ui/ stays out until its headless tests hold
-# on Windows too: they expect POSIX paths ("/" as the dialog's first folder, a backslash that
-# cannot be mapped), and 9 of them fail under Wine; take "ui" out of the list then.
+# tests of tests/platform/ that hold on both).
 set(KestrovanePosixOnlyFolders bench)
-set(KestrovanePosixOnlyTestFolders platform cli ui resources packaging)
+set(KestrovanePosixOnlyTestFolders platform cli resources packaging)
 
 if(KESTROVANE_TESTS)
   include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestFromSource.cmake)
