@@ -55,7 +55,7 @@ TEST(InstructionsWindow, LeavesTheMainWindowAsItWas)
     EXPECT_EQ(main.FindTextBox("Text1").Text(), forms.SourceHostPath());
     EXPECT_EQ(main.FindLabel("Label1").Text(), statusText);
     EXPECT_TRUE(main.FindLabel("Label1").Visible());
-    EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), SourceWindowsPath);
+    EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), forms.SourceWindowsPath());
 }
 
 TEST(InstructionsWindow, RefusesToBeClosedOtherThanByOk)

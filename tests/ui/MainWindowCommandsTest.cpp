@@ -16,8 +16,7 @@ using Headless::HeadlessScriptError;
 
 enum class Command { Split, Join };
 
-// The host paths a scripted dialog can choose; Unmappable has no Windows form (a backslash in
-// its name).
+// The host paths a scripted dialog can choose; Unmappable has no Windows form.
 enum class Choice { Source, EmptyFile, Unmappable, Cancel };
 
 struct CommandFlow {
@@ -25,11 +24,11 @@ struct CommandFlow {
     std::vector<Command> commands;
     std::vector<int> boxAnswers;       // for every message box, in order
     std::vector<Choice> fileChoices;   // for every open-file dialog, in order
-    std::vector<std::string> log;      // {F} and {E}: the host paths of the source and the empty file
+    std::vector<std::string> log;      // {F}, {E}, {U}: the host paths of the source, the empty file and one that cannot be mapped
     std::string text1;                 // the selected-file box afterwards, {F} as in the log
     bool label1Visible;
     std::string label1Text;
-    std::string dialogFileName;        // what the engine was given last: the Windows form
+    std::string dialogFileName;        // what the engine was given last: the Windows form, {FW} or {EW}
 };
 
 void PrintTo(const CommandFlow& row, std::ostream* out)
@@ -41,8 +40,8 @@ void PrintTo(const CommandFlow& row, std::ostream* out)
 // Lines of the log that recur.
 const std::string SplitBox = R"(MsgBox 65 "Splitter Instructions" -> )";
 const std::string JoinBox = R"(MsgBox 65 "Instruction to Join the files" -> )";
-const std::string OpenFileChosen = R"(OpenFile "/" [All Files *.*: *] -> ")";
-const std::string OpenFileCancelled = R"(OpenFile "/" [All Files *.*: *] -> cancel)";
+const std::string OpenFileChosen = std::string("OpenFile \"") + HostRoot + R"(" [All Files *.*: *] -> ")";
+const std::string OpenFileCancelled = std::string("OpenFile \"") + HostRoot + R"(" [All Files *.*: *] -> cancel)";
 const std::string NoFileBox = R"(MsgBox 0 "Kestrovane" -> 1)";
 // The box shows the path as the dialog gave it; the engine gets its Windows form.
 const std::string SourceInText1 = R"(frmSplitJoin.Text1.Text "{F}")";
@@ -86,27 +85,27 @@ const CommandFlow Flows[] = {
     {"SplitOfAChosenFile",
      {Command::Split}, {1}, {Choice::Source},
      SplitOfSource,
-     "{F}", true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, "{FW}"},
     {"CancelInTheExplanationAfterASplitKeepsItsResult",
      {Command::Split, Command::Split}, {1, MsgBoxAnswerCancel}, {Choice::Source},
      Concat(SplitOfSource, {SplitBox + "2"}),
-     "{F}", true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, "{FW}"},
     {"SecondSplitWithTheDialogCancelledSplitsTheSameFileAgain",
      {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Cancel},
      Concat(SplitOfSource, {SplitBox + "1", OpenFileCancelled, NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     "{F}", true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, "{FW}"},
     {"JoinWithTheDialogCancelledAfterASplitJoinsTheSplitFile",
      {Command::Split, Command::Join}, {1, 1, 1, 1}, {Choice::Source, Choice::Cancel},
      Concat(SplitOfSource, {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown}),
-     "{F}", true, "Join Files Failed", SourceWindowsPath},
+     "{F}", true, "Join Files Failed", "{FW}"},
     {"JoinOfTheEmptyFileAfterASplit",
      {Command::Split, Command::Join}, {1, 1}, {Choice::Source, Choice::EmptyFile},
      Concat(SplitOfSource, {JoinBox + "1", OpenFileChosen + "{E}\"", Label1Cleared, JoinedText, Label1Shown}),
-     "{F}", true, "The Files have been successfully joined", EmptyFileWindowsPath},
+     "{F}", true, "The Files have been successfully joined", "{EW}"},
     {"SecondSplitOfAnUnmappableFileSplitsTheSameFileAgain",
      {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Unmappable},
      Concat(SplitOfSource, {SplitBox + "1", OpenFileChosen + "{U}\"", NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     "{F}", true, SizeReportText, SourceWindowsPath},
+     "{F}", true, SizeReportText, "{FW}"},
 };
 
 class MainWindowCommands : public testing::TestWithParam<CommandFlow> {
@@ -115,14 +114,14 @@ protected:
     {
         for (const auto& [placeholder, path] : {std::pair{std::string("{F}"), forms.SourceHostPath()},
                                                 std::pair{std::string("{E}"), forms.EmptyFileHostPath()},
-                                                std::pair{std::string("{U}"), UnmappableHostPath()}}) {
+                                                std::pair{std::string("{U}"), forms.UnmappableHostPath()},
+                                                std::pair{std::string("{FW}"), forms.SourceWindowsPath()},
+                                                std::pair{std::string("{EW}"), forms.EmptyFileWindowsPath()}}) {
             if (const auto at = line.find(placeholder); at != std::string::npos)
                 line.replace(at, placeholder.size(), path);
         }
         return line;
     }
-
-    std::string UnmappableHostPath() const { return forms.desktop.Root() + "/back\\slash"; }
 
     HeadlessForms forms;
 };
@@ -137,7 +136,7 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
         if (choice == Choice::Cancel)
             backend.CancelFileDialog();
         else if (choice == Choice::Unmappable)
-            backend.ChooseFile(UnmappableHostPath());
+            backend.ChooseFile(forms.UnmappableHostPath());
         else
             backend.ChooseFile(choice == Choice::Source ? forms.SourceHostPath() : forms.EmptyFileHostPath());
     }
@@ -155,7 +154,7 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
     EXPECT_EQ(main.FindTextBox("Text1").Text(), WithPaths(flow.text1));
     EXPECT_EQ(main.FindLabel("Label1").Visible(), flow.label1Visible);
     EXPECT_EQ(main.FindLabel("Label1").Text(), flow.label1Text);
-    EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), flow.dialogFileName);
+    EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), WithPaths(flow.dialogFileName));
     EXPECT_TRUE(main.Visible());
 }
 
@@ -209,7 +208,7 @@ TEST(MainWindow, OffersOneFilterEntryFromTheRootFolderEachTime)
     const auto& dialogs = forms.backend.FileDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     for (const Headless::FileDialogRecord& dialog : dialogs) {
-        EXPECT_EQ(dialog.request.hostInitialFolder, "/");
+        EXPECT_EQ(dialog.request.hostInitialFolder, HostRoot);
         ASSERT_EQ(dialog.request.filter.size(), 1u);
         EXPECT_EQ(dialog.request.filter[0].description, "All Files *.*");
         EXPECT_EQ(dialog.request.filter[0].hostPatterns, std::vector<std::string>{"*"});

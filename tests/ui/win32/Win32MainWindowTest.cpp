@@ -335,6 +335,44 @@ TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
     EXPECT_TRUE(label.Visible());
 }
 
+// At another resolution the same twips give other pixels, and the fonts grow with them: the
+// program is DPI-aware, so nothing is stretched. Runs at 96 dots per inch with the other tests,
+// and once more in a Wine prefix set to 144.
+TEST(Win32ScreenResolution, TurnsTwipsIntoPixels)
+{
+    TempDesktop desktop;
+    Win32Backend::Win32Toolkit toolkit;
+    Forms forms(toolkit);
+    forms.ShowSplitJoin();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    struct Expected {
+        int dpi;
+        Rect client;
+        Rect split;
+        LONG exitFontHeight;  // 8.25 points
+    };
+    const Expected table[] = {
+        {96, Rect{139, 151, 391, 274}, Rect{40, 216, 105, 33}, -11},
+        {144, Rect{209, 227, 587, 411}, Rect{60, 324, 158, 50}, -17},
+    };
+    Toolkit::Window& window = forms.SplitJoin().Window();
+    for (const Expected& expected : table) {
+        if (expected.dpi != dpi)
+            continue;
+        POINT origin{0, 0};
+        ClientToScreen(Handle(window), &origin);
+        RECT client{};
+        GetClientRect(Handle(window), &client);
+        EXPECT_EQ((Rect{origin.x, origin.y, client.right, client.bottom}), expected.client);
+        EXPECT_EQ(PlaceInParent(Control(window, "cmdSplit")), expected.split);
+        EXPECT_EQ(FontOf(Control(window, "lblExit")).lfHeight, expected.exitFontHeight);
+        return;
+    }
+    GTEST_SKIP() << "no expectations for " << dpi << " dpi";
+}
+
 TEST(Win32Program, RunsWithUtf8AsItsCodePage)
 {
     // The test program carries the window program's manifest.

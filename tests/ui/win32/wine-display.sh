@@ -1,7 +1,9 @@
 #!/bin/sh
 # The X server that the window tests under Wine share: one Xvfb for the whole test run, so that
 # their Wine prefix keeps one desktop. CTest starts and stops it as a fixture.
-#   wine-display.sh start FOLDER WINE_RUN    start Xvfb, write FOLDER/display, ready the prefix
+#   wine-display.sh start FOLDER WINE_RUN [DOTS_PER_INCH]
+#                                            start Xvfb, write FOLDER/display, ready the prefix
+#                                            (at that logical resolution; 96 without)
 #   wine-display.sh run FOLDER WINE_RUN PROGRAM [ARGUMENTS...]
 #                                            run a Windows program on it (without a display
 #                                            before start, as when the tests are listed)
@@ -40,16 +42,22 @@ start)
         done
         echo ":$(cat "$folder/display.number")" >"$folder/display"
     fi
-    # One Wine server for the whole run, so that each test program starts at once.
-    mkdir -p "$folder/home"
-    # Nothing that stays running may hold the output of this script, which CTest waits on.
+    display=$(cat "$folder/display")
+    Setting() {
+        KESTROVANE_WINE_DISPLAY=$display "$wineRun" "$folder" reg add "$@" /f </dev/null >/dev/null 2>&1
+    }
+    # No window manager runs there: Wine draws the windows' frames itself, as Windows would,
+    # and no hidden window waits for a window manager to answer.
+    Setting 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
+    Setting 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
+    Setting 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${4:-96}"
+    # One Wine server for the whole run, started after the settings, so that each test program
+    # starts at once with them. Nothing that stays running may hold the output of a test, which
+    # CTest waits on: the prefix's own processes (the desktop, the services) are started here,
+    # with their output going nowhere, by one more setting.
+    EndWine
     HOME="$folder/home" WINEPREFIX="$folder/prefix" wineserver -p </dev/null >/dev/null 2>&1
-    # No window manager runs there: Wine draws the windows' frames itself, as Windows would.
-    KESTROVANE_WINE_DISPLAY=$(cat "$folder/display") "$wineRun" "$folder" \
-        reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
-    # Nor does anything answer for a window manager: without this, each hidden window waits for one.
-    KESTROVANE_WINE_DISPLAY=$(cat "$folder/display") "$wineRun" "$folder" \
-        reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    Setting 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${4:-96}"
     ;;
 run)
     wineRun=$3
