@@ -20,23 +20,14 @@ struct HeadlessForms {
     Headless::HeadlessWindow& MainWindow() const { return backend.LoadedWindow("frmSplitJoin"); }
     std::string SourceHostPath() const { return desktop.Desktop() + "/report.doc"; }
     std::string EmptyFileHostPath() const { return desktop.OutputFolder() + "/report.doc"; }
-#ifdef _WIN32
-    // On Windows the dialog's paths are the system's own: the Windows form of a chosen path is
-    // the path itself, with "/" made "\"; only a relative path has none.
-    std::string SourceWindowsPath() const { return WithBackslashes(SourceHostPath()); }
-    std::string EmptyFileWindowsPath() const { return WithBackslashes(EmptyFileHostPath()); }
-    std::string UnmappableHostPath() const { return "Desktop\\report.doc"; }
-    static std::string WithBackslashes(std::string path)
-    {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        return path;
-    }
-#else
-    // Elsewhere C:\Windows\Desktop stands for the test's desktop, and a name holding a
-    // backslash has no Windows form.
+    // What the engine is given: on both systems the desktop's paths are C:\Windows\Desktop's.
     std::string SourceWindowsPath() const { return R"(C:\Windows\Desktop\report.doc)"; }
     std::string EmptyFileWindowsPath() const { return R"(C:\Windows\Desktop\Kestrovane1\report.doc)"; }
+#ifdef _WIN32
+    // A relative path has no Windows form (the dialog never gives one).
+    std::string UnmappableHostPath() const { return "Desktop\\report.doc"; }
+#else
+    // A name holding a backslash has no Windows form.
     std::string UnmappableHostPath() const { return desktop.Root() + "/back\\slash"; }
 #endif
 

@@ -31,6 +31,57 @@ std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entr
     return std::vector<char>(text.begin(), text.end());
 }
 
+// The window the next box or dialog is centred over, while one is being shown; this thread is
+// the program's only one.
+HWND CentreOver = nullptr;
+
+// A hook of this thread's window activations: the box or dialog, when first activated, moves so
+// that its centre is the owner's, as far as the screen's work area allows.
+LRESULT CALLBACK CentreOverOwner(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && CentreOver != nullptr) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        if (GetWindow(box, GW_OWNER) == CentreOver) {
+            RECT owner{};
+            RECT shown{};
+            RECT workArea{};
+            GetWindowRect(CentreOver, &owner);
+            GetWindowRect(box, &shown);
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+            const int width = shown.right - shown.left;
+            const int height = shown.bottom - shown.top;
+            const int left = std::clamp((owner.left + owner.right - width) / 2, workArea.left,
+                                        std::max(workArea.left, workArea.right - width));
+            const int top = std::clamp((owner.top + owner.bottom - height) / 2, workArea.top,
+                                       std::max(workArea.top, workArea.bottom - height));
+            SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            CentreOver = nullptr;  // once: the user may move it afterwards
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Centres the box or dialog shown while it lives over its owner window.
+class CentredOverOwner {
+public:
+    explicit CentredOverOwner(HWND owner)
+        : m_hook(owner == nullptr ? nullptr : SetWindowsHookExA(WH_CBT, CentreOverOwner, nullptr, GetCurrentThreadId()))
+    {
+        CentreOver = m_hook == nullptr ? nullptr : owner;
+    }
+    ~CentredOverOwner()
+    {
+        CentreOver = nullptr;
+        if (m_hook != nullptr)
+            UnhookWindowsHookEx(m_hook);
+    }
+    CentredOverOwner(const CentredOverOwner&) = delete;
+    CentredOverOwner& operator=(const CentredOverOwner&) = delete;
+
+private:
+    HHOOK m_hook;
+};
+
 }  // namespace
 
 int IconResource(Toolkit::PictureId picture)
@@ -85,6 +136,7 @@ int Win32Toolkit::MsgBox(const std::string& prompt, int style, const std::string
     UINT flags = static_cast<UINT>(style);
     if (owner == nullptr)
         flags |= MB_TASKMODAL;
+    const CentredOverOwner centred(owner);
     const int answer = MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags);
     return answer == IDCANCEL ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
 }
@@ -104,6 +156,7 @@ std::optional<std::string> Win32Toolkit::ChooseFileToOpen(const Toolkit::OpenFil
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.lpstrInitialDir = request.hostInitialFolder.empty() ? nullptr : request.hostInitialFolder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    const CentredOverOwner centred(dialog.hwndOwner);
     if (!GetOpenFileNameA(&dialog)) {
         const DWORD error = CommDlgExtendedError();
         if (error == 0)

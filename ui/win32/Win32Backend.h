@@ -15,6 +15,7 @@
 //   [X] the picture control (no window of its own), the window icon, from the program's resources
 //   [X] message box styles 0, 48, 65 (MessageBoxA), answers 1 and 2; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (GetOpenFileNameA, explorer style)
+//   [X] both modal to the program's window that is shown, and centred over it
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
 //       twip, pixel and user scales, lines, boxes, icons at their own size

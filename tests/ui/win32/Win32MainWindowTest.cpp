@@ -3,10 +3,13 @@
 // by a posted click, and End.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "Forms.h"
 #include "TempDesktop.h"
+#include "TestFiles.h"
 #include "Win32Backend.h"
 #include "Win32TestSupport.h"
 #include "clsMessage.h"
@@ -218,6 +221,11 @@ TEST_F(Win32MainWindow, AltJShowsTheJoinExplanationAndCancelEndsTheCommand)
     EXPECT_TRUE(shown.hasOk);
     EXPECT_TRUE(shown.hasCancel);
     EXPECT_EQ(shown.owner, window);
+    // Centred over the window that is shown.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_NEAR(shown.place.left + shown.place.right, outer.left + outer.right, 1);
+    EXPECT_NEAR(shown.place.top + shown.place.bottom, outer.top + outer.bottom, 1);
     // No dialog came up after the box, and the window shows what it showed before.
     EXPECT_EQ(answerer.Unexpected(), 0);
     EXPECT_EQ(TextOf(Child("Text1")), "");
@@ -261,6 +269,46 @@ TEST_F(Win32MainWindow, TheCloseBoxEndsTheProgram)
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(toolkit.Ended());
     EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// The system's open-file dialog: from C:\ with the one filter entry, over the main window; a
+// cancel is no file, and a chosen file's name is in the dialog the next time it opens.
+TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
+{
+    std::string chosen = desktop.Desktop() + "\\report.doc";
+    std::replace(chosen.begin(), chosen.end(), '/', '\\');
+    WriteHostFile(chosen, PatternBytes(3));
+    constexpr int FileNameBox = 0x47C;  // cmb13: the explorer dialog's file name
+    BoxContent cancelled;
+    BoxContent picked;
+    std::string offeredName;
+    const BoxAnswerer answerer({[&](HWND dialog) {
+                                    cancelled = ContentOf(dialog);
+                                    PostClick(dialog, IDCANCEL);
+                                },
+                                [&](HWND dialog) {
+                                    picked = ContentOf(dialog);
+                                    SetDlgItemTextA(dialog, FileNameBox, chosen.c_str());
+                                    PostClick(dialog, IDOK);
+                                },
+                                [&](HWND dialog) {
+                                    offeredName = TextOf(GetDlgItem(dialog, FileNameBox));
+                                    PostClick(dialog, IDCANCEL);
+                                }});
+    const Toolkit::OpenFileRequest request{"C:\\", {{"All Files *.*", {"*"}}}};
+    EXPECT_EQ(toolkit.ChooseFileToOpen(request), std::nullopt);
+    EXPECT_EQ(toolkit.ChooseFileToOpen(request), chosen);
+    EXPECT_EQ(toolkit.ChooseFileToOpen(request), std::nullopt);
+    ASSERT_EQ(answerer.Answered(), 3);
+    EXPECT_EQ(cancelled.title, "Open");
+    EXPECT_EQ(cancelled.owner, window);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    // Centred when it came up, over the window; the dialog then lays itself out and grows a little.
+    const POINT centre{(cancelled.place.left + cancelled.place.right) / 2, (cancelled.place.top + cancelled.place.bottom) / 2};
+    EXPECT_NEAR(centre.x, (outer.left + outer.right) / 2, 8);
+    EXPECT_TRUE(PtInRect(&outer, centre));
+    EXPECT_NE(offeredName.find("report.doc"), std::string::npos) << offeredName;
 }
 
 struct BoxStyle {

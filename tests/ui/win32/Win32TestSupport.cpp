@@ -149,6 +149,7 @@ void PostKey(UINT message, WPARAM key)
 BoxAnswerer::BoxAnswerer(std::vector<std::function<void(HWND)>> answers) : m_answers(std::move(answers))
 {
     CurrentAnswerer = this;
+    m_start = GetTickCount();
     // A thread timer: the modal box's own message loop dispatches it.
     m_timer = SetTimer(nullptr, 0, 30, Tick);
 }
@@ -176,9 +177,15 @@ void BoxAnswerer::Look()
 {
     std::vector<HWND> boxes;
     EnumThreadWindows(GetCurrentThreadId(), CollectBox, reinterpret_cast<LPARAM>(&boxes));
+    const bool overdue = GetTickCount() - m_start > 20000;
     for (const HWND box : boxes) {
-        if (std::find(m_seen.begin(), m_seen.end(), box) != m_seen.end())
+        if (std::find(m_seen.begin(), m_seen.end(), box) != m_seen.end()) {
+            if (overdue) {
+                ++m_unexpected;
+                PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            }
             continue;
+        }
         m_seen.push_back(box);
         if (static_cast<std::size_t>(m_answered) < m_answers.size()) {
             m_answers[static_cast<std::size_t>(m_answered++)](box);
@@ -198,6 +205,7 @@ BoxContent ContentOf(HWND box)
     content.hasOk = ShownChild(box, IDOK);
     content.hasCancel = ShownChild(box, IDCANCEL);
     content.owner = GetWindow(box, GW_OWNER);
+    GetWindowRect(box, &content.place);
     EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&content.hasIcon));
     return content;
 }

@@ -63,7 +63,8 @@ void PostKey(UINT message, WPARAM key);
 
 // Answers the message boxes and dialogs that come up while the test runs a command: each
 // answer gets the box's window once it is up and must close it (e.g. by posting a click on
-// one of its buttons). A box beyond the answers is closed and counted as unexpected.
+// one of its buttons). A box beyond the answers is closed and counted as unexpected, and so is
+// every box still up 20 seconds after the answerer was made, so that a test cannot hang.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(std::vector<std::function<void(HWND)>> answers);
@@ -84,6 +85,7 @@ private:
     int m_answered = 0;
     int m_unexpected = 0;
     UINT_PTR m_timer = 0;
+    DWORD m_start = 0;
 };
 
 // What a message box shows.
@@ -94,6 +96,7 @@ struct BoxContent {
     bool hasOk = false;
     bool hasCancel = false;
     HWND owner = nullptr;
+    RECT place{};  // on the screen
 };
 BoxContent ContentOf(HWND box);
 // Posts a click on one of the box's buttons (IDOK, IDCANCEL).
