@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -395,6 +396,10 @@ TEST(Win32ScreenResolution, TurnsTwipsIntoPixels)
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
+    // The prefix of the second run is set to 144: that run must not pass at another resolution.
+    if (const char* expectedDpi = std::getenv("KESTROVANE_EXPECTED_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(expectedDpi));
+    }
     struct Expected {
         int dpi;
         Rect client;
