@@ -245,11 +245,13 @@ void Win32Window::DrawLine(Point from, Point to, Colour colour)
     const ClientMetrics client = Client();
     const PixelPoint a = Drawing().scale.ToPixels(from, client);
     const PixelPoint b = Drawing().scale.ToPixels(to, client);
-    const PenOnDc pen(dc, Drawing(), Win32Look::ColourOf(colour));
+    const COLORREF penColour = Win32Look::ColourOf(colour);
+    const PenOnDc pen(dc, Drawing(), penColour);
     MoveToEx(dc, a.x, a.y, nullptr);
     LineTo(dc, b.x, b.y);
-    // LineTo stops short of its end point; the line includes it.
-    LineTo(dc, b.x + 1, b.y);
+    // LineTo stops short of its end point; the line includes it (a wider pen covers it already).
+    if (Drawing().drawWidth <= 1)
+        SetPixelV(dc, b.x, b.y, penColour);
 }
 
 void Win32Window::DrawBox(Point corner, Point oppositeCorner, Colour colour)
