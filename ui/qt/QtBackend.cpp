@@ -51,7 +51,7 @@ QString PicturePath(Toolkit::PictureId picture)
 }
 
 QtToolkit::QtToolkit()
-    : m_units(QtBackendLook::ScreenUnits::OfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
+    : m_units(QtBackendLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
 {
 }
 

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
-#include <cmath>
 
 #include "Units.h"
 
@@ -31,11 +30,6 @@ QPalette::ColorRole SystemColourRole(int index)
     default:
         return QPalette::WindowText;
     }
-}
-
-int Round(double value)
-{
-    return static_cast<int>(std::lround(value));
 }
 
 }  // namespace
@@ -72,33 +66,12 @@ std::string TextFromDisplay(const QString& text)
     return withCrLf.toLocal8Bit().toStdString();
 }
 
-ScreenUnits ScreenUnits::OfPrimaryScreen()
+ScreenUnits UnitsOfPrimaryScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return ScreenUnits{};
-    return ScreenUnits{Toolkit::TwipsPerInch / screen->logicalDotsPerInchX(),
-                       Toolkit::TwipsPerInch / screen->logicalDotsPerInchY()};
-}
-
-int ScreenUnits::PixelsX(Toolkit::Twips twips) const
-{
-    return Round(twips / twipsPerPixelX);
-}
-
-int ScreenUnits::PixelsY(Toolkit::Twips twips) const
-{
-    return Round(twips / twipsPerPixelY);
-}
-
-Toolkit::Twips ScreenUnits::TwipsX(int pixels) const
-{
-    return Round(pixels * twipsPerPixelX);
-}
-
-Toolkit::Twips ScreenUnits::TwipsY(int pixels) const
-{
-    return Round(pixels * twipsPerPixelY);
+    return ScreenUnits::AtDotsPerInch(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
 }
 
 }  // namespace QtBackendLook

@@ -10,7 +10,7 @@
 
 #include "Colour.h"
 #include "Font.h"
-#include "Units.h"
+#include "ScreenUnits.h"
 
 namespace QtBackendLook {
 
@@ -25,16 +25,9 @@ QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette);
 QString DisplayText(const std::string& text);
 std::string TextFromDisplay(const QString& text);
 
-// Twips per pixel of the primary screen: 15 at 96 dots per inch.
-struct ScreenUnits {
-    double twipsPerPixelX = 15;
-    double twipsPerPixelY = 15;
+using Toolkit::ScreenUnits;
 
-    static ScreenUnits OfPrimaryScreen();
-    int PixelsX(Toolkit::Twips twips) const;
-    int PixelsY(Toolkit::Twips twips) const;
-    Toolkit::Twips TwipsX(int pixels) const;
-    Toolkit::Twips TwipsY(int pixels) const;
-};
+// The units of the primary screen, at its logical resolution.
+ScreenUnits UnitsOfPrimaryScreen();
 
 }  // namespace QtBackendLook

@@ -96,7 +96,7 @@ int IconResource(Toolkit::PictureId picture)
 }
 
 Win32Toolkit::Win32Toolkit()
-    : m_instance(GetModuleHandleA(nullptr)), m_units(Win32Look::ScreenUnits::OfScreen()),
+    : m_instance(GetModuleHandleA(nullptr)), m_units(Win32Look::UnitsOfScreen()),
       m_defaultFont(Win32Look::CreateDefaultFont())
 {
     WNDCLASSEXA taskClass{};

@@ -14,7 +14,7 @@ int Round(double value)
 
 }  // namespace
 
-ScreenUnits ScreenUnits::OfScreen()
+ScreenUnits UnitsOfScreen()
 {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr)
@@ -22,30 +22,7 @@ ScreenUnits ScreenUnits::OfScreen()
     const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
     const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    if (dpiX <= 0 || dpiY <= 0)
-        return ScreenUnits{};
-    return ScreenUnits{static_cast<double>(Toolkit::TwipsPerInch) / dpiX, static_cast<double>(Toolkit::TwipsPerInch) / dpiY,
-                       dpiY};
-}
-
-int ScreenUnits::PixelsX(Toolkit::Twips twips) const
-{
-    return Round(twips / twipsPerPixelX);
-}
-
-int ScreenUnits::PixelsY(Toolkit::Twips twips) const
-{
-    return Round(twips / twipsPerPixelY);
-}
-
-Toolkit::Twips ScreenUnits::TwipsX(int pixels) const
-{
-    return Round(pixels * twipsPerPixelX);
-}
-
-Toolkit::Twips ScreenUnits::TwipsY(int pixels) const
-{
-    return Round(pixels * twipsPerPixelY);
+    return ScreenUnits::AtDotsPerInch(dpiX, dpiY);
 }
 
 COLORREF ColourOf(const Toolkit::Colour& colour)
@@ -59,7 +36,7 @@ HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)
 {
     LOGFONTA description{};
     // A negative height asks for the character height, which is what a point size measures.
-    description.lfHeight = -Round(font.points * units.dotsPerInchY / 72.0);
+    description.lfHeight = -Round(font.points * units.DotsPerInchY() / 72.0);
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;

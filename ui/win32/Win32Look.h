@@ -6,24 +6,16 @@
 
 #include "Colour.h"
 #include "Font.h"
-#include "Units.h"
+#include "ScreenUnits.h"
 #include "Win32Api.h"
 
 namespace Win32Look {
 
-// Twips per pixel of the screen: 15 at 96 dots per inch, 10 at 144. The program is DPI-aware,
-// so the screen's own resolution is what the system reports.
-struct ScreenUnits {
-    double twipsPerPixelX = 15;
-    double twipsPerPixelY = 15;
-    int dotsPerInchY = 96;
+using Toolkit::ScreenUnits;
 
-    static ScreenUnits OfScreen();
-    int PixelsX(Toolkit::Twips twips) const;
-    int PixelsY(Toolkit::Twips twips) const;
-    Toolkit::Twips TwipsX(int pixels) const;
-    Toolkit::Twips TwipsY(int pixels) const;
-};
+// The screen's units. The program is DPI-aware, so the screen's own resolution is what the
+// system reports.
+ScreenUnits UnitsOfScreen();
 
 // A system colour is GetSysColor of its index; the toolkit's indices are the system's own.
 COLORREF ColourOf(const Toolkit::Colour& colour);
