@@ -38,7 +38,7 @@ TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
     const TempDesktop folder;
     const std::string screenshot = folder.Root() + "/screen.png";
     const std::string command = std::string("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '") +
-                                KESTROVANE_SCREENSHOT_SCRIPT + "' '" + KESTROVANE_PROGRAM + "' '" + screenshot + "'";
+                                KESTROVANE_SCREENSHOT_SCRIPT + "' '" + screenshot + "' 15 '" + KESTROVANE_PROGRAM + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const QImage image(QString::fromStdString(screenshot));

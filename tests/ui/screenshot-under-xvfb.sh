@@ -1,11 +1,14 @@
 #!/bin/sh
 # Starts the windowed program on the X server of $DISPLAY, waits for its main window, lets it
-# paint, and writes a screenshot of the whole screen.
-# Usage: screenshot-under-xvfb.sh PROGRAM OUTPUT.png   (run it under xvfb-run)
-program=$1
-output=$2
+# paint, writes a screenshot of the whole screen and ends the program.
+# Usage: screenshot-under-xvfb.sh OUTPUT.png SECONDS COMMAND [ARGUMENT...]
+#   SECONDS   how long the main window may take to come up
+# (run it under xvfb-run, or with DISPLAY naming a running X server)
+output=$1
+seconds=$2
+shift 2
 
-"$program" &
+"$@" &
 pid=$!
 tries=0
 until xwd -silent -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
@@ -14,8 +17,8 @@ until xwd -silent -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
         exit 1
     fi
     tries=$((tries + 1))
-    if [ "$tries" -gt 150 ]; then
-        echo "no window after 15 seconds" >&2
+    if [ "$tries" -gt $((seconds * 10)) ]; then
+        echo "no window after $seconds seconds" >&2
         kill "$pid"
         exit 1
     fi

@@ -12,27 +12,9 @@ program=$4
 shot=$5
 display=$(cat "$folder/display") || exit 1
 
-sh "$displayScript" run "$folder" "$wineRun" "$program" &
-pid=$!
-tries=0
-until xwd -display "$display" -silent -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "the program ended before its window came up" >&2
-        exit 1
-    fi
-    tries=$((tries + 1))
-    if [ "$tries" -gt 300 ]; then
-        echo "no window after 30 seconds" >&2
-        kill "$pid"
-        exit 1
-    fi
-    sleep 0.1
-done
-sleep 2
-import -display "$display" -window root "$shot"
+DISPLAY=$display sh "$(dirname "$0")/../screenshot-under-xvfb.sh" "$shot" 30 \
+    sh "$displayScript" run "$folder" "$wineRun" "$program"
 status=$?
-kill "$pid"
-wait "$pid" 2>/dev/null
 [ "$status" -eq 0 ] || { echo "no screenshot" >&2; exit 1; }
 
 failures=0
