@@ -30,16 +30,15 @@ DWORD ReadChunk(HANDLE source, const std::string& sourcePath, unsigned char* buf
     return bytesRead;
 }
 
-void WritePiece(const std::string& piecePath, const unsigned char* buffer, DWORD length)
+void WritePiece(const OpenedFile& piece, const unsigned char* buffer, DWORD length)
 {
-    OpenedFile piece(piecePath, OpenFor::WritingNew);
+    const std::string& piecePath = piece.Path();
     DWORD bytesWritten = 0;
     if (WriteFile(piece.Handle(), buffer, length, &bytesWritten, nullptr) == 0)
         throw RunTimeError("WriteFile", piecePath, std::strerror(errno));
     if (bytesWritten != length)
         throw RunTimeError("WriteFile", piecePath, "wrote fewer bytes than asked");
     piece.Flush();
-    piece.CloseWritten();
 }
 
 // Writes the pieces one by one. Once the first piece has been replaced the old set is gone, so
@@ -77,10 +76,14 @@ private:
             if (m_currentNumber > MaxPieceNumber)
                 throw RunTimeError("SplitIntoPieces", sourcePath, "more pieces than the numbering allows");
             const std::string piecePath = PieceName(m_basePath, m_currentNumber);
-            if (FileExists(piecePath))
+            if (FileExists(piecePath)) {
                 Kill(piecePath);
-            m_replacedAny = true;  // the old piece is gone; the new one may exist half-written
-            WritePiece(piecePath, buffer.Data(), bytesRead);
+                m_replacedAny = true;  // the old piece is gone
+            }
+            OpenedFile piece(piecePath, OpenFor::WritingNew);
+            m_replacedAny = true;  // a new piece exists, perhaps to be left half-written
+            WritePiece(piece, buffer.Data(), bytesRead);
+            piece.CloseWritten();
             bytesDone += bytesRead;
             ++m_currentNumber;
             Report(bytesDone);

@@ -146,6 +146,24 @@ TEST_F(SplitKeepsSets, APieceThatCannotBeReplacedFirstKeepsTheOldSetWhole)
     EXPECT_TRUE(Concatenated(Output("report.doc")) == old);
 }
 
+#ifndef _WIN32  // POSIX only: symbolic links
+TEST_F(SplitKeepsSets, AFirstPieceThatCannotBeCreatedReplacesNothing)
+{
+    const Bytes old = MakeOldSet();
+    // Piece 1 gone and a dangling link in its place: the new piece 1 cannot be created, so
+    // nothing of the old set was replaced and pieces 2 to 5 stay.
+    fs::remove(Piece("report.doc", 1));
+    fs::create_symlink(desktop.Root() + "/nowhere", Piece("report.doc", 1));
+
+    EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(3000000, 5))));
+
+    ExpectSplitFailureReport();
+    for (std::size_t n = 2; n <= 5; ++n)
+        EXPECT_TRUE(ReadHostFile(Piece("report.doc", static_cast<int>(n))) == Slice(old, (n - 1) * Capacity, n * Capacity))
+            << "piece " << n;
+}
+#endif
+
 TEST_F(SplitKeepsSets, ASourceThatVanishesAfterTheSizeReportIsNotCreatedAnew)
 {
     const Bytes old = MakeOldSet();
