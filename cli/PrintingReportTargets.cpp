@@ -19,3 +19,12 @@ int PrintingMessageBoxes::MsgBox(const std::string& prompt, int /*style*/, const
     m_stream.Flush();
     return MsgBoxAnswerOk;
 }
+
+void PrintingMessageBoxes::FailureBox(const std::string& prompt, const std::string& title, const std::string& reason)
+{
+    MsgBox(prompt, MsgBoxExclamation, title);
+    if (!reason.empty()) {
+        m_stream.Write("kestrovane-cli: " + WithTerminalLineBreaks(reason) + "\n");
+        m_stream.Flush();
+    }
+}

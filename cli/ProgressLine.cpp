@@ -53,14 +53,14 @@ std::string ProgressLine::Describe(int piecesDone, int pieceCount, std::int64_t 
     return text;
 }
 
-void ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount)
+bool ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount)
 {
     const Clock::time_point now = m_now();
     if (!m_started) {
         m_started = true;
         m_start = now;
     } else if (now - m_lastDrawn < MinimumInterval) {
-        return;
+        return true;
     }
     m_lastDrawn = now;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
@@ -70,6 +70,7 @@ void ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesD
     const std::size_t padding = m_shownLength > text.size() ? m_shownLength - text.size() : 0;
     m_write("\r" + text + std::string(padding, ' '));
     m_shownLength = text.size();
+    return true;
 }
 
 void ProgressLine::Clear()

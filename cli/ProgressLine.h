@@ -24,7 +24,8 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount) override;
+    // Draws the line and always lets the work go on.
+    bool PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount) override;
 
     // Removes the line, if one is shown; before anything else is written to the terminal.
     void Clear();

@@ -15,6 +15,7 @@
 #endif
 
 #include "FileLayer.h"
+#include "Interruption.h"
 #include "KestrovaneVersion.h"
 #include "ModKestrovane.h"
 #include "OutputStream.h"
@@ -72,6 +73,12 @@ public:
             m_progress->Clear();
         return m_boxes.MsgBox(prompt, style, title);
     }
+    void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
+    {
+        if (m_progress)
+            m_progress->Clear();
+        m_boxes.FailureBox(prompt, title, reason);
+    }
 
 private:
     MessageBoxService& m_boxes;
@@ -113,12 +120,22 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
         });
     BoxesAfterProgress messageBoxes(printedBoxes, progress);
     ProgressObserver* observer = progress ? &*progress : nullptr;
-    const bool done = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes, observer)
-                                         : ModKestrovane::JoinPieces(path, label, messageBoxes, observer);
+    ModKestrovane::Outcome outcome;
+    {
+        // Ctrl-C or a request to terminate stops the work at its next piece, cleaned up.
+        const FileLayer::InterruptionGuard interruptions;
+        outcome = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes, observer)
+                                     : ModKestrovane::JoinPieces(path, label, messageBoxes, observer);
+    }
     progress.reset();  // cleared before the status is printed
     if (!label.Text().empty())
         out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
-    return done ? ExitDone : ExitFailed;
+    if (outcome.cancelled) {
+        err.Write("kestrovane-cli: " + outcome.reason + "\n");
+        if (const int signal = FileLayer::InterruptingSignal(); signal != 0)
+            return 128 + signal;
+    }
+    return outcome.done ? ExitDone : ExitFailed;
 }
 
 }  // namespace

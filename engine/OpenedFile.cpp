@@ -1,8 +1,5 @@
 #include "OpenedFile.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace ModKestrovane {
 
 using namespace FileLayer;
@@ -29,21 +26,27 @@ OpenArguments ArgumentsFor(OpenFor purpose)
     return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW};
 }
 
-}  // namespace
-
-HANDLE OpenEngineFile(const std::string& path, OpenFor purpose)
+HANDLE Open(const std::string& path, OpenFor purpose)
 {
     const OpenArguments arguments = ArgumentsFor(purpose);
     return CreateFileA(path.c_str(), arguments.access, 0, nullptr, arguments.disposition, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
 }
 
+}  // namespace
+
+void ThrowLastError(const char* operation, const std::string& path)
+{
+    const DWORD error = GetLastError();
+    throw RunTimeError(operation, path, ErrorText(error), error);
+}
+
 OpenedFile::OpenedFile(const std::string& path, OpenFor purpose)
     : m_path(path)
-    , m_handle(OpenEngineFile(path, purpose))
+    , m_handle(Open(path, purpose))
 {
     if (m_handle == INVALID_HANDLE_VALUE)
-        throw RunTimeError("CreateFileA", path, std::strerror(errno));
+        ThrowLastError("CreateFileA", path);
 }
 
 OpenedFile::~OpenedFile()
@@ -51,10 +54,27 @@ OpenedFile::~OpenedFile()
     Close();
 }
 
+DWORD OpenedFile::ReadUpTo(void* buffer, DWORD length) const
+{
+    DWORD bytesRead = 0;
+    if (ReadFile(m_handle, buffer, length, &bytesRead, nullptr) == 0)
+        ThrowLastError("ReadFile", m_path);
+    return bytesRead;
+}
+
+void OpenedFile::WriteAll(const void* buffer, DWORD length) const
+{
+    DWORD bytesWritten = 0;
+    if (WriteFile(m_handle, buffer, length, &bytesWritten, nullptr) == 0)
+        ThrowLastError("WriteFile", m_path);
+    if (bytesWritten != length)  // a full disk or a file size limit reached part way
+        throw RunTimeError("WriteFile", m_path, "the disk took only part of the data (is it full?)");
+}
+
 void OpenedFile::Flush() const
 {
     if (FlushFileBuffers(m_handle) == 0)
-        throw RunTimeError("FlushFileBuffers", m_path, std::strerror(errno));
+        ThrowLastError("FlushFileBuffers", m_path);
 }
 
 void OpenedFile::Close()
@@ -69,7 +89,7 @@ void OpenedFile::CloseWritten()
     const HANDLE handle = m_handle;
     m_handle = INVALID_HANDLE_VALUE;
     if (CloseHandle(handle) == 0)
-        throw RunTimeError("CloseHandle", m_path, std::strerror(errno));
+        ThrowLastError("CloseHandle", m_path);
 }
 
 bool IsSameFile(HANDLE handle, const std::string& path)

@@ -1,8 +1,9 @@
 #pragma once
 // A file held open by the engine for the length of one routine, always with share mode 0: while
-// the engine holds a file no other program can open it. The destructor closes it, so every way
-// out of a routine closes it; a file the engine wrote is closed with CloseWritten instead, whose
-// failure is a failed write.
+// the engine holds a file no other program can open it. Every read and write of the engine goes
+// through here, each checked; the destructor closes the file, so every way out of a routine
+// closes it, and a file the engine wrote is closed with CloseWritten instead, whose failure is a
+// failed write.
 
 #include <string>
 
@@ -17,12 +18,10 @@ enum class OpenFor {
     WritingNew,    // a new file: a piece, or the join's new content; a name already taken fails
 };
 
-// The one way the engine opens a file; INVALID_HANDLE_VALUE when it cannot.
-FileLayer::HANDLE OpenEngineFile(const std::string& path, OpenFor purpose);
-
 class OpenedFile {
 public:
-    // Opens the file; throws FileLayer::RunTimeError naming the path when it cannot.
+    // Opens the file; throws FileLayer::RunTimeError naming the path and the system's reason
+    // when it cannot.
     OpenedFile(const std::string& path, OpenFor purpose);
     ~OpenedFile();
 
@@ -32,6 +31,10 @@ public:
     FileLayer::HANDLE Handle() const { return m_handle; }
     const std::string& Path() const { return m_path; }
 
+    // Reads up to length bytes at the current position: fewer only at the end of the file.
+    FileLayer::DWORD ReadUpTo(void* buffer, FileLayer::DWORD length) const;
+    // Writes all length bytes at the current position; a refused or short write throws.
+    void WriteAll(const void* buffer, FileLayer::DWORD length) const;
     // Flushes the file to the disk; throws when the disk refuses.
     void Flush() const;
     // Closes a file that was only read or held: nothing written can be lost, so a failure is moot.
@@ -43,6 +46,10 @@ private:
     std::string m_path;
     FileLayer::HANDLE m_handle = FileLayer::INVALID_HANDLE_VALUE;
 };
+
+// Throws RunTimeError for a file call that failed: the operation, the path, and the system's
+// text for the last error.
+[[noreturn]] void ThrowLastError(const char* operation, const std::string& path);
 
 // Whether path names the very file that handle holds (the same file, not just the same name).
 // False when path cannot be opened at all.

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "FileLayer.h"
+#include "FolderEntries.h"
 #include "ModKestrovane.h"
+#include "PathText.h"
 
 namespace ModKestrovane {
 
@@ -27,62 +29,13 @@ std::int64_t PieceNumberOf(std::string_view digits)
     return value;
 }
 
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [&](char a, char b) { return lower(a) == lower(b); });
-}
-
-// Closes the listing on every way out.
-class Listing {
-public:
-    explicit Listing(const std::string& pattern)
-        : m_handle(FindFirstFileA(pattern.c_str(), &m_data))
-    {
-        if (m_handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
-            throw RunTimeError("FindFirstFileA", pattern, "the folder cannot be listed");
-        m_pattern = pattern;
-    }
-    ~Listing()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            FindClose(m_handle);
-    }
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-
-    // The next entry, or nullptr at the end.
-    const WIN32_FIND_DATAA* Next()
-    {
-        if (m_handle == INVALID_HANDLE_VALUE)
-            return nullptr;
-        if (m_first) {
-            m_first = false;
-            return &m_data;
-        }
-        if (FindNextFileA(m_handle, &m_data) != 0)
-            return &m_data;
-        if (GetLastError() != ERROR_NO_MORE_FILES)
-            throw RunTimeError("FindNextFileA", m_pattern, "the folder cannot be listed");
-        return nullptr;
-    }
-
-private:
-    WIN32_FIND_DATAA m_data;
-    HANDLE m_handle;
-    std::string m_pattern;
-    bool m_first = true;
-};
-
 }  // namespace
 
 std::vector<FoundPiece> ListPieces(const std::string& basePath)
 {
     const std::string prefix = FileNameFromPath(basePath) + " Disk ";
     std::vector<FoundPiece> pieces;
-    Listing listing(basePath + " Disk *");
+    FolderEntries listing(basePath + " Disk *");
     while (const WIN32_FIND_DATAA* entry = listing.Next()) {
         const std::string_view name = entry->cFileName;
         // The system matched the pattern by its own rules (ignoring case on Windows); a name
@@ -105,6 +58,8 @@ std::vector<FoundPiece> ListPieces(const std::string& basePath)
 
 int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces)
 {
+    if (pieces.empty())  // piece 1 was seen a moment ago: the listing does not show what is there
+        throw RunTimeError("JoinPieces", PieceName(basePath, 1), "not found in the listing of its folder");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const int expected = static_cast<int>(i) + 1;
         if (pieces[i].number > MaxPieceNumber)

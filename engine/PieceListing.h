@@ -20,7 +20,7 @@ struct FoundPiece {
 std::vector<FoundPiece> ListPieces(const std::string& basePath);
 
 // The count N of a complete set: ordinary files numbered 1 to N without a gap and nothing
-// else. Throws FileLayer::RunTimeError naming what is wrong otherwise.
+// else, at least one. Throws FileLayer::RunTimeError naming what is wrong otherwise.
 int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces);
 
 // Deletes every ordinary piece numbered from firstNumber up. With bestEffort, a piece that

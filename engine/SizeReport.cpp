@@ -17,7 +17,7 @@ std::string FormatDiskRatio(double ratio, const std::string& decimalSeparator)
 
 std::string SizeReport(std::int64_t length)
 {
-    const double ratio = static_cast<double>(length) / 1457644.0;
+    const double ratio = static_cast<double>(length) / static_cast<double>(PieceCapacity);
     const std::string bytes = std::to_string(length);
     if (ratio >= 1.0) {
         const char* separator = std::localeconv()->decimal_point;

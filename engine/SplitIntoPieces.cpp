@@ -1,16 +1,24 @@
 // The split: the size report first, then the output folder, the empty file and the pieces.
 // The empty file is held for the whole split, so a second split or a join of the same name
 // cannot mix its files with this one's. Any failure ends in the one failure report below; the
-// source is only ever read, and a failure never leaves a mix of new and old pieces.
+// source is only ever read.
+//
+// The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
+// failure, a stop, a kill, a power cut): piece 1 is deleted first, and that is on the disk
+// before anything else changes; then pieces 2 to N are written and every older piece above N
+// is removed; piece 1 comes back last, written under a temporary name and put in place in one
+// step. Until that step the folder holds no piece 1, and no join accepts a set without one.
 #include "ModKestrovane.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "CopyBuffer.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
+#include "Stopping.h"
+#include "TemporaryFile.h"
 
 namespace ModKestrovane {
 
@@ -20,133 +28,150 @@ namespace {
 
 constexpr const char* SplitFailedPrompt = "Split Files Failed  or \r\n You did not choose a file";
 constexpr const char* SplitFailedTitle = "Split Failed";
+constexpr const char* SplitCancelledStatus = "Split cancelled";
 
-// Every read asks for one piece's worth; the buffer has one byte more, which stays unused.
-DWORD ReadChunk(HANDLE source, const std::string& sourcePath, unsigned char* buffer)
-{
-    DWORD bytesRead = 0;
-    if (ReadFile(source, buffer, static_cast<DWORD>(PieceCapacity), &bytesRead, nullptr) == 0)
-        throw RunTimeError("ReadFile", sourcePath, std::strerror(errno));
-    return bytesRead;
-}
-
-void WritePiece(const OpenedFile& piece, const unsigned char* buffer, DWORD length)
-{
-    const std::string& piecePath = piece.Path();
-    DWORD bytesWritten = 0;
-    if (WriteFile(piece.Handle(), buffer, length, &bytesWritten, nullptr) == 0)
-        throw RunTimeError("WriteFile", piecePath, std::strerror(errno));
-    if (bytesWritten != length)
-        throw RunTimeError("WriteFile", piecePath, "wrote fewer bytes than asked");
-    piece.Flush();
-}
-
-// Writes the pieces one by one. Once the first piece has been replaced the old set is gone, so
-// a failure from then on removes the piece that failed and everything above it: what is left
-// is the complete pieces before it, never a new beginning followed by old pieces.
-class PieceWriter {
+// Writes the set of one source; on any way out short of its end it removes the pieces it made.
+class SetWriter {
 public:
-    PieceWriter(std::string basePath, std::int64_t length, ProgressObserver* progress)
+    SetWriter(std::string basePath, const OpenedFile& source, std::int64_t length, ProgressObserver* observer)
         : m_basePath(std::move(basePath))
-        , m_pieceCount(static_cast<int>(PiecesNeeded(length)))
+        , m_source(source)
         , m_length(length)
-        , m_progress(progress)
+        , m_pieceCount(static_cast<int>(PiecesNeeded(length)))
+        , m_progress(observer, m_pieceCount, length)
     {
     }
 
-    void WriteAll(HANDLE source, const std::string& sourcePath)
+    void Write()
     {
         try {
-            WritePieces(source, sourcePath);
+            WriteInSafeOrder();
         } catch (...) {
-            if (m_replacedAny)
-                RemoveFailedAndAbove();
+            RemoveWhatWasWritten();
             throw;
         }
     }
 
 private:
-    void WritePieces(HANDLE source, const std::string& sourcePath)
+    void WriteInSafeOrder()
     {
+        m_progress.Report(0, 0);
+        if (m_pieceCount == 0)
+            return;  // nothing to write, so nothing of an existing set is touched
+
+        const std::string firstPiece = PieceName(m_basePath, 1);
+        if (FileExists(firstPiece)) {
+            Kill(firstPiece);
+            FlushFolder(OutputFolder);
+        }
+
+        // Piece 1's bytes are kept from the first read until they are written last.
+        const CopyBuffer first(static_cast<std::size_t>(PieceCapacity));
+        const DWORD firstLength = ReadExactly(first.Data(), 1);
         const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity) + 1);
-        std::int64_t bytesDone = 0;
-        Report(bytesDone);
-        for (DWORD bytesRead = ReadChunk(source, sourcePath, buffer.Data()); bytesRead > 0;
-             bytesRead = ReadChunk(source, sourcePath, buffer.Data())) {
-            if (m_currentNumber > MaxPieceNumber)
-                throw RunTimeError("SplitIntoPieces", sourcePath, "more pieces than the numbering allows");
-            const std::string piecePath = PieceName(m_basePath, m_currentNumber);
-            if (FileExists(piecePath)) {
-                Kill(piecePath);
-                m_replacedAny = true;  // the old piece is gone
-            }
-            OpenedFile piece(piecePath, OpenFor::WritingNew);
-            m_replacedAny = true;  // a new piece exists, perhaps to be left half-written
-            WritePiece(piece, buffer.Data(), bytesRead);
-            piece.CloseWritten();
-            bytesDone += bytesRead;
-            ++m_currentNumber;
-            Report(bytesDone);
+        std::int64_t bytesDone = firstLength;
+        for (int number = 2; number <= m_pieceCount; ++number) {
+            const DWORD length = ReadExactly(buffer.Data(), number);
+            WritePiece(number, buffer.Data(), length);
+            bytesDone += length;
+            m_progress.Report(number - 1, bytesDone - firstLength);
         }
-        // Pieces above the last one written belong to an earlier split of a larger file of the
-        // same name; a join would take them in. A split that wrote nothing replaced nothing, so
-        // an existing set stays whole.
-        if (m_replacedAny)
-            RemovePiecesFrom(m_basePath, m_currentNumber, false);
-    }
 
-    void RemoveFailedAndAbove() const noexcept
-    {
+        // Pieces above the last one belong to an earlier split of a larger file of the same
+        // name; a join would take them in. One that cannot go fails the split.
+        RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
+
+        ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
+        TemporaryFile piece(OutputFolder, "split");
+        piece.File().WriteAll(first.Data(), firstLength);
+        piece.File().Flush();
         try {
-            RemovePiecesFrom(m_basePath, m_currentNumber, true);
+            // Whatever took the name since the old piece 1 went is not this split's to replace.
+            piece.Place(firstPiece, false);  // the set is complete, and on the disk
         } catch (...) {
-            // Only an allocation can fail here; the failure report follows all the same.
+            if (piece.Placed())
+                m_written.clear();  // complete but not confirmed on the disk: it must stay whole
+            throw;
         }
+        m_progress.Finished(m_pieceCount, m_length);
     }
 
-    void Report(std::int64_t bytesDone) const
+    // Piece n's bytes: every piece but the last holds a full diskette's worth. The source is read
+    // for exactly the length reported, so one that grows meanwhile (a log) is cut where it was.
+    DWORD ReadExactly(unsigned char* buffer, int number)
     {
-        if (m_progress != nullptr)
-            m_progress->PieceDone(m_currentNumber - 1, m_pieceCount, bytesDone, m_length);
+        const std::int64_t offset = (number - 1) * PieceCapacity;
+        const auto wanted = static_cast<DWORD>(std::min(PieceCapacity, m_length - offset));
+        if (m_source.ReadUpTo(buffer, wanted) != wanted)
+            throw RunTimeError("ReadFile", m_source.Path(), "the file became shorter while it was split");
+        return wanted;
+    }
+
+    void WritePiece(int number, const unsigned char* bytes, DWORD length)
+    {
+        const std::string path = PieceName(m_basePath, number);
+        if (FileExists(path))
+            Kill(path);
+        OpenedFile piece(path, OpenFor::WritingNew);
+        m_written.push_back(path);  // made by this split, perhaps to be left half-written
+        piece.WriteAll(bytes, length);
+        piece.Flush();
+        piece.CloseWritten();
+    }
+
+    void RemoveWhatWasWritten() noexcept
+    {
+        for (const std::string& path : m_written) {
+            try {
+                Kill(path);
+            } catch (...) {
+                // Left without piece 1, it joins with nothing; the failure report follows.
+            }
+        }
     }
 
     std::string m_basePath;
-    int m_pieceCount;
+    const OpenedFile& m_source;
     std::int64_t m_length;
-    ProgressObserver* m_progress;
-    int m_currentNumber = 1;
-    bool m_replacedAny = false;
+    int m_pieceCount;
+    ProgressReporter m_progress;
+    std::vector<std::string> m_written;
 };
 
 }  // namespace
 
-bool SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                     ProgressObserver* progress)
+Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
+                        ProgressObserver* progress)
 {
     try {
         label.SetText("");
+        if (sourcePath.empty())
+            throw RunTimeError("SplitIntoPieces", "", "no file was chosen");
         const std::int64_t length = FileLen(sourcePath);
         if (PiecesNeeded(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         label.SetText(SizeReport(length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
-        CreateDirectoryA(OutputFolder, nullptr);  // usually there already from an earlier split
+        CreateDirectoryA(OutputFolder.c_str(), nullptr);  // usually there already from an earlier split
         // The empty file, which the user later picks for the join; an existing one keeps its content.
-        OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
+        const OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
 
         // A joined container split again in place is read through the handle that holds it.
         std::optional<OpenedFile> ownSource;
-        HANDLE source = emptyFile.Handle();
         if (!IsSameFile(emptyFile.Handle(), sourcePath))
-            source = ownSource.emplace(sourcePath, OpenFor::Reading).Handle();
+            ownSource.emplace(sourcePath, OpenFor::Reading);
 
-        PieceWriter(basePath, length, progress).WriteAll(source, sourcePath);
-        return true;
-    } catch (const std::exception&) {
-        messageBoxes.MsgBox(SplitFailedPrompt, MsgBoxExclamation, SplitFailedTitle);
+        SetWriter(basePath, ownSource ? *ownSource : emptyFile, length, progress).Write();
+        return {true, false, ""};
+    } catch (const Stopped& stop) {
+        label.SetText(SplitCancelledStatus);
+        return {false, true, stop.reason};
+    } catch (const std::exception& failure) {
+        const std::string reason = FailureReason(failure);
+        messageBoxes.FailureBox(SplitFailedPrompt, SplitFailedTitle, reason);
         label.SetText("");
-        return false;
+        return {false, false, reason};
     }
 }
 

@@ -39,10 +39,24 @@
 namespace FileLayer {
 
 // The one error type of the run-time library calls. Its message names the operation, the path
-// and the reason, e.g. "FileLen(\"C:\\Data\\x\"): No such file or directory".
+// and the reason, e.g. "FileLen(\"C:\\Data\\x\"): No such file or directory"; each part can
+// also be had alone, so that a report to the user can name the file and the reason only.
 class RunTimeError : public std::runtime_error {
 public:
-    RunTimeError(std::string_view operation, std::string_view path, std::string_view reason);
+    // errorCode is the system's code behind the reason (GetLastError()), 0 when there is none.
+    RunTimeError(std::string_view operation, std::string_view path, std::string_view reason,
+                 std::uint32_t errorCode = 0);
+
+    const std::string& Operation() const { return m_operation; }
+    const std::string& Path() const { return m_path; }
+    const std::string& Reason() const { return m_reason; }
+    std::uint32_t ErrorCode() const { return m_errorCode; }
+
+private:
+    std::string m_operation;
+    std::string m_path;
+    std::string m_reason;
+    std::uint32_t m_errorCode;
 };
 
 using HANDLE = void*;
@@ -67,7 +81,11 @@ inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
 inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+inline constexpr DWORD ERROR_FILE_EXISTS = 80;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -78,14 +96,10 @@ struct WIN32_FIND_DATAA {
     char cFileName[MAX_PATH] = {};  // the name alone, without its folder
 };
 
-// What GetFileInformationByHandle tells of an open file (the fields this program reads).
-// Two handles name the same file when the volume and both halves of the index are equal.
+// What GetFileInformationByHandle tells of an open file (the fields this program reads): which
+// file it is. Two handles name the same file when the volume and both halves of the index are equal.
 struct BY_HANDLE_FILE_INFORMATION {
-    DWORD dwFileAttributes = 0;
     DWORD dwVolumeSerialNumber = 0;
-    DWORD nFileSizeHigh = 0;
-    DWORD nFileSizeLow = 0;
-    DWORD nNumberOfLinks = 0;
     DWORD nFileIndexHigh = 0;
     DWORD nFileIndexLow = 0;
 };
@@ -129,8 +143,18 @@ HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData);
 BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData);
 BOOL FindClose(HANDLE findFile);
 
-// The error code of the last listing call that failed on this thread.
+// Gives the new file the access rights of the model: on POSIX its owner and group where the
+// process may set them, and its mode; on Windows a new file keeps the rights its folder gives
+// it. Zero when the rights cannot be set.
+BOOL CopyAccessRights(HANDLE model, HANDLE newFile);
+
+// The error code of the last call of this layer that failed on this thread. Every call that
+// fails sets it (on POSIX from errno): a Win32 code such as ERROR_FILE_NOT_FOUND or
+// ERROR_FILE_EXISTS, or where Windows has no number of its own, the host's error marked as such.
 DWORD GetLastError();
+
+// What an error code means, in the system's words ("No space left on device").
+std::string ErrorText(DWORD error);
 
 // The run-time library. Each throws RunTimeError where the original raised a run-time error.
 
@@ -145,6 +169,11 @@ bool FileExists(const std::string& path);
 // Deletes an ordinary file. A missing, read-only or held file is an error, and so is a file
 // for which it cannot be told whether another program holds it.
 void Kill(const std::string& path);
+
+// Makes the names created, deleted and renamed in a folder so far reach the disk (fsync of the
+// folder on POSIX). On Windows the file system writes such changes to its log in the order they
+// were made, and this returns at once.
+void FlushFolder(const std::string& folderPath);
 
 // Path mapping. Both refuse, with RunTimeError, a name that cannot be expressed on the other side.
 // HostPathFromWindows takes an absolute path on drive C: ("C:\..."); "." and ".." are resolved,
@@ -161,5 +190,9 @@ std::string WindowsPathFromCommandLine(std::string_view argument);
 
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
+
+// From now on the given host folder stands for C:\Windows\Desktop (a command line's choice of
+// where the pieces go); an empty text goes back to the user's desktop.
+void UseDesktopFolder(const std::string& hostFolder);
 
 }  // namespace FileLayer

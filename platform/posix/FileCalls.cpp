@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "HostFile.h"
+#include "PathText.h"
 
 namespace FileLayer {
 
@@ -45,22 +46,29 @@ int OpenRetryingInterrupts(const char* hostPath, int flags)
 
 // Opens as the disposition asks. A file is only ever created with O_EXCL, which refuses any
 // name already taken, a symbolic link included (dangling or not): nothing is created through a
-// link. An existing file is opened as the name leads to it, through links.
-int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDisposition)
+// link. An existing file is opened as the name leads to it, through links. created tells
+// whether this open made the file.
+int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDisposition, bool& created)
 {
+    created = false;
     switch (creationDisposition) {
     case OPEN_EXISTING:
         return OpenRetryingInterrupts(hostPath, accessFlags);
-    case CREATE_NEW:
-        return OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
+    case CREATE_NEW: {
+        const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
+        created = fd >= 0;
+        return fd;
+    }
     case OPEN_ALWAYS:
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int existing = OpenRetryingInterrupts(hostPath, accessFlags);
             if (existing >= 0 || errno != ENOENT)
                 return existing;
-            const int created = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
-            if (created >= 0 || errno != EEXIST)
-                return created;
+            const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
+            if (fd >= 0 || errno != EEXIST) {
+                created = fd >= 0;
+                return fd;
+            }
             // Taken between the two opens, or a dangling link: look again.
         }
         errno = ELOOP;
@@ -71,28 +79,26 @@ int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDispositio
     }
 }
 
-// Fails (with errno set) where Windows would refuse the open of an existing file.
-bool Admissible(int fd, DWORD desiredAccess, DWORD shareMode)
+// Why Windows would refuse the open of this file, as a last error; 0 when it would not.
+DWORD RefusalOf(int fd, DWORD desiredAccess, DWORD shareMode)
 {
     struct stat status {};
     if (fstat(fd, &status) != 0)
-        return false;
-    if (!S_ISREG(status.st_mode)) {
-        errno = EISDIR;  // this layer opens ordinary files only
-        return false;
-    }
+        return Posix::ErrorCodeOf(errno);
+    if (!S_ISREG(status.st_mode))
+        return Posix::ErrorCodeOf(EISDIR);  // this layer opens ordinary files only
     if ((desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0)
-        return true;  // an identity-only handle is refused by no holder
-    if ((desiredAccess & GENERIC_WRITE) != 0 && Posix::IsReadOnly(status)) {
-        errno = EACCES;
-        return false;
-    }
+        return 0;  // an identity-only handle is refused by no holder
+    if ((desiredAccess & GENERIC_WRITE) != 0 && Posix::IsReadOnly(status))
+        return ERROR_ACCESS_DENIED;
     const int lock = (shareMode == 0 ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int locked;
     do {
         locked = flock(fd, lock);
     } while (locked != 0 && errno == EINTR);
-    return locked == 0;
+    if (locked == 0)
+        return 0;
+    return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : Posix::ErrorCodeOf(errno);
 }
 
 std::string HostPathOrEmpty(const char* windowsPath)
@@ -106,23 +112,9 @@ std::string HostPathOrEmpty(const char* windowsPath)
     }
 }
 
-std::string FolderOf(const std::string& hostPath)
+std::string HostFolderOf(const std::string& hostPath)
 {
-    const std::size_t slash = hostPath.rfind('/');
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-bool FlushFolder(const std::string& hostFolder)
-{
-    const int fd = OpenRetryingInterrupts(hostFolder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool flushed = fsync(fd) == 0;
-    const int reason = errno;
-    const bool closed = close(fd) == 0;
-    if (!flushed)
-        errno = reason;
-    return flushed && closed;
+    return std::string(FolderOf(hostPath, '/'));
 }
 
 }  // namespace
@@ -130,11 +122,9 @@ bool FlushFolder(const std::string& hostFolder)
 BOOL CreateDirectoryA(const char* pathName, void* /*securityAttributes*/)
 {
     const std::string hostPath = HostPathOrEmpty(pathName);
-    if (hostPath.empty()) {
-        errno = EINVAL;
-        return 0;
-    }
-    return mkdir(hostPath.c_str(), 0777) == 0 ? 1 : 0;
+    if (hostPath.empty())
+        return Posix::Failed(EINVAL);
+    return mkdir(hostPath.c_str(), 0777) == 0 ? 1 : Posix::FailedWithErrno();
 }
 
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* /*securityAttributes*/,
@@ -142,19 +132,25 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 {
     const std::string hostPath = HostPathOrEmpty(fileName);
     if (hostPath.empty()) {
-        errno = EINVAL;
+        Posix::Failed(EINVAL);
         return INVALID_HANDLE_VALUE;
     }
     if ((desiredAccess & GENERIC_WRITE) != 0)
         IgnoreFileSizeSignal();
 
-    const int fd = OpenHostFile(hostPath.c_str(), AccessFlags(desiredAccess), creationDisposition);
-    if (fd < 0)
+    bool created = false;
+    const int fd = OpenHostFile(hostPath.c_str(), AccessFlags(desiredAccess), creationDisposition, created);
+    if (fd < 0) {
+        Posix::FailedWithErrno();
         return INVALID_HANDLE_VALUE;
-    if (!Admissible(fd, desiredAccess, shareMode)) {
-        const int reason = errno;
+    }
+    if (const DWORD refusal = RefusalOf(fd, desiredAccess, shareMode); refusal != 0) {
+        // A file this call made and cannot hand out is taken away again: an empty file left
+        // behind could pass for a piece or a name taken.
+        if (created)
+            unlink(hostPath.c_str());
         close(fd);
-        errno = reason;
+        Posix::SetLastErrorCode(refusal);
         return INVALID_HANDLE_VALUE;
     }
     return HandleFromDescriptor(fd);
@@ -173,7 +169,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
         if (got < 0) {
             if (bytesRead != nullptr)
                 *bytesRead = total;
-            return 0;
+            return Posix::FailedWithErrno();
         }
         if (got == 0)
             break;
@@ -192,34 +188,31 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
     } while (put < 0 && errno == EINTR);
     if (bytesWritten != nullptr)
         *bytesWritten = put < 0 ? 0 : static_cast<DWORD>(put);
-    return put < 0 ? 0 : 1;
+    return put < 0 ? Posix::FailedWithErrno() : 1;
 }
 
 BOOL FlushFileBuffers(HANDLE file)
 {
-    return fsync(DescriptorFromHandle(file)) == 0 ? 1 : 0;
+    return fsync(DescriptorFromHandle(file)) == 0 ? 1 : Posix::FailedWithErrno();
 }
 
 BOOL CloseHandle(HANDLE file)
 {
     if (file == INVALID_HANDLE_VALUE)
-        return 0;
+        return Posix::Failed(EBADF);
     // After a failed close(2) the descriptor is gone all the same (Linux); it is not retried.
-    return close(DescriptorFromHandle(file)) == 0 ? 1 : 0;
+    return close(DescriptorFromHandle(file)) == 0 ? 1 : Posix::FailedWithErrno();
 }
 
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information)
 {
     struct stat status {};
-    if (information == nullptr || fstat(DescriptorFromHandle(file), &status) != 0)
-        return 0;
-    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (information == nullptr)
+        return Posix::Failed(EINVAL);
+    if (fstat(DescriptorFromHandle(file), &status) != 0)
+        return Posix::FailedWithErrno();
     const auto index = static_cast<std::uint64_t>(status.st_ino);
-    information->dwFileAttributes = Posix::IsReadOnly(status) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
     information->dwVolumeSerialNumber = static_cast<DWORD>(status.st_dev ^ (static_cast<std::uint64_t>(status.st_dev) >> 32));
-    information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    information->nFileSizeLow = static_cast<DWORD>(size);
-    information->nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
     information->nFileIndexHigh = static_cast<DWORD>(index >> 32);
     information->nFileIndexLow = static_cast<DWORD>(index);
     return 1;
@@ -229,49 +222,69 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
 {
     const std::string from = HostPathOrEmpty(existingFileName);
     const std::string to = HostPathOrEmpty(newFileName);
-    if (from.empty() || to.empty()) {
-        errno = EINVAL;
-        return 0;
-    }
+    if (from.empty() || to.empty())
+        return Posix::Failed(EINVAL);
     struct stat source {};
     if (lstat(from.c_str(), &source) != 0)
-        return 0;
-    if (S_ISDIR(source.st_mode)) {
-        errno = EISDIR;
-        return 0;
-    }
+        return Posix::FailedWithErrno();
+    if (S_ISDIR(source.st_mode))
+        return Posix::Failed(EISDIR);
     struct stat target {};
     if (lstat(to.c_str(), &target) == 0) {
-        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
-            errno = EEXIST;
-            return 0;
-        }
-        if (S_ISDIR(target.st_mode)) {
-            errno = EISDIR;
-            return 0;
-        }
+        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+            return Posix::Failed(EEXIST);
+        if (S_ISDIR(target.st_mode))
+            return Posix::Failed(EISDIR);
         // Windows refuses to replace a read-only file or one that is open.
         if (S_ISREG(target.st_mode)) {
             if (Posix::IsReadOnly(target)) {
-                errno = EACCES;
+                Posix::SetLastErrorCode(ERROR_ACCESS_DENIED);
                 return 0;
             }
-            if (Posix::HoldingOf(to.c_str()) != Posix::Holding::Free) {
-                errno = EBUSY;
+            switch (Posix::HoldingOf(to.c_str())) {
+            case Posix::Holding::Free:
+                break;
+            case Posix::Holding::Held:
+                Posix::SetLastErrorCode(ERROR_SHARING_VIOLATION);
                 return 0;
+            case Posix::Holding::Unknown:
+                return Posix::FailedWithErrno();
             }
         }
     } else if (errno != ENOENT) {
-        return 0;
+        return Posix::FailedWithErrno();
     }
     if (rename(from.c_str(), to.c_str()) != 0)
-        return 0;
+        return Posix::FailedWithErrno();
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
-        if (!FlushFolder(FolderOf(to)))
-            return 0;
-        if (FolderOf(from) != FolderOf(to) && !FlushFolder(FolderOf(from)))
-            return 0;
+        if (!Posix::FlushHostFolder(HostFolderOf(to)))
+            return Posix::FailedWithErrno();
+        if (HostFolderOf(from) != HostFolderOf(to) && !Posix::FlushHostFolder(HostFolderOf(from)))
+            return Posix::FailedWithErrno();
     }
+    return 1;
+}
+
+BOOL CopyAccessRights(HANDLE model, HANDLE newFile)
+{
+    struct stat status {};
+    if (fstat(DescriptorFromHandle(model), &status) != 0)
+        return Posix::FailedWithErrno();
+    // The owner and group first (a change of owner clears the set-id bits, which the mode then
+    // sets again). Only the superuser may give a file away, and only a member may give it a
+    // group: where that is refused the new file stays the process's own, with the model's mode,
+    // so it is never readable by more people than the model was.
+    const int fd = DescriptorFromHandle(newFile);
+    mode_t mode = status.st_mode & 07777;
+    if (fchown(fd, status.st_uid, status.st_gid) != 0) {
+        if (errno != EPERM)
+            return Posix::FailedWithErrno();
+        // The group's bits would speak for another group than the model's: they are dropped.
+        if (fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0)
+            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    }
+    if (fchmod(fd, mode) != 0)
+        return Posix::FailedWithErrno();
     return 1;
 }
 

@@ -1,5 +1,5 @@
 // FindFirstFileA, FindNextFileA and FindClose on POSIX: the folder is read whole when the
-// listing starts, so a failure shows there; the names are matched as the host compares them,
+// listing starts, so a failure shows there (a name that cannot be looked at fails the listing); the names are matched as the host compares them,
 // case-sensitively. The pattern's "*" and "?" are the only wildcards ("[" is an ordinary character).
 #include "FileLayer.h"
 
@@ -16,16 +16,6 @@
 namespace FileLayer {
 
 namespace {
-
-thread_local DWORD t_lastError = 0;
-
-// Errors that have no Win32 number of their own here keep the host's, marked as such.
-constexpr DWORD HostErrorMark = 0x20000000u;
-
-DWORD ErrorFromErrno(int error)
-{
-    return error == ENOENT ? ERROR_FILE_NOT_FOUND : HostErrorMark | static_cast<DWORD>(error);
-}
 
 bool MatchesWildcards(std::string_view pattern, std::string_view name)
 {
@@ -55,15 +45,33 @@ struct Listing {
     std::size_t next = 0;
 };
 
-WIN32_FIND_DATAA DescribeEntry(const std::string& folder, const char* name)
+enum class Described { Entry, Vanished, Failed };
+
+// What one name of the folder is. Through links: a link to a file is that file; a dangling link,
+// a loop of links or a pipe is no ordinary file. A name removed since the folder was read is
+// Vanished; a name that cannot be looked at is a failure of the listing (errno set), never
+// taken for "no such piece".
+Described DescribeEntry(const std::string& folder, const char* name, WIN32_FIND_DATAA& data)
 {
-    WIN32_FIND_DATAA data;
+    data = WIN32_FIND_DATAA{};
     std::strncpy(data.cFileName, name, MAX_PATH - 1);
+    const std::string path = folder + "/" + name;
     struct stat status {};
-    // Through links: a link to a file is that file; a dangling link or a pipe is no ordinary file.
-    if (stat((folder + "/" + name).c_str(), &status) != 0)
-        data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
-    else if (S_ISDIR(status.st_mode))
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ELOOP) {
+            data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
+            return Described::Entry;
+        }
+        if (errno != ENOENT)
+            return Described::Failed;
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0) {
+            data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;  // a dangling link
+            return Described::Entry;
+        }
+        return errno == ENOENT ? Described::Vanished : Described::Failed;
+    }
+    if (S_ISDIR(status.st_mode))
         data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
     else if (!S_ISREG(status.st_mode))
         data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
@@ -74,31 +82,46 @@ WIN32_FIND_DATAA DescribeEntry(const std::string& folder, const char* name)
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
         data.nFileSizeLow = static_cast<DWORD>(size);
     }
-    return data;
+    return Described::Entry;
 }
 
+// Reads the matching names of the folder. False, with the last error set, when the folder or
+// one of its names cannot be read.
 bool ReadFolder(const std::string& folder, std::string_view pattern, Listing& listing)
 {
     DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr)
+    if (directory == nullptr) {
+        Posix::SetLastErrorCode(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Posix::ErrorCodeOf(errno));
         return false;
+    }
+    int failure = 0;
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(directory);
-        if (entry == nullptr)
+        if (entry == nullptr) {
+            failure = errno;
             break;
+        }
         const std::string_view name = entry->d_name;
         if (name == "." || name == ".." || name.size() >= MAX_PATH || !MatchesWildcards(pattern, name))
             continue;
-        listing.entries.push_back(DescribeEntry(folder, entry->d_name));
+        WIN32_FIND_DATAA data;
+        const Described described = DescribeEntry(folder, entry->d_name, data);
+        if (described == Described::Failed) {
+            failure = errno;
+            break;
+        }
+        if (described == Described::Entry)
+            listing.entries.push_back(data);
     }
-    const int readError = errno;
     const bool closed = closedir(directory) == 0;
-    if (readError != 0) {
-        errno = readError;
+    if (failure == 0 && !closed)
+        failure = errno;
+    if (failure != 0) {
+        Posix::SetLastErrorCode(Posix::ErrorCodeOf(failure));
         return false;
     }
-    return closed;
+    return true;
 }
 
 }  // namespace
@@ -112,17 +135,15 @@ HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData)
     }
     const std::size_t slash = hostPattern.rfind('/');
     if (findData == nullptr || slash == std::string::npos || slash + 1 == hostPattern.size()) {
-        t_lastError = HostErrorMark | EINVAL;
+        Posix::Failed(EINVAL);
         return INVALID_HANDLE_VALUE;
     }
     const std::string folder = slash == 0 ? "/" : hostPattern.substr(0, slash);
     auto listing = std::make_unique<Listing>();
-    if (!ReadFolder(folder, std::string_view(hostPattern).substr(slash + 1), *listing)) {
-        t_lastError = ErrorFromErrno(errno);
+    if (!ReadFolder(folder, std::string_view(hostPattern).substr(slash + 1), *listing))
         return INVALID_HANDLE_VALUE;
-    }
     if (listing->entries.empty()) {
-        t_lastError = ERROR_FILE_NOT_FOUND;
+        Posix::SetLastErrorCode(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     *findData = listing->entries[listing->next++];
@@ -133,11 +154,10 @@ BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData)
 {
     auto* listing = static_cast<Listing*>(findFile);
     if (findFile == INVALID_HANDLE_VALUE || listing == nullptr || findData == nullptr) {
-        t_lastError = HostErrorMark | EINVAL;
-        return 0;
+        return Posix::Failed(EINVAL);
     }
     if (listing->next == listing->entries.size()) {
-        t_lastError = ERROR_NO_MORE_FILES;
+        Posix::SetLastErrorCode(ERROR_NO_MORE_FILES);
         return 0;
     }
     *findData = listing->entries[listing->next++];
@@ -147,14 +167,9 @@ BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData)
 BOOL FindClose(HANDLE findFile)
 {
     if (findFile == INVALID_HANDLE_VALUE || findFile == nullptr)
-        return 0;
+        return Posix::Failed(EINVAL);
     delete static_cast<Listing*>(findFile);
     return 1;
-}
-
-DWORD GetLastError()
-{
-    return t_lastError;
 }
 
 }  // namespace FileLayer

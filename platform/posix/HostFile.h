@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <string>
 
 #include "FileLayer.h"
 
@@ -25,6 +27,29 @@ inline bool IsReadOnly(const struct stat& status)
 {
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
+
+// The last error for an errno value: the Win32 code of the same meaning where the engine tells
+// it apart, else the host's error marked as such.
+DWORD ErrorCodeOf(int error);
+// Sets what GetLastError() gives.
+void SetLastErrorCode(DWORD error);
+
+// Calls that fail set the last error from errno on their way out ...
+inline BOOL FailedWithErrno()
+{
+    SetLastErrorCode(ErrorCodeOf(errno));
+    return 0;
+}
+// ... or from a reason of their own, left in errno too.
+inline BOOL Failed(int error)
+{
+    errno = error;
+    return FailedWithErrno();
+}
+
+// fsync(2) of a folder, so that the names made and removed in it are on the disk. False, with
+// errno set, when it cannot be done.
+bool FlushHostFolder(const std::string& hostFolder);
 
 enum class Holding { Free, Held, Unknown };
 

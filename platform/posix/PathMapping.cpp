@@ -15,23 +15,13 @@
 #include <mutex>
 #include <vector>
 
+#include "PathText.h"
+
 namespace FileLayer {
 
 namespace {
 
 using Components = std::vector<std::string>;
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 Components SplitOn(std::string_view text, char separator)
 {
@@ -93,21 +83,47 @@ std::string HomeFolder()
     throw RunTimeError("DesktopFolder", "", "the home folder is unknown");
 }
 
-// The DESKTOP entry of a user-dirs.dirs file: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path.
+// The value of one XDG_DESKTOP_DIR line, as the shell that xdg-user-dir sources the file with
+// reads it: blanks before the name, the value in double quotes or bare, "$HOME" at its start
+// standing for the home folder. Empty when the line sets something else.
+std::string DesktopEntryOf(std::string_view line, const std::string& home)
+{
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return "";
+    line.remove_prefix(start);
+    constexpr std::string_view key = "XDG_DESKTOP_DIR=";
+    if (line.substr(0, key.size()) != key)
+        return "";
+    line.remove_prefix(key.size());
+    std::string value;
+    if (!line.empty() && line[0] == '"') {
+        const std::size_t close = line.find('"', 1);
+        if (close == std::string_view::npos)
+            return "";
+        value = line.substr(1, close - 1);
+    } else {
+        value = line.substr(0, line.find_first_of(" \t#"));
+    }
+    for (const std::string_view homeWord : {"${HOME}", "$HOME"}) {
+        if (value.rfind(homeWord, 0) == 0) {
+            value = home + value.substr(homeWord.size());
+            break;
+        }
+    }
+    return !value.empty() && value[0] == '/' ? value : "";
+}
+
+// The DESKTOP entry of a user-dirs.dirs file: of several, the last one counts.
 std::string ParseUserDirs(const std::string& filePath, const std::string& home)
 {
     std::ifstream file(filePath);
-    const std::string key = "XDG_DESKTOP_DIR=\"";
+    std::string desktop;
     for (std::string line; std::getline(file, line);) {
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
-            continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0)
-            value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/')
-            return value;
+        if (std::string value = DesktopEntryOf(line, home); !value.empty())
+            desktop = std::move(value);
     }
-    return "";
+    return desktop;
 }
 
 // Every path the engine maps asks for the desktop, so the file is read again only when it or
@@ -140,12 +156,31 @@ std::string DesktopFromUserDirs(const std::string& home)
     return cached.desktop;
 }
 
+std::mutex chosenDesktopMutex;
+std::string chosenDesktop;  // set by UseDesktopFolder
+
+std::string ChosenDesktop()
+{
+    const std::lock_guard lock(chosenDesktopMutex);
+    return chosenDesktop;
+}
+
 }  // namespace
+
+void UseDesktopFolder(const std::string& hostFolder)
+{
+    if (!hostFolder.empty() && hostFolder[0] != '/')
+        throw RunTimeError("UseDesktopFolder", hostFolder, "not an absolute path");
+    const std::lock_guard lock(chosenDesktopMutex);
+    chosenDesktop = hostFolder;
+}
 
 std::string DesktopFolder()
 {
-    std::string folder;
-    if (const char* desktop = std::getenv("XDG_DESKTOP_DIR"); desktop != nullptr && desktop[0] == '/') {
+    std::string folder = ChosenDesktop();
+    if (!folder.empty()) {
+        // chosen by the command line
+    } else if (const char* desktop = std::getenv("XDG_DESKTOP_DIR"); desktop != nullptr && desktop[0] == '/') {
         folder = desktop;
     } else {
         const std::string home = HomeFolder();

@@ -67,4 +67,10 @@ void Kill(const std::string& path)
         Fail("Kill", path, errno);
 }
 
+void FlushFolder(const std::string& folderPath)
+{
+    if (!Posix::FlushHostFolder(HostPathFromWindows(folderPath)))
+        Fail("FlushFolder", folderPath, errno);
+}
+
 }  // namespace FileLayer

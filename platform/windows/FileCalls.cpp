@@ -22,7 +22,11 @@ constexpr FileLayer::DWORD Normal = FileLayer::FILE_ATTRIBUTE_NORMAL;
 constexpr FileLayer::DWORD ReplaceExisting = FileLayer::MOVEFILE_REPLACE_EXISTING;
 constexpr FileLayer::DWORD WriteThrough = FileLayer::MOVEFILE_WRITE_THROUGH;
 constexpr FileLayer::DWORD FileNotFound = FileLayer::ERROR_FILE_NOT_FOUND;
+constexpr FileLayer::DWORD PathNotFound = FileLayer::ERROR_PATH_NOT_FOUND;
+constexpr FileLayer::DWORD AccessDenied = FileLayer::ERROR_ACCESS_DENIED;
 constexpr FileLayer::DWORD NoMoreFiles = FileLayer::ERROR_NO_MORE_FILES;
+constexpr FileLayer::DWORD SharingViolation = FileLayer::ERROR_SHARING_VIOLATION;
+constexpr FileLayer::DWORD FileExists = FileLayer::ERROR_FILE_EXISTS;
 constexpr FileLayer::DWORD MaxPath = FileLayer::MAX_PATH;
 }  // namespace LayerValues
 
@@ -39,6 +43,8 @@ static_assert(LayerValues::ReadOnly == FILE_ATTRIBUTE_READONLY && LayerValues::H
               && LayerValues::Device == FILE_ATTRIBUTE_DEVICE && LayerValues::Normal == FILE_ATTRIBUTE_NORMAL);
 static_assert(LayerValues::ReplaceExisting == MOVEFILE_REPLACE_EXISTING && LayerValues::WriteThrough == MOVEFILE_WRITE_THROUGH);
 static_assert(LayerValues::FileNotFound == ERROR_FILE_NOT_FOUND && LayerValues::NoMoreFiles == ERROR_NO_MORE_FILES);
+static_assert(LayerValues::PathNotFound == ERROR_PATH_NOT_FOUND && LayerValues::AccessDenied == ERROR_ACCESS_DENIED
+              && LayerValues::SharingViolation == ERROR_SHARING_VIOLATION && LayerValues::FileExists == ERROR_FILE_EXISTS);
 static_assert(LayerValues::MaxPath == MAX_PATH);
 static_assert(sizeof(FileLayer::WIN32_FIND_DATAA::cFileName) == sizeof(::WIN32_FIND_DATAA::cFileName));
 
@@ -102,8 +108,11 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
                                       flagsAndAttributes & ~DWORD{FILE_FLAG_BACKUP_SEMANTICS}, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return INVALID_HANDLE_VALUE;
+    const bool created = creationDisposition == CREATE_NEW || ::GetLastError() != ERROR_ALREADY_EXISTS;
     if (const ::DWORD refusal = RefusalOf(file, desiredAccess); refusal != ERROR_SUCCESS) {
         ::CloseHandle(file);
+        if (created)
+            ::DeleteFileA(systemPath.c_str());  // a file made here and not handed out goes again
         ::SetLastError(refusal);
         return INVALID_HANDLE_VALUE;
     }
@@ -148,11 +157,7 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
     ::BY_HANDLE_FILE_INFORMATION system{};
     if (::GetFileInformationByHandle(file, &system) == 0)
         return 0;
-    information->dwFileAttributes = system.dwFileAttributes;
     information->dwVolumeSerialNumber = system.dwVolumeSerialNumber;
-    information->nFileSizeHigh = system.nFileSizeHigh;
-    information->nFileSizeLow = system.nFileSizeLow;
-    information->nNumberOfLinks = system.nNumberOfLinks;
     information->nFileIndexHigh = system.nFileIndexHigh;
     information->nFileIndexLow = system.nFileIndexLow;
     return 1;
@@ -170,9 +175,20 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
     return ::MoveFileExA(existing.c_str(), target.c_str(), flags) != 0 ? 1 : 0;
 }
 
+BOOL CopyAccessRights(HANDLE /*model*/, HANDLE /*newFile*/)
+{
+    // A new file takes the rights its folder passes on, as any file copied there does.
+    return 1;
+}
+
 DWORD GetLastError()
 {
     return ::GetLastError();
+}
+
+std::string ErrorText(DWORD error)
+{
+    return Windows::SystemErrorText(error);
 }
 
 }  // namespace FileLayer

@@ -9,6 +9,9 @@
 
 #include <shlobj.h>
 
+#include <mutex>
+
+#include "PathText.h"
 #include "SystemError.h"
 
 namespace FileLayer {
@@ -16,21 +19,6 @@ namespace FileLayer {
 namespace {
 
 constexpr std::string_view DesktopWindowsName = "C:\\Windows\\Desktop";
-
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
-            return false;
-    return true;
-}
 
 bool IsSeparator(char c)
 {
@@ -120,10 +108,30 @@ std::string WindowsForm(std::string_view operation, const std::string& full)
     return full;
 }
 
+std::mutex chosenDesktopMutex;
+std::string chosenDesktop;  // set by UseDesktopFolder
+
 }  // namespace
+
+void UseDesktopFolder(const std::string& hostFolder)
+{
+    std::string full;
+    if (!hostFolder.empty()) {
+        if (!IsAbsolute(hostFolder))
+            throw RunTimeError("UseDesktopFolder", hostFolder, "not an absolute path");
+        full = Resolved("UseDesktopFolder", hostFolder);
+    }
+    const std::lock_guard lock(chosenDesktopMutex);
+    chosenDesktop = full;
+}
 
 std::string DesktopFolder()
 {
+    {
+        const std::lock_guard lock(chosenDesktopMutex);
+        if (!chosenDesktop.empty())
+            return chosenDesktop;
+    }
     char folder[MAX_PATH] = {};
     const HRESULT result = ::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
     if (FAILED(result))

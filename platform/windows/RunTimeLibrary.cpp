@@ -82,4 +82,11 @@ void Kill(const std::string& path)
         Fail("Kill", path, ::GetLastError());
 }
 
+void FlushFolder(const std::string& folderPath)
+{
+    // NTFS writes the changes of a folder to its log in the order they are made, and the one
+    // change whose moment matters, a replace, is made write-through; the path is still checked.
+    HostPathFromWindows(folderPath);
+}
+
 }  // namespace FileLayer

@@ -104,17 +104,19 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
     EXPECT_TRUE(ReadHostFile(output) == content);
 }
 
-TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptWithStatusOne)
+TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOne)
 {
     const Outcome split = Run({"split", desktop.Root() + "/missing"});
     EXPECT_EQ(split.status, 1);
     EXPECT_EQ(split.out, "");
-    EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \n You did not choose a file\n");
+    EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \n You did not choose a file\n"
+                         "kestrovane-cli: missing: No such file or directory\n");
 
     const Outcome emptyPath = Run({"join", ""});
     EXPECT_EQ(emptyPath.status, 1);
     EXPECT_EQ(emptyPath.out, "Join Files Failed\n");
-    EXPECT_EQ(emptyPath.err, "Join Failed: The file could not be located or \n You did not choose a file\n");
+    EXPECT_EQ(emptyPath.err, "Join Failed: The file could not be located or \n You did not choose a file\n"
+                             "kestrovane-cli: no file was chosen\n");
 
     const Outcome unmappable = Run({"split", desktop.Root() + "/back\\slash"});
     EXPECT_EQ(unmappable.status, 1);

@@ -23,14 +23,16 @@ protected:
         return path;
     }
 
-    bool Split(const std::string& hostPath)
+    ModKestrovane::Outcome Split(const std::string& hostPath, ProgressObserver* progress = nullptr)
     {
-        return ModKestrovane::SplitIntoPieces(hostPath.empty() ? "" : WindowsPath(hostPath), label, boxes);
+        return outcome = ModKestrovane::SplitIntoPieces(hostPath.empty() ? "" : WindowsPath(hostPath), label, boxes,
+                                                        progress);
     }
 
-    bool Join(const std::string& hostPath)
+    ModKestrovane::Outcome Join(const std::string& hostPath, ProgressObserver* progress = nullptr)
     {
-        return ModKestrovane::JoinPieces(hostPath.empty() ? "" : WindowsPath(hostPath), label, boxes);
+        return outcome = ModKestrovane::JoinPieces(hostPath.empty() ? "" : WindowsPath(hostPath), label, boxes,
+                                                   progress);
     }
 
     std::string Output(const std::string& name) const { return desktop.OutputFolder() + "/" + name; }
@@ -70,19 +72,32 @@ protected:
         return folder + "/" + name;
     }
 
-    // Exactly one warning box with that prompt and title, and that text left on the status label.
-    void ExpectFailureReport(const char* prompt, const char* title, const char* status)
+    // Exactly one warning box with that prompt and title and a reason that holds the given words,
+    // and that text left on the status label; the outcome says the same reason.
+    void ExpectFailureReport(const char* prompt, const char* title, const char* status, const std::string& reason)
     {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].prompt, prompt);
         EXPECT_EQ(boxes.shown[0].style, MsgBoxExclamation);
         EXPECT_EQ(boxes.shown[0].title, title);
+        EXPECT_FALSE(boxes.shown[0].reason.empty());
+        EXPECT_NE(boxes.shown[0].reason.find(reason), std::string::npos) << boxes.shown[0].reason;
         EXPECT_EQ(label.Text(), status);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.reason, boxes.shown[0].reason);
     }
-    void ExpectSplitFailureReport() { ExpectFailureReport(SplitFailedPrompt, "Split Failed", ""); }
-    void ExpectJoinFailureReport() { ExpectFailureReport(JoinFailedPrompt, "Join Failed", "Join Files Failed"); }
+    void ExpectSplitFailureReport(const std::string& reason = "")
+    {
+        ExpectFailureReport(SplitFailedPrompt, "Split Failed", "", reason);
+    }
+    void ExpectJoinFailureReport(const std::string& reason = "")
+    {
+        ExpectFailureReport(JoinFailedPrompt, "Join Failed", "Join Files Failed", reason);
+    }
 
     TempDesktop desktop;
     RecordingLabel label;
     RecordingMessageBoxes boxes;
+    ModKestrovane::Outcome outcome;  // of the last Split or Join
 };

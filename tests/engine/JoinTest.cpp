@@ -19,7 +19,7 @@ TEST_P(RoundTrip, SplitThenJoinOnAnotherMachineGivesTheSourceBack)
     }
     label.texts.clear();
 
-    const bool joined = Join(container);
+    const bool joined = static_cast<bool>(Join(container));
 
     if (content.empty()) {
         EXPECT_FALSE(joined);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include "EngineFixture.h"
@@ -66,6 +68,9 @@ private:
 
 // ---- The split ----------------------------------------------------------------------------
 
+// What a real join makes of a copy of the output folder's set of report.doc.
+enum class JoinsInto { OldFile, NewFile, Nothing };
+
 class SplitKeepsSets : public EngineTest {
 protected:
     // An earlier split of a five-piece report.doc, as it lies in the output folder.
@@ -81,6 +86,44 @@ protected:
         boxes.shown.clear();
         return old;
     }
+
+    // The rule every split keeps, whatever stopped it: the set in the folder joins into the old
+    // file, into the new one, or not at all, never into a file that never existed.
+    JoinsInto WhatTheSetJoinsInto(const Bytes& old, const Bytes& fresh)
+    {
+        const std::string folder = desktop.Root() + "/check" + std::to_string(++m_checks);
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(desktop.OutputFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("report.doc", 0) == 0 && fs::is_regular_file(entry.path()))
+                fs::copy_file(entry.path(), folder + "/" + name);
+        }
+        RecordingLabel checkLabel;
+        RecordingMessageBoxes checkBoxes;
+        if (!HostFileExists(folder + "/report.doc")
+            || !ModKestrovane::JoinPieces(WindowsPath(folder + "/report.doc"), checkLabel, checkBoxes))
+            return JoinsInto::Nothing;
+        const Bytes joined = ReadHostFile(folder + "/report.doc");
+        if (joined == old)
+            return JoinsInto::OldFile;
+        if (joined == fresh)
+            return JoinsInto::NewFile;
+        ADD_FAILURE() << "the set joined into " << joined.size() << " bytes that are neither file";
+        return JoinsInto::Nothing;
+    }
+
+    // A split that did not reach its end: the failure report, a set that no join accepts, and
+    // nothing of the program's own (a temporary file) left in the folder.
+    void ExpectUnfinishedSplit(const Bytes& old, const Bytes& fresh, const std::string& reason = "")
+    {
+        ExpectSplitFailureReport(reason);
+        EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::Nothing);
+        for (const std::string& name : NamesIn(desktop.OutputFolder()))
+            EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
+    }
+
+private:
+    int m_checks = 0;
 };
 
 TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
@@ -97,70 +140,137 @@ TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(Split(c.source));
         EXPECT_EQ(label.Text(), "The length of the selected file is 0 bytes\r\n This will require 1 floppy Disk");
-        EXPECT_TRUE(Concatenated(Output("report.doc")) == old);
-        EXPECT_EQ(PieceSizes(Output("report.doc")).size(), 5u);
+        EXPECT_EQ(WhatTheSetJoinsInto(old, {}), JoinsInto::OldFile);
     }
 }
 
-#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
-TEST_F(SplitKeepsSets, AFailureAfterTheFirstPieceLeavesOnlyCompleteNewPieces)
+TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
+{
+    // An old set of five pieces under a new file of three: piece 1 goes first, so an old piece 1
+    // that cannot go keeps the old set whole; any other leaves a set without piece 1.
+    const struct {
+        const char* what;
+        int piece;
+        bool heldNotReadOnly;
+        JoinsInto expected;
+        const char* reason;
+    } cases[] = {
+        {"a read-only piece 1", 1, false, JoinsInto::OldFile, "report.doc Disk 1: the file is read-only"},
+        {"a read-only piece 2", 2, false, JoinsInto::Nothing, "report.doc Disk 2: the file is read-only"},
+        {"a read-only piece above the new set", 5, false, JoinsInto::Nothing, "report.doc Disk 5: the file is read-only"},
+        {"a held piece 1", 1, true, JoinsInto::OldFile, "report.doc Disk 1: the file is in use"},
+        {"a held piece above the new set", 4, true, JoinsInto::Nothing, "report.doc Disk 4: the file is in use"},
+    };
+    const Bytes fresh = PatternBytes(3000000, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(desktop.OutputFolder());
+        const Bytes old = MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        {
+            std::optional<HeldFile> holder;
+            if (c.heldNotReadOnly)
+                holder.emplace(Piece("report.doc", c.piece));
+            else
+                MakeReadOnly(Piece("report.doc", c.piece));
+            EXPECT_FALSE(Split(source));
+        }
+        ExpectSplitFailureReport(c.reason);
+        EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), c.expected);
+        EXPECT_TRUE(ReadHostFile(source) == fresh);
+    }
+}
+
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls, and symbolic links
+TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
 {
     const struct {
         IoFault fault;
         int skip;
-        std::size_t completePieces;  // the new pieces before the one that failed
         const char* what;
     } cases[] = {
-        {IoFault::WriteFails, 1, 1, "the write of piece 2 fails"},
-        {IoFault::WriteShort, 2, 2, "the write of piece 3 falls short"},
-        {IoFault::ReadFails, 2, 2, "the read for piece 3 fails"},
-        {IoFault::FlushFails, 1, 1, "the disk refuses piece 2 at the flush"},
-        {IoFault::CloseFails, 0, 0, "the close of piece 1 fails"},
+        {IoFault::WriteFails, 0, "the disk is full at piece 2"},
+        {IoFault::WriteShort, 1, "the write of piece 3 falls short"},
+        {IoFault::ReadFails, 2, "the read for piece 3 fails"},
+        {IoFault::ReadEndsEarly, 1, "the source is shorter than it was"},
+        {IoFault::FlushFails, 1, "the disk refuses piece 3 at the flush"},
+        {IoFault::CloseFails, 0, "the close of piece 2 fails"},
+        {IoFault::CloseFails, 2, "the close of piece 1, written last, fails"},
+        {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
+        {IoFault::ListingFails, 0, "the folder cannot be listed for the old pieces above the new set"},
+        {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
+        {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
-    const Bytes content = PatternBytes(3000000, 5);
+    const Bytes fresh = PatternBytes(3000000, 5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove_all(desktop.OutputFolder());
         const Bytes old = MakeOldSet();
-        const std::string source = MakeSource("report.doc", content);
+        const std::string source = MakeSource("report.doc", fresh);
         {
             ScopedIoFault fault(c.fault, c.skip);
             EXPECT_FALSE(Split(source));
         }
-        ExpectSplitFailureReport();
-        std::vector<std::uintmax_t> expectedSizes(c.completePieces, Capacity);
-        EXPECT_EQ(PieceSizes(Output("report.doc")), expectedSizes);
-        EXPECT_TRUE(Concatenated(Output("report.doc")) == Slice(content, 0, c.completePieces * Capacity));
-        for (int above = static_cast<int>(c.completePieces) + 1; above <= 5; ++above)
-            EXPECT_FALSE(HostFileExists(Piece("report.doc", above))) << "piece " << above;
-        EXPECT_TRUE(ReadHostFile(source) == content);
+        ExpectUnfinishedSplit(old, fresh);
+        EXPECT_FALSE(HostFileExists(Piece("report.doc", 1)));
+        EXPECT_TRUE(ReadHostFile(source) == fresh);
     }
 }
-#endif
 
-TEST_F(SplitKeepsSets, APieceThatCannotBeReplacedFirstKeepsTheOldSetWhole)
+TEST_F(SplitKeepsSets, AFolderFlushThatFailsAtTheEndIsReportedWithTheSetComplete)
 {
     const Bytes old = MakeOldSet();
-    MakeReadOnly(Piece("report.doc", 1));
-    EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(3000000, 5))));
-    ExpectSplitFailureReport();
-    EXPECT_TRUE(Concatenated(Output("report.doc")) == old);
+    const Bytes fresh = PatternBytes(3000000, 5);
+    const std::string source = MakeSource("report.doc", fresh);
+    {
+        ScopedIoFault fault(IoFault::FolderFlushFails, 1);  // the flush after piece 1 is put in place
+        EXPECT_FALSE(Split(source));
+    }
+    ExpectSplitFailureReport("could not be confirmed on the disk");
+    EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::NewFile);
 }
 
-#ifndef _WIN32  // POSIX only: symbolic links
-TEST_F(SplitKeepsSets, AFirstPieceThatCannotBeCreatedReplacesNothing)
+TEST_F(SplitKeepsSets, TheSplitsOwnSourceAmongTheOldPiecesIsNeitherDeletedNorChanged)
 {
     const Bytes old = MakeOldSet();
-    // Piece 1 gone and a dangling link in its place: the new piece 1 cannot be created, so
-    // nothing of the old set was replaced and pieces 2 to 5 stay.
+    const Bytes fifth = ReadHostFile(Piece("report.doc", 5));
+    // report.doc elsewhere is a link to the old piece 5: the split holds it, so it cannot go.
+    fs::create_directories(desktop.Root() + "/linked");
+    fs::create_symlink(Piece("report.doc", 5), desktop.Root() + "/linked/report.doc");
+
+    EXPECT_FALSE(Split(desktop.Root() + "/linked/report.doc"));
+
+    ExpectSplitFailureReport("report.doc Disk 5: the file is in use");
+    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 5)) == fifth);
+    EXPECT_EQ(WhatTheSetJoinsInto(old, fifth), JoinsInto::Nothing);
+}
+
+TEST_F(SplitKeepsSets, AFirstPieceWhoseNameIsTakenByALinkIsNeitherFollowedNorReplaced)
+{
+    const Bytes old = MakeOldSet();
     fs::remove(Piece("report.doc", 1));
     fs::create_symlink(desktop.Root() + "/nowhere", Piece("report.doc", 1));
 
     EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(3000000, 5))));
 
-    ExpectSplitFailureReport();
-    for (std::size_t n = 2; n <= 5; ++n)
-        EXPECT_TRUE(ReadHostFile(Piece("report.doc", static_cast<int>(n))) == Slice(old, (n - 1) * Capacity, n * Capacity))
-            << "piece " << n;
+    ExpectSplitFailureReport("report.doc Disk 1");
+    EXPECT_TRUE(fs::is_symlink(Piece("report.doc", 1)));
+    EXPECT_FALSE(HostFileExists(desktop.Root() + "/nowhere"));
+}
+
+TEST_F(SplitKeepsSets, ASourceThatGrowsDuringTheSplitIsCutAtTheLengthReported)
+{
+    const Bytes fresh = PatternBytes(2 * Capacity + 10, 6);
+    const std::string source = MakeSource("report.doc", fresh);
+    // The source grows by more than a piece's worth once the size report is shown.
+    LabelWithAction growing("The length", [&] {
+        std::ofstream(source, std::ios::app | std::ios::binary) << std::string(2 * Capacity, 'x');
+    });
+
+    EXPECT_TRUE(ModKestrovane::SplitIntoPieces(WindowsPath(source), growing, boxes));
+
+    EXPECT_EQ(PieceSizes(Output("report.doc")), (std::vector<std::uintmax_t>{Capacity, Capacity, 10}));
+    EXPECT_TRUE(Concatenated(Output("report.doc")) == fresh);
 }
 #endif
 
@@ -238,7 +348,7 @@ TEST_F(EngineTest, NoFileIsCreatedThroughALink)
         WriteHostFile(source, content);
         boxes.shown.clear();
 
-        EXPECT_FALSE(ModKestrovane::SplitIntoPieces(WindowsPath(source), label, boxes));
+        EXPECT_FALSE(Split(source));
 
         ExpectSplitFailureReport();
         EXPECT_FALSE(HostFileExists(target));
@@ -375,7 +485,7 @@ TEST_F(JoinKeepsContainers, AWriteAtTheFileSizeLimitFailsInsteadOfEndingTheProgr
     rlimit limited = saved;
     limited.rlim_cur = Capacity;  // piece 2's write starts exactly at the limit
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool joined = Join(Container());
+    const bool joined = static_cast<bool>(Join(Container()));
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_FALSE(joined);

@@ -10,9 +10,10 @@ using Call = std::tuple<int, int, std::int64_t, std::int64_t>;  // pieces done, 
 
 class RecordingProgress : public ProgressObserver {
 public:
-    void PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount) override
+    bool PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount) override
     {
         calls.emplace_back(piecesDone, pieceCount, bytesDone, byteCount);
+        return true;
     }
     std::vector<Call> calls;
 };
@@ -21,19 +22,24 @@ TEST_F(EngineTest, SplitAndJoinTellTheObserverAfterEveryPiece)
 {
     const std::int64_t length = 3000000;
     const std::int64_t capacity = ModKestrovane::PieceCapacity;
-    const std::vector<Call> expected{{0, 3, 0, length},
-                                     {1, 3, capacity, length},
-                                     {2, 3, 2 * capacity, length},
-                                     {3, 3, length, length}};
+    // The split writes piece 1 last: its bytes count once the set is complete.
+    const std::vector<Call> expectedSplit{{0, 3, 0, length},
+                                          {1, 3, capacity, length},
+                                          {2, 3, length - capacity, length},
+                                          {3, 3, length, length}};
+    const std::vector<Call> expectedJoin{{0, 3, 0, length},
+                                         {1, 3, capacity, length},
+                                         {2, 3, 2 * capacity, length},
+                                         {3, 3, length, length}};
     const std::string source = MakeSource("report.doc", PatternBytes(static_cast<std::size_t>(length)));
 
     RecordingProgress splitProgress;
     ASSERT_TRUE(ModKestrovane::SplitIntoPieces(WindowsPath(source), label, boxes, &splitProgress));
-    EXPECT_EQ(splitProgress.calls, expected);
+    EXPECT_EQ(splitProgress.calls, expectedSplit);
 
     RecordingProgress joinProgress;
     ASSERT_TRUE(ModKestrovane::JoinPieces(WindowsPath(Output("report.doc")), label, boxes, &joinProgress));
-    EXPECT_EQ(joinProgress.calls, expected);
+    EXPECT_EQ(joinProgress.calls, expectedJoin);
 }
 
 TEST_F(EngineTest, AnEmptySourceIsOneCallOfNothingAndAFailedJoinNone)

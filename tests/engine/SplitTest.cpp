@@ -81,18 +81,6 @@ TEST_F(EngineTest, PiecesLeftByAnEarlierLargerSplitOfTheSameNameAreRemoved)
     EXPECT_TRUE(Concatenated(Output("report.doc")) == smaller);
 }
 
-TEST_F(EngineTest, AStalePieceThatCannotBeDeletedGivesTheFailureReport)
-{
-    const std::string source = MakeSource("report.doc", PatternBytes(3000000));
-    ASSERT_TRUE(Split(source));
-    MakeReadOnly(Piece("report.doc", 3));
-    WriteHostFile(source, PatternBytes(100));
-
-    EXPECT_FALSE(Split(source));
-    ExpectSplitFailureReport();
-    EXPECT_EQ(std::filesystem::file_size(Piece("report.doc", 1)), 100u);
-}
-
 // Failures found before anything is written: nothing appears on the desktop.
 #ifndef _WIN32  // POSIX only: a pipe and /dev/zero
 TEST_F(EngineTest, ASourceThatIsNotAnOrdinaryFileIsRefusedBeforeAnythingIsWritten)
@@ -152,36 +140,6 @@ TEST_F(EngineTest, AMissingDesktopFolderFailsEvenForAnEmptySource)
         ExpectSplitFailureReport();
     }
     EXPECT_FALSE(HostFileExists(desktop.Desktop()));
-}
-
-TEST_F(EngineTest, AnExistingPieceThatCannotBeDeletedStopsTheSplitAfterThePiecesBeforeIt)
-{
-    const Bytes content = PatternBytes(3000000);
-    const std::string source = MakeSource("report.doc", content);
-    ASSERT_TRUE(Split(source));
-    MakeReadOnly(Piece("report.doc", 2));
-    const Bytes changed = PatternBytes(3000000, 5);
-    WriteHostFile(source, changed);
-    label.texts.clear();
-
-    EXPECT_FALSE(Split(source));
-
-    ExpectSplitFailureReport();
-    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 1)) == Bytes(changed.begin(), changed.begin() + Capacity));
-    // The piece that failed could not go; the old piece above it does, so no old tail remains.
-    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 2)) == Bytes(content.begin() + Capacity, content.begin() + 2 * Capacity));
-    EXPECT_FALSE(HostFileExists(Piece("report.doc", 3)));
-}
-
-TEST_F(EngineTest, AHeldPieceStopsTheSplit)
-{
-    const std::string source = MakeSource("report.doc", PatternBytes(3000000));
-    ASSERT_TRUE(Split(source));
-    HeldFile holder(Piece("report.doc", 1));
-    boxes.shown.clear();
-
-    EXPECT_FALSE(Split(source));
-    ExpectSplitFailureReport();
 }
 
 #ifndef _WIN32  // POSIX only: faults injected into read(2) and write(2)

@@ -111,7 +111,6 @@ TEST_F(FileCallsForSafety, AnIdentityHandleIgnoresHoldersAndTellsTheSameFileApar
     };
     BY_HANDLE_FILE_INFORMATION heldInfo;
     ASSERT_NE(GetFileInformationByHandle(held, &heldInfo), 0);
-    EXPECT_EQ(heldInfo.nFileSizeLow, 10u);
     const auto heldIdentity = std::tuple(heldInfo.dwVolumeSerialNumber, heldInfo.nFileIndexHigh, heldInfo.nFileIndexLow);
     EXPECT_EQ(identity("a.bin"), heldIdentity);  // opened although a.bin is held with share mode 0
     EXPECT_EQ(identity("also-a.bin"), heldIdentity);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdarg>
 
+#include <sys/file.h>
+
 extern "C" {
 ssize_t __real_read(int fd, void* buffer, std::size_t count);
 ssize_t __real_write(int fd, const void* buffer, std::size_t count);
@@ -16,6 +18,8 @@ int __real_close(int fd);
 int __real_rename(const char* from, const char* to);
 DIR* __real_opendir(const char* name);
 int __real_open(const char* name, int flags, ...);
+int __real_flock(int fd, int operation);
+int __wrap_flock(int fd, int operation);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
@@ -143,4 +147,13 @@ int __wrap_open(const char* name, int flags, ...)
         return -1;
     }
     return __real_open(name, flags, mode);
+}
+
+int __wrap_flock(int fd, int operation)
+{
+    if (Strikes(fd, Target::FileOpenForWriting, IoFault::LockFails)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return __real_flock(fd, operation);
 }

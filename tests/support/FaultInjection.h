@@ -17,6 +17,7 @@ enum class IoFault {
     RenameFails,       // rename returns -1 with EIO
     ListingFails,      // opendir returns nullptr with EIO
     OpenFails,         // open returns -1 with EMFILE (no descriptor left)
+    LockFails,         // flock of a file open for writing returns -1 with ENOLCK
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it.

@@ -35,6 +35,7 @@ struct ShownBox {
     std::string prompt;
     int style;
     std::string title;
+    std::string reason;  // of a failure box: why, on a line of its own
 };
 
 // Message boxes that are recorded and answered with a fixed answer.
@@ -42,8 +43,12 @@ class RecordingMessageBoxes : public MessageBoxService {
 public:
     int MsgBox(const std::string& prompt, int style, const std::string& title) override
     {
-        shown.push_back({prompt, style, title});
+        shown.push_back({prompt, style, title, ""});
         return MsgBoxAnswerOk;
+    }
+    void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
+    {
+        shown.push_back({prompt, MsgBoxExclamation, title, reason});
     }
     std::vector<ShownBox> shown;
 };

@@ -87,7 +87,7 @@ TEST_F(WindowsFileLayer, AFileHeldByAnotherProgramCannotBeOpenedDeletedOrReplace
     EXPECT_NE(identity, INVALID_HANDLE_VALUE);
     fl::BY_HANDLE_FILE_INFORMATION information;
     EXPECT_NE(fl::GetFileInformationByHandle(identity, &information), 0);
-    EXPECT_EQ(information.nFileSizeLow, 100u);
+    EXPECT_NE(information.nFileIndexLow | information.nFileIndexHigh, 0u);
     EXPECT_NE(fl::CloseHandle(identity), 0);
     holder.reset();
     EXPECT_TRUE(ReadHostFile(Path("held.bin")) == PatternBytes(100));

@@ -9,7 +9,7 @@
 //
 // Paths are Windows-form text (see platform/FileLayer.h for how they reach the host).
 // The routines never throw: they report through the status label and message boxes and return
-// whether they reached their normal end.
+// an Outcome: whether they reached their normal end and, if not, why.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +24,21 @@ inline constexpr std::int64_t PieceCapacity = 1457644;
 // Piece numbers are 16-bit: a split can make at most this many pieces.
 inline constexpr int MaxPieceNumber = 32767;
 
-inline constexpr const char* OutputFolder = "C:\\Windows\\Desktop\\Kestrovane1";
-inline constexpr const char* OutputFolderPrefix = "C:\\Windows\\Desktop\\Kestrovane1\\";
+// Where a split puts its pieces; only its last level is ever created.
+inline const std::string OutputFolder = "C:\\Windows\\Desktop\\Kestrovane1";
+// The start of every path in it.
+inline const std::string OutputFolderPrefix = OutputFolder + "\\";
+
+// What a split or a join came to. The result flag of the routine is `done`.
+struct Outcome {
+    bool done = false;       // it ran to its normal end
+    bool cancelled = false;  // it stopped on request (Cancel, Ctrl-C) and removed what it wrote
+    // Why it did not reach its end, naming the file concerned ("report.doc Disk 3: No space
+    // left on device"); empty when done.
+    std::string reason;
+
+    explicit operator bool() const { return done; }
+};
 
 // The part of a path after its last backslash ("C:\Data\report.doc" gives "report.doc").
 // Only the backslash separates; a path without one comes back whole.
@@ -46,15 +59,18 @@ std::string FormatDiskRatio(double ratio, const std::string& decimalSeparator);
 std::string SizeReport(std::int64_t length);
 
 // Cuts the source into pieces in the output folder. See the layout above. The empty file is
-// held for the whole split; a failure after the first piece was replaced removes the piece that
-// failed and every piece above it, and a split that writes no piece removes none.
-bool SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                     ProgressObserver* progress = nullptr);
+// held for the whole split. At every moment the folder holds the complete old set, the complete
+// new set, or a set without piece 1, which no join accepts: piece 1 goes first and comes back
+// last. A split that does not reach its end removes what it wrote; one that writes no piece
+// (an empty source) removes none. The source is read for exactly the length reported.
+Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
+                        ProgressObserver* progress = nullptr);
 
 // Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ... N
 // end to end, which must be ordinary files numbered without a gap. The container is held for
-// the whole join and replaced only by complete content; a failure leaves it as it was.
-bool JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
-                ProgressObserver* progress = nullptr);
+// the whole join and replaced only by complete content, which keeps its access rights; a
+// failure or a stop leaves it as it was.
+Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
+                   ProgressObserver* progress = nullptr);
 
 }  // namespace ModKestrovane

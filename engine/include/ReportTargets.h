@@ -28,4 +28,12 @@ public:
     // Shows a modal box and returns the answer (MsgBoxAnswerOk or MsgBoxAnswerCancel).
     // An empty title stands for ApplicationTitle. Lines of the prompt are separated by CR LF.
     virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
+
+    // The warning box of a failure: the fixed prompt, and under it, on a line of its own, why
+    // the operation failed ("report.doc Disk 3: No space left on device"). A window shows both in
+    // one box; the command line prints the reason on a line of its own.
+    virtual void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason)
+    {
+        MsgBox(reason.empty() ? prompt : prompt + "\r\n" + reason, MsgBoxExclamation, title);
+    }
 };

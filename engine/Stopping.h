@@ -1,0 +1,44 @@
+#pragma once
+// How a split or a join learns that it is to stop early (a Cancel, Ctrl-C, a request to
+// terminate), and the words it gives for why it did not reach its end.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "ProgressObserver.h"
+
+namespace ModKestrovane {
+
+// Thrown between two steps when the work is to stop; caught at the routine's one handler.
+struct Stopped {
+    std::string reason;  // "cancelled", "interrupted"
+};
+
+// Tells the observer how far the work has come, and throws Stopped when it or an interruption
+// (see platform/Interruption.h) asks to stop.
+class ProgressReporter {
+public:
+    ProgressReporter(ProgressObserver* observer, int pieceCount, std::int64_t byteCount)
+        : m_observer(observer)
+        , m_pieceCount(pieceCount)
+        , m_byteCount(byteCount)
+    {
+    }
+    void Report(int piecesDone, std::int64_t bytesDone) const;
+    // The last report, once the work can no longer be undone: a stop asked for now is too late.
+    void Finished(int piecesDone, std::int64_t bytesDone) const;
+    // Throws Stopped on an interruption only: for the steps between two reports.
+    static void StopIfInterrupted();
+
+private:
+    ProgressObserver* m_observer;
+    int m_pieceCount;
+    std::int64_t m_byteCount;
+};
+
+// Why a routine failed, for the user: the name of the file concerned and the system's words
+// ("report.doc Disk 3: No space left on device").
+std::string FailureReason(const std::exception& failure);
+
+}  // namespace ModKestrovane

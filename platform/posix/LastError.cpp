@@ -1,0 +1,70 @@
+// The layer's one error channel on POSIX: every call that fails leaves its reason here, as the
+// Win32 calls leave theirs for GetLastError(). Host errors that the engine tells apart get the
+// Win32 number of the same meaning; every other keeps its errno, marked as the host's own.
+#include "HostFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace FileLayer {
+
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+// A host error without a Win32 number of its own: this bit and the errno value.
+constexpr DWORD HostErrorMark = 0x20000000u;
+
+}  // namespace
+
+namespace Posix {
+
+void SetLastErrorCode(DWORD error)
+{
+    t_lastError = error;
+}
+
+DWORD ErrorCodeOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    default:
+        return HostErrorMark | static_cast<DWORD>(error);
+    }
+}
+
+}  // namespace Posix
+
+DWORD GetLastError()
+{
+    return t_lastError;
+}
+
+std::string ErrorText(DWORD error)
+{
+    if ((error & HostErrorMark) != 0)
+        return std::strerror(static_cast<int>(error & ~HostErrorMark));
+    switch (error) {
+    case 0:
+        return "no error was reported";
+    case ERROR_FILE_NOT_FOUND:
+        return std::strerror(ENOENT);
+    case ERROR_PATH_NOT_FOUND:
+        return "the folder does not exist";
+    case ERROR_ACCESS_DENIED:
+        return "the file is read-only";
+    case ERROR_SHARING_VIOLATION:
+        return "the file is in use by another program";
+    case ERROR_FILE_EXISTS:
+        return std::strerror(EEXIST);
+    case ERROR_NO_MORE_FILES:
+        return "no more files";
+    default:
+        return "error " + std::to_string(error);
+    }
+}
+
+}  // namespace FileLayer
