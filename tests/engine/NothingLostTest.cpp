@@ -4,19 +4,25 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "FaultInjection.h"
 #include "HeldFile.h"
+#include "Interruption.h"
 #include "SmallDisk.h"
 
 namespace {
@@ -85,6 +91,16 @@ protected:
         label.texts.clear();
         boxes.shown.clear();
         return old;
+    }
+
+    // Empties the output folder, read-only files included (Windows refuses to delete those).
+    void ClearOutputFolder()
+    {
+        if (!fs::exists(desktop.OutputFolder()))
+            return;
+        for (const auto& entry : fs::directory_iterator(desktop.OutputFolder()))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(desktop.OutputFolder());
     }
 
     // The rule every split keeps, whatever stopped it: the set in the folder joins into the old
@@ -164,7 +180,7 @@ TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
     const Bytes fresh = PatternBytes(3000000, 5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(desktop.OutputFolder());
+        ClearOutputFolder();
         const Bytes old = MakeOldSet();
         const std::string source = MakeSource("report.doc", fresh);
         {
@@ -204,7 +220,7 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
     const Bytes fresh = PatternBytes(3000000, 5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(desktop.OutputFolder());
+        ClearOutputFolder();
         const Bytes old = MakeOldSet();
         const std::string source = MakeSource("report.doc", fresh);
         {
@@ -554,3 +570,223 @@ TEST_F(JoinKeepsContainers, NamesThatAreNoPieceNumbersAreNotPieces)
 }
 
 }  // namespace
+
+// ---- Stops: a Cancel, Ctrl-C, a request to terminate, a kill ------------------------------
+
+namespace {
+
+// Stops the work when it has done a given number of pieces.
+class StopAfter : public ProgressObserver {
+public:
+    explicit StopAfter(int pieces) : m_pieces(pieces) {}
+    bool PieceDone(int piecesDone, int, std::int64_t, std::int64_t) override { return piecesDone < m_pieces; }
+
+private:
+    int m_pieces;
+};
+
+}  // namespace
+
+TEST_F(SplitKeepsSets, ACancelledSplitRemovesWhatItWroteAndShowsNoBox)
+{
+    const Bytes fresh = PatternBytes(4 * Capacity + 5, 7);
+    for (const int stopAt : {0, 1, 3}) {
+        SCOPED_TRACE("stopped after " + std::to_string(stopAt) + " pieces");
+        ClearOutputFolder();
+        const Bytes old = MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        StopAfter observer(stopAt);
+
+        EXPECT_FALSE(Split(source, &observer));
+
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(label.Text(), "Split cancelled");
+        // Stopped before anything changed, the old set is whole; later, no set joins.
+        EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), stopAt == 0 ? JoinsInto::OldFile : JoinsInto::Nothing);
+        for (const std::string& name : NamesIn(desktop.OutputFolder())) {
+            EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
+        }
+        if (stopAt > 0) {
+            EXPECT_FALSE(HostFileExists(Piece("report.doc", 2)));  // written by this split, removed again
+        }
+    }
+}
+
+TEST_F(JoinKeepsContainers, ACancelledJoinLeavesTheContainerAsItWas)
+{
+    for (const int stopAt : {0, 2}) {
+        SCOPED_TRACE("stopped after " + std::to_string(stopAt) + " pieces");
+        TempDesktop fresh;
+        MakeSetAndEarlierJoin(fresh.Root());
+        boxes.shown.clear();
+        StopAfter observer(stopAt);
+
+        EXPECT_FALSE(Join(Container(), &observer));
+
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(label.Text(), "Join cancelled");
+        ExpectContainerAsItWas();
+    }
+}
+
+TEST_F(JoinKeepsContainers, LeftoversOfJoinsCutShortAreRemovedUnlessSomeoneHoldsThem)
+{
+    MakeSetAndEarlierJoin(desktop.Root());
+    WriteHostFile(Folder() + "/~kvjoin1.tmp", PatternBytes(4000));  // a join killed part way
+    WriteHostFile(Folder() + "/~kvjoin2.tmp", PatternBytes(4000));  // a join still going
+    WriteHostFile(Folder() + "/~kvjoin.tmp", PatternBytes(10));     // not a name the program makes
+    HeldFile running(Folder() + "/~kvjoin2.tmp");
+
+    EXPECT_TRUE(Join(Container()));
+
+    EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
+    std::set<std::string> expected = namesBefore;
+    expected.insert({"~kvjoin2.tmp", "~kvjoin.tmp"});
+    EXPECT_EQ(NamesIn(Folder()), expected);
+}
+
+#ifndef _WIN32  // POSIX only: file modes, faults injected into the host's calls, and fork(2)
+TEST_F(JoinKeepsContainers, TheJoinedFileKeepsTheContainersMode)
+{
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        TempDesktop fresh;
+        MakeSetAndEarlierJoin(fresh.Root());
+        fs::permissions(Container(), mode);
+
+        EXPECT_TRUE(Join(Container()));
+
+        EXPECT_EQ(fs::status(Container()).permissions(), mode);
+        EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
+    }
+}
+
+TEST_F(JoinKeepsContainers, AListingThatFailsOrShowsNoPieceOneLeavesTheContainerAsItWas)
+{
+    const struct {
+        IoFault fault;
+        const char* what;
+    } cases[] = {
+        {IoFault::ListingFails, "the folder cannot be read"},
+        {IoFault::ListingFindsNoFolder, "the folder seems to be gone"},
+        {IoFault::LockFails, "the new content is created but cannot be held"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop fresh;
+        MakeSetAndEarlierJoin(fresh.Root());
+        label.texts.clear();
+        boxes.shown.clear();
+        {
+            // The container is the first file held for writing, the new content the second.
+            ScopedIoFault fault(c.fault, c.fault == IoFault::LockFails ? 1 : 0);
+            EXPECT_FALSE(Join(Container()));
+        }
+        ExpectJoinFailureReport();
+        ExpectContainerAsItWas();
+    }
+}
+
+namespace {
+
+// Runs the work in a child process and ends it with a signal after the given delay; gives the
+// child's exit status, or 128 plus the signal that ended it.
+int RunAndSignal(const std::function<bool()>& work, int signal, std::chrono::microseconds delay)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const FileLayer::InterruptionGuard interruptions;
+        const bool done = work();
+        _exit(done ? 0 : (FileLayer::InterruptionRequested() ? 128 + FileLayer::InterruptingSignal() : 1));
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::chrono::microseconds TimeOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+TEST_F(SplitKeepsSets, ASplitKilledAtAnyMomentLeavesTheOldSetTheNewSetOrNoSet)
+{
+    // An old set of twelve pieces, and a new file of ten that differs in every byte.
+    const Bytes old = PatternBytes(11 * Capacity + 99, 40);
+    const Bytes fresh = PatternBytes(9 * Capacity + 77, 41);
+    fs::create_directories(desktop.Root() + "/old");
+    const std::string oldSource = MakeSource("old/report.doc", old);
+    const std::string source = MakeSource("report.doc", fresh);
+    ASSERT_TRUE(Split(oldSource));
+    const std::string oldSet = desktop.Root() + "/old-set";
+    fs::copy(desktop.OutputFolder(), oldSet);
+    auto makeOldSet = [&] {
+        ClearOutputFolder();
+        fs::copy(oldSet, desktop.OutputFolder());
+    };
+    auto split = [&] { return static_cast<bool>(Split(source)); };
+    // How long a whole run in a child takes, its start included (signal 0 sends nothing).
+    makeOldSet();
+    const auto duration = TimeOf([&] { EXPECT_EQ(RunAndSignal(split, 0, std::chrono::microseconds(0)), 0); });
+
+    int stoppedMidway = 0;
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        for (int step = 0; step < 8; ++step) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at step " + std::to_string(step));
+            makeOldSet();
+            const int status = RunAndSignal(split, signal, duration * step / 8);
+            const JoinsInto result = WhatTheSetJoinsInto(old, fresh);
+            if (status == 0) {
+                EXPECT_EQ(result, JoinsInto::NewFile);
+                continue;
+            }
+            EXPECT_EQ(status, 128 + signal);
+            EXPECT_NE(result, JoinsInto::NewFile);
+            stoppedMidway += result == JoinsInto::Nothing;
+            if (signal != SIGKILL) {  // a stop it could see: cleaned up
+                for (const std::string& name : NamesIn(desktop.OutputFolder()))
+                    EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
+            }
+        }
+    }
+    EXPECT_GT(stoppedMidway, 0) << "no signal arrived while the split was under way";
+}
+
+TEST_F(JoinKeepsContainers, AJoinKilledAtAnyMomentLeavesTheContainerWholeAndNoDebrisThatStays)
+{
+    MakeSetAndEarlierJoin(desktop.Root());
+    for (int n = 4; n <= 12; ++n)
+        WriteHostFile(Container() + " Disk " + std::to_string(n), PatternBytes(Capacity, static_cast<unsigned>(n)));
+    Bytes joined;
+    for (int n = 1; n <= 12; ++n)
+        for (const unsigned char b : ReadHostFile(Container() + " Disk " + std::to_string(n)))
+            joined.push_back(b);
+    auto join = [&] { return static_cast<bool>(Join(Container())); };
+    const auto duration = TimeOf([&] { EXPECT_EQ(RunAndSignal(join, 0, std::chrono::microseconds(0)), 0); });
+
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        for (int step = 0; step < 6; ++step) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at step " + std::to_string(step));
+            WriteHostFile(Container(), earlier);
+            const int status = RunAndSignal(join, signal, duration * step / 6);
+            const Bytes now = ReadHostFile(Container());
+            EXPECT_TRUE(now == (status == 0 ? joined : earlier));
+            if (signal != SIGKILL) {
+                for (const std::string& name : NamesIn(Folder()))
+                    EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
+            }
+            // Whatever a kill left, the next join clears it away.
+            EXPECT_TRUE(Join(Container()));
+            for (const std::string& name : NamesIn(Folder()))
+                EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
+        }
+    }
+}
+#endif

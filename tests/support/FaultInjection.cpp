@@ -126,8 +126,8 @@ int __wrap_rename(const char* from, const char* to)
 
 DIR* __wrap_opendir(const char* name)
 {
-    if (Strikes(-1, Target::Anything, IoFault::ListingFails)) {
-        errno = EIO;
+    if (Strikes(-1, Target::Anything, IoFault::ListingFails, IoFault::ListingFindsNoFolder)) {
+        errno = g_fault == IoFault::ListingFails ? EIO : ENOENT;
         return nullptr;
     }
     return __real_opendir(name);

@@ -16,6 +16,7 @@ enum class IoFault {
     FolderFlushFails,  // fsync of a folder returns -1 with EIO
     RenameFails,       // rename returns -1 with EIO
     ListingFails,      // opendir returns nullptr with EIO
+    ListingFindsNoFolder,  // opendir returns nullptr with ENOENT
     OpenFails,         // open returns -1 with EMFILE (no descriptor left)
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
 };
