@@ -42,7 +42,7 @@ TEST(InstructionsWindow, OpensAndClosesAfreshEveryTime)
 TEST(InstructionsWindow, LeavesTheMainWindowAsItWas)
 {
     HeadlessForms forms;
-    forms.backend.AnswerMessageBox(MsgBoxAnswerOk);
+    forms.backend.AnswerMessageBox(MsgBoxAnswer::Ok);
     forms.backend.ChooseFile(forms.SourceHostPath());
     forms.MainWindow().Click("cmdSplit");
     const std::string statusText = forms.MainWindow().FindLabel("Label1").Text();

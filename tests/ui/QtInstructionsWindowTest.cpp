@@ -137,7 +137,7 @@ TEST_F(QtInstructionsWindow, ABoxWhileItIsOpenBelongsToItAndOpensCentredOverIt)
         box.button(QMessageBox::Ok)->click();
         answered = true;
     });
-    EXPECT_EQ(toolkit.MsgBox("A box", MsgBoxOkOnly, ""), MsgBoxAnswerOk);
+    EXPECT_EQ(toolkit.MsgBox("A box", MsgBoxStyle::OkOnly, ""), MsgBoxAnswer::Ok);
     EXPECT_TRUE(answered);
 }
 

@@ -328,13 +328,13 @@ TEST_F(QtMainWindow, CancelInTheSplitExplanationEndsTheCommand)
 
 struct BoxStyle {
     const char* name;
-    int style;
+    MsgBoxStyle style;
     const char* title;
     const char* shownTitle;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton press;
-    int answer;
+    MsgBoxAnswer answer;
 };
 
 void PrintTo(const BoxStyle& row, std::ostream* out)
@@ -363,14 +363,16 @@ TEST_P(QtMessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     QtToolkit, QtMessageBoxes,
-    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", QMessageBox::NoIcon, QMessageBox::Ok,
-                             QMessageBox::Ok, 1},
-                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", QMessageBox::Warning, QMessageBox::Ok,
-                             QMessageBox::Ok, 1},
-                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", QMessageBox::Information,
-                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
-                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", QMessageBox::Information,
-                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2}),
+    testing::Values(BoxStyle{"Style0Untitled", MsgBoxStyle::OkOnly, "", "Kestrovane", QMessageBox::NoIcon,
+                             QMessageBox::Ok, QMessageBox::Ok, MsgBoxAnswer::Ok},
+                    BoxStyle{"Style48", MsgBoxStyle::Exclamation, "Split Failed", "Split Failed",
+                             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MsgBoxAnswer::Ok},
+                    BoxStyle{"Style65AnsweredOk", MsgBoxStyle::OkCancelInformation, "Join", "Join",
+                             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                             MsgBoxAnswer::Ok},
+                    BoxStyle{"Style65AnsweredCancel", MsgBoxStyle::OkCancelInformation, "Join", "Join",
+                             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                             MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
 TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)

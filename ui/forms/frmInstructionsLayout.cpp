@@ -22,7 +22,7 @@ TextBoxSettings Text1()
     settings.multiLine = true;
     settings.scrollBars = true;
     settings.locked = true;
-    settings.foreColour = Colour::System(SystemColourActiveTitleBar);
+    settings.foreColour = Colour::System(SystemColour::ActiveTitleBar);
     return settings;
 }
 

@@ -164,12 +164,6 @@ void HeadlessWindow::RequirePainting() const
         throw HeadlessScriptError(m_settings.name + " was drawn on outside its paint handler");
 }
 
-void HeadlessWindow::DrawLine(Point from, Point to, Colour colour)
-{
-    RequirePainting();
-    m_drawn.push_back(DrawOperation{DrawOperation::Kind::Line, from, to, colour, PictureId::Tile, Drawing()});
-}
-
 void HeadlessWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
 {
     RequirePainting();

@@ -10,35 +10,6 @@
 
 namespace QtBackend {
 
-namespace {
-
-// A style number is a button set plus an icon.
-constexpr int ButtonSetMask = 0x0f;
-constexpr int IconMask = 0x70;
-constexpr int ButtonsOkCancel = 1;
-constexpr int IconCritical = 16;
-constexpr int IconQuestion = 32;
-constexpr int IconExclamation = 48;
-constexpr int IconInformation = 64;
-
-QMessageBox::Icon IconOf(int style)
-{
-    switch (style & IconMask) {
-    case IconCritical:
-        return QMessageBox::Critical;
-    case IconQuestion:
-        return QMessageBox::Question;
-    case IconExclamation:
-        return QMessageBox::Warning;
-    case IconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-}  // namespace
-
 QString PicturePath(Toolkit::PictureId picture)
 {
     switch (picture) {
@@ -82,18 +53,18 @@ QWidget* QtToolkit::OpenWindow()
     return shown;
 }
 
-int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+MsgBoxAnswer QtToolkit::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
+    const QtBackendLook::MessageBoxLook look = QtBackendLook::LookOf(style);
     QMessageBox box(OpenWindow());
     box.setWindowTitle(QtBackendLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
     box.setText(QtBackendLook::DisplayText(prompt));
-    box.setIcon(IconOf(style));
-    const bool okCancel = (style & ButtonSetMask) == ButtonsOkCancel;
-    box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    box.setIcon(look.icon);
+    box.setStandardButtons(look.buttons);
     box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+    box.setEscapeButton(look.escapeButton);
+    return QtBackendLook::AnswerOf(box.exec());
 }
 
 std::optional<std::string> QtToolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)

@@ -10,14 +10,14 @@
 //   [X] labels: border, colours, centred lines, auto-size, access keys that move the focus on
 //   [X] text boxes: one line or several, both scroll bars without wrapping, locked, text colour
 //   [X] the picture control (never shown), and the window icon, from kestrovane_resources
-//   [X] message box styles 0, 48, 65 (QMessageBox), answers 1 and 2; untitled boxes bear "Kestrovane"
+//   [X] message box styles 0, 48, 65 (QMessageBox), answers OK and Cancel; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
 //   [X] boxes and the dialog modal to, and centred over, the program's window that is open
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] drawing: pen style solid and inside-solid, copy mode, pen width, twip, pixel and user
-//       scales, lines, boxes and pictures at their own size (QPainter)
+//       scales, boxes and pictures at their own size (QPainter)
 //   [X] twips through the primary screen's logical resolution
-//   [ ] system colours other than the active title bar (2) and its text (9)
+//   [X] the system colours of the active title bar and its text, from the palette
 //   [ ] drawing outside a paint event
 //
 // The QApplication sets the C locale from the environment, so the engine formats numbers with
@@ -48,7 +48,7 @@ public:
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
     void AfterEvent(std::function<void()> task) override;
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // For the windows and controls of this backend.
     // Runs an event's handler unless the program has ended.

@@ -200,17 +200,6 @@ QColor QtWindow::PenColour(const Colour& colour) const
     return QtBackendLook::ColourOf(colour, m_widget->palette());
 }
 
-void QtWindow::DrawLine(Point from, Point to, Colour colour)
-{
-    QPainter& painter = Painter();
-    const ClientMetrics client = Client();
-    const PixelPoint a = Drawing().scale.ToPixels(from, client);
-    const PixelPoint b = Drawing().scale.ToPixels(to, client);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
-    painter.setPen(QPen(PenColour(colour), std::max(1, Drawing().drawWidth)));
-    painter.drawLine(a.x, a.y, b.x, b.y);
-}
-
 void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
 {
     QPainter& painter = Painter();
@@ -221,9 +210,10 @@ void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
     const QRect box(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
     const QColor penColour = PenColour(colour);
     const int width = std::max(1, Drawing().drawWidth);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
+    painter.setCompositionMode(QtBackendLook::CompositionOf(Drawing().drawMode));
 
-    if (Drawing().drawStyle == DrawStyle::InsideSolid) {
+    switch (Drawing().drawStyle) {
+    case DrawStyle::InsideSolid:
         // The pen lies wholly inside the box: four strips of its width, or the whole box when
         // the box is no wider or higher than two pen widths.
         if (box.width() <= 2 * width || box.height() <= 2 * width) {
@@ -235,12 +225,15 @@ void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
         painter.fillRect(QRect(box.left(), box.top(), width, box.height()), penColour);
         painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), penColour);
         return;
+    case DrawStyle::Solid: {
+        QPen pen(penColour, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+        return;
     }
-    QPen pen(penColour, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+    }
 }
 
 void QtWindow::DrawPicture(PictureId picture, Point topLeft)

@@ -128,17 +128,15 @@ std::unique_ptr<Toolkit::Window> Win32Toolkit::CreateWindow(const Toolkit::Windo
     return std::make_unique<Win32Window>(*this, settings);
 }
 
-int Win32Toolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+MsgBoxAnswer Win32Toolkit::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
     const HWND owner = ModalOwner();
-    // The style numbers are the system's own: 0 MB_OK, 48 MB_ICONEXCLAMATION, 65 MB_OKCANCEL |
-    // MB_ICONINFORMATION. Without a window of ours to be modal to, the box is modal to the thread.
-    UINT flags = static_cast<UINT>(style);
+    // Without a window of ours to be modal to, the box is modal to the thread.
+    UINT flags = Win32Look::MessageBoxFlags(style);
     if (owner == nullptr)
         flags |= MB_TASKMODAL;
     const CentredOverOwner centred(owner);
-    const int answer = MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags);
-    return answer == IDCANCEL ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+    return Win32Look::AnswerOf(MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags));
 }
 
 std::optional<std::string> Win32Toolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)

@@ -36,10 +36,9 @@ class Win32Window::PenOnDc {
 public:
     PenOnDc(HDC dc, const DrawingState& drawing, COLORREF colour)
         : m_dc(dc),
-          // Both codes are GDI's own: DrawStyle 0 and 6 are PS_SOLID and PS_INSIDEFRAME, DrawMode 13 is R2_COPYPEN.
-          m_pen(CreatePen(static_cast<int>(drawing.drawStyle), std::max(1, drawing.drawWidth), colour)),
+          m_pen(CreatePen(Win32Look::PenStyle(drawing.drawStyle), std::max(1, drawing.drawWidth), colour)),
           m_previousPen(SelectObject(dc, m_pen)),
-          m_previousMode(SetROP2(dc, static_cast<int>(drawing.drawMode)))
+          m_previousMode(SetROP2(dc, Win32Look::RasterOperation(drawing.drawMode)))
     {
     }
     ~PenOnDc()
@@ -237,21 +236,6 @@ HDC Win32Window::PaintingDc() const
 {
     assert(m_paintDc != nullptr && "Drawing on a window outside its paint handler");
     return m_paintDc;
-}
-
-void Win32Window::DrawLine(Point from, Point to, Colour colour)
-{
-    const HDC dc = PaintingDc();
-    const ClientMetrics client = Client();
-    const PixelPoint a = Drawing().scale.ToPixels(from, client);
-    const PixelPoint b = Drawing().scale.ToPixels(to, client);
-    const COLORREF penColour = Win32Look::ColourOf(colour);
-    const PenOnDc pen(dc, Drawing(), penColour);
-    MoveToEx(dc, a.x, a.y, nullptr);
-    LineTo(dc, b.x, b.y);
-    // LineTo stops short of its end point; the line includes it (a wider pen covers it already).
-    if (Drawing().drawWidth <= 1)
-        SetPixelV(dc, b.x, b.y, penColour);
 }
 
 void Win32Window::DrawBox(Point corner, Point oppositeCorner, Colour colour)

@@ -46,7 +46,6 @@ public:
     Toolkit::Twips OuterWidth() const override;
     Toolkit::Twips OuterHeight() const override;
     Toolkit::Twips ScreenWidth() const override;
-    void DrawLine(Toolkit::Point from, Toolkit::Point to, Toolkit::Colour colour) override;
     void DrawBox(Toolkit::Point corner, Toolkit::Point oppositeCorner, Toolkit::Colour colour) override;
     void DrawPicture(Toolkit::PictureId picture, Toolkit::Point topLeft) override;
 

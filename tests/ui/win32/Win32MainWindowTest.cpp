@@ -314,13 +314,13 @@ TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
 
 struct BoxStyle {
     const char* name;
-    int style;
+    MsgBoxStyle style;
     const char* title;
     const char* shownTitle;
     bool icon;
     bool cancel;
     int press;
-    int answer;
+    MsgBoxAnswer answer;
 };
 
 void PrintTo(const BoxStyle& row, std::ostream* out)
@@ -352,10 +352,12 @@ TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     Win32Toolkit, Win32MessageBoxes,
-    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", false, false, IDOK, 1},
-                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", true, false, IDOK, 1},
-                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", true, true, IDOK, 1},
-                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", true, true, IDCANCEL, 2}),
+    testing::Values(
+        BoxStyle{"Style0Untitled", MsgBoxStyle::OkOnly, "", "Kestrovane", false, false, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style48", MsgBoxStyle::Exclamation, "Split Failed", "Split Failed", true, false, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style65AnsweredOk", MsgBoxStyle::OkCancelInformation, "Join", "Join", true, true, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style65AnsweredCancel", MsgBoxStyle::OkCancelInformation, "Join", "Join", true, true, IDCANCEL,
+                 MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
 TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)

@@ -105,9 +105,8 @@ TEST(Win32Painting, PaintsTheGradientBehindTheInstructionsOnEveryPaint)
     ExpectGradient(ClientPixels(window));
 }
 
-// The drawing operations the painters do not use as they draw them: a line includes both of
-// its ends, a box outline both corners.
-TEST(Win32Painting, DrawsLinesAndBoxesWithBothEnds)
+// A box outline, as the painters do not draw it (a solid pen one pixel wide), includes both corners.
+TEST(Win32Painting, DrawsBoxOutlinesWithBothCorners)
 {
     Win32Backend::Win32Toolkit toolkit;
     Toolkit::WindowSettings settings;
@@ -119,17 +118,11 @@ TEST(Win32Painting, DrawsLinesAndBoxesWithBothEnds)
     const Toolkit::Colour red = Toolkit::Colour::Rgb(255, 0, 0);
     window->SetPaintHandler([&window, red] {
         window->SetScaleMode(Toolkit::ScaleMode::Pixel);
-        window->DrawLine({10, 10}, {20, 10}, red);
-        window->DrawLine({50, 10}, {50, 30}, red);
         window->DrawBox({60, 60}, {70, 80}, red);
     });
     window->Show();
     UpdateWindow(Handle(*window));
     const ClientPixels image(Handle(*window));
-    EXPECT_EQ(image.Unlike(Area(10, 10, 11, 1), RGB(255, 0, 0)), 0);
-    EXPECT_EQ(image.At(21, 10), RGB(255, 255, 255));
-    EXPECT_EQ(image.Unlike(Area(50, 10, 1, 21), RGB(255, 0, 0)), 0);
-    EXPECT_EQ(image.At(50, 31), RGB(255, 255, 255));
     EXPECT_EQ(image.At(60, 60), RGB(255, 0, 0));
     EXPECT_EQ(image.At(70, 80), RGB(255, 0, 0));
     EXPECT_EQ(image.At(71, 80), RGB(255, 255, 255));
