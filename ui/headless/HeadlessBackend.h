@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "ScreenUnits.h"
 
 namespace Headless {
 
@@ -96,6 +97,8 @@ public:
     void RunEvent(const std::function<void()>& handler);
     void Unregister(const HeadlessWindow& window);
     int ScreenWidthPixels() const { return m_screenWidthPixels; }
+    // The headless screen has 96 dots per inch: 15 twips a pixel.
+    const Toolkit::ScreenUnits& Units() const { return m_units; }
     Toolkit::Twips FrameWidth() const { return m_frameWidth; }
     Toolkit::Twips FrameHeight() const { return m_frameHeight; }
 
@@ -110,6 +113,7 @@ private:
     std::vector<HeadlessWindow*> m_loadedWindows;
     std::vector<std::function<void()>> m_pendingTasks;
     bool m_ended = false;
+    Toolkit::ScreenUnits m_units;
     int m_screenWidthPixels = 1024;
     Toolkit::Twips m_frameWidth = 0;
     Toolkit::Twips m_frameHeight = 0;

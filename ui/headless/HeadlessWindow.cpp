@@ -6,12 +6,6 @@ namespace Headless {
 
 using namespace Toolkit;
 
-namespace {
-
-constexpr double TwipsPerPixel = 15;  // the headless screen has 96 dots per inch
-
-}  // namespace
-
 HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, WindowSettings settings)
     : m_backend(backend), m_settings(std::move(settings))
 {
@@ -149,13 +143,14 @@ Twips HeadlessWindow::OuterHeight() const
 
 Twips HeadlessWindow::ScreenWidth() const
 {
-    return static_cast<Twips>(m_backend.ScreenWidthPixels() * TwipsPerPixel);
+    return m_backend.Units().TwipsX(m_backend.ScreenWidthPixels());
 }
 
 ClientMetrics HeadlessWindow::Client() const
 {
-    return ClientMetrics{static_cast<int>(m_settings.clientArea.width / TwipsPerPixel),
-                         static_cast<int>(m_settings.clientArea.height / TwipsPerPixel), TwipsPerPixel, TwipsPerPixel};
+    const ScreenUnits& units = m_backend.Units();
+    return ClientMetrics{units.PixelsX(m_settings.clientArea.width), units.PixelsY(m_settings.clientArea.height),
+                         units.twipsPerPixelX, units.twipsPerPixelY};
 }
 
 void HeadlessWindow::RequirePainting() const
