@@ -12,7 +12,7 @@
 
 namespace {
 
-using Headless::HeadlessScriptError;
+using HeadlessUi::HeadlessScriptError;
 using enum MsgBoxAnswer;
 
 enum class Command { Split, Join };
@@ -138,7 +138,7 @@ protected:
 TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
 {
     const CommandFlow& flow = GetParam();
-    Headless::HeadlessBackend& backend = forms.backend;
+    HeadlessUi::HeadlessBackend& backend = forms.backend;
     for (const MsgBoxAnswer answer : flow.boxAnswers)
         backend.AnswerMessageBox(answer);
     for (const Choice choice : flow.fileChoices) {
@@ -151,7 +151,7 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
     }
     backend.ClearLog();
 
-    Headless::HeadlessWindow& main = forms.MainWindow();
+    HeadlessUi::HeadlessWindow& main = forms.MainWindow();
     for (const Command command : flow.commands)
         main.Click(command == Command::Split ? "cmdSplit" : "cmdJoin");
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(frmSplitJoin, MainWindowCommands, testing::ValuesIn(Flo
 TEST(MainWindow, OpensWithAnEmptyBoxAndAHiddenStatusLabel)
 {
     HeadlessForms forms;
-    Headless::HeadlessWindow& main = forms.MainWindow();
+    HeadlessUi::HeadlessWindow& main = forms.MainWindow();
     EXPECT_TRUE(main.Visible());
     EXPECT_EQ(main.FindTextBox("Text1").Text(), "");
     EXPECT_FALSE(main.FindLabel("Label1").Visible());
@@ -216,7 +216,7 @@ TEST(MainWindow, OffersOneFilterEntryFromTheRootFolderEachTime)
 
     const auto& dialogs = forms.backend.FileDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
-    for (const Headless::FileDialogRecord& dialog : dialogs) {
+    for (const HeadlessUi::FileDialogRecord& dialog : dialogs) {
         EXPECT_EQ(dialog.request.hostInitialFolder, HostRoot);
         ASSERT_EQ(dialog.request.filter.size(), 1u);
         EXPECT_EQ(dialog.request.filter[0].description, "All Files *.*");

@@ -4,7 +4,7 @@
 
 #include "HeadlessWindow.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 namespace {
 
@@ -167,4 +167,4 @@ void HeadlessBackend::RunPendingTasks()
     }
 }
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -31,7 +31,7 @@
 #include "Backend.h"
 #include "ScreenUnits.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 class HeadlessWindow;
 
@@ -122,4 +122,4 @@ private:
 // How the log writes a text: in double quotes, with CR and LF spelled out.
 std::string Quoted(const std::string& text);
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -2,7 +2,7 @@
 
 #include "HeadlessBackend.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 using namespace Toolkit;
 
@@ -171,4 +171,4 @@ void HeadlessWindow::DrawPicture(PictureId picture, Point topLeft)
     m_drawn.push_back(DrawOperation{DrawOperation::Kind::Picture, topLeft, topLeft, Colour::Rgb(0, 0, 0), picture, Drawing()});
 }
 
-}  // namespace Headless
+}  // namespace HeadlessUi

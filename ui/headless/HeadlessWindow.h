@@ -10,7 +10,7 @@
 #include "HeadlessControls.h"
 #include "Window.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 class HeadlessBackend;
 
@@ -86,4 +86,4 @@ private:
     bool m_painting = false;
 };
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -35,14 +35,14 @@
 
 class QWidget;
 
-namespace QtBackend {
+namespace QtUi {
 
-class QtToolkit final : public Toolkit::Backend {
+class QtBackend final : public Toolkit::Backend {
 public:
-    QtToolkit();
-    ~QtToolkit() override;
-    QtToolkit(const QtToolkit&) = delete;
-    QtToolkit& operator=(const QtToolkit&) = delete;
+    QtBackend();
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
 
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
@@ -54,7 +54,7 @@ public:
     // Runs an event's handler unless the program has ended.
     void Dispatch(const std::function<void()>& handler);
     const QPixmap& Picture(Toolkit::PictureId picture);
-    const QtBackendLook::ScreenUnits& Units() const { return m_units; }
+    const QtLook::ScreenUnits& Units() const { return m_units; }
     bool Ended() const { return m_ended; }
 
 private:
@@ -62,10 +62,10 @@ private:
     // The program's window that is shown, for a box or the dialog to belong to; null if none.
     static QWidget* OpenWindow();
 
-    QtBackendLook::ScreenUnits m_units;
+    QtLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
     std::vector<std::function<void()>> m_pendingTasks;
-    // The receiver of the queued call that runs the pending tasks; it goes with the toolkit.
+    // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
     bool m_ended = false;
 };
@@ -73,4 +73,4 @@ private:
 // The icon file of a picture, as a Qt resource path.
 QString PicturePath(Toolkit::PictureId picture);
 
-}  // namespace QtBackend
+}  // namespace QtUi

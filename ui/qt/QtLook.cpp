@@ -8,7 +8,7 @@
 
 #include "Units.h"
 
-namespace QtBackendLook {
+namespace QtLook {
 
 namespace {
 
@@ -109,4 +109,4 @@ ScreenUnits UnitsOfPrimaryScreen()
     return ScreenUnits::AtDotsPerInch(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
 }
 
-}  // namespace QtBackendLook
+}  // namespace QtLook

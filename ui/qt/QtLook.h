@@ -18,7 +18,7 @@
 #include "ReportTargets.h"
 #include "ScreenUnits.h"
 
-namespace QtBackendLook {
+namespace QtLook {
 
 // The named font first, then similar ones for a desktop that lacks it, then any sans serif.
 QFont QtFont(const Toolkit::Font& font);
@@ -50,4 +50,4 @@ using Toolkit::ScreenUnits;
 // The units of the primary screen, at its logical resolution.
 ScreenUnits UnitsOfPrimaryScreen();
 
-}  // namespace QtBackendLook
+}  // namespace QtLook

@@ -38,16 +38,16 @@
 #include "Win32Api.h"
 #include "Win32Look.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
 class Win32Window;
 
-class Win32Toolkit final : public Toolkit::Backend {
+class Win32Backend final : public Toolkit::Backend {
 public:
-    Win32Toolkit();
-    ~Win32Toolkit() override;
-    Win32Toolkit(const Win32Toolkit&) = delete;
-    Win32Toolkit& operator=(const Win32Toolkit&) = delete;
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
 
     // Toolkit::Backend
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
@@ -72,7 +72,7 @@ public:
     HICON Picture(Toolkit::PictureId picture);
     HICON WindowIcon(Toolkit::PictureId picture, bool small);
     HFONT DefaultFont() const { return m_defaultFont; }
-    // A font made once and kept for the toolkit's life.
+    // A font made once and kept for the backend's life.
     HFONT Font(const Toolkit::Font& font);
     void Register(Win32Window& window);
     void Unregister(const Win32Window& window);
@@ -101,4 +101,4 @@ private:
 // The resource number of a picture's icon in the program's resources.
 int IconResource(Toolkit::PictureId picture);
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui
