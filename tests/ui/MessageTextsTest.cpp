@@ -5,8 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
 
 struct TextCase {
     const char* member;
@@ -66,5 +79,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "\r\n"
                  "      THE KESTROVANE TEAM"}),
     [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.member); });
+
+// What the texts keep on purpose, one property at a time, so that a failure names what was lost.
+TEST(MessageTexts, KeepTheirSpacesAndWording)
+{
+    const clsMessage message;
+    const std::vector<std::string> split = LinesOf(message.msgSplit);
+    EXPECT_EQ(split[1], "into 1.44MB files that can be copied to floppy disks and ");
+    EXPECT_EQ(split[4], "the folder named Kestrovane1");
+
+    const std::vector<std::string> join = LinesOf(message.msgJoin);
+    EXPECT_EQ(join[0], "Choose the File with NO!! disk Number");
+
+    const std::vector<std::string> lines = LinesOf(message.msgInstructions);
+    EXPECT_EQ(lines[0], "   The Vellacore utility was created to enable the");
+    EXPECT_EQ(lines[5], " ");
+    EXPECT_EQ(lines[15], "");
+    EXPECT_EQ(lines[22], "");
+    for (const int lineNumber : {10, 11, 13, 18, 19, 20})
+        EXPECT_NE(lines[static_cast<std::size_t>(lineNumber - 1)].find(".  "), std::string::npos) << "line " << lineNumber;
+    for (const int lineNumber : {1, 7, 17})
+        EXPECT_EQ(lines[static_cast<std::size_t>(lineNumber - 1)].substr(0, 4).find_first_not_of(' '), 3u)
+            << "line " << lineNumber << " opens a paragraph with three spaces";
+}
+
+TEST(MessageTexts, EndWithAContactLineAndASignatureInCapitals)
+{
+    const std::vector<std::string> lines = LinesOf(clsMessage().msgInstructions);
+    ASSERT_EQ(lines.size(), 24u);
+    const std::string contactPrefix = "Comments can be sent to  ";
+    ASSERT_EQ(lines[21].substr(0, contactPrefix.size()), contactPrefix);
+    const std::string address = lines[21].substr(contactPrefix.size());
+    EXPECT_NE(address.find('@'), std::string::npos) << address;
+    EXPECT_EQ(address.find(' '), std::string::npos) << address;
+
+    const std::string& signature = lines[23];
+    ASSERT_GT(signature.size(), 6u);
+    EXPECT_EQ(signature.substr(0, 6), "      ");
+    EXPECT_NE(signature[6], ' ');
+    for (const char c : signature)
+        EXPECT_FALSE(c >= 'a' && c <= 'z') << signature;
+}
 
 }  // namespace
