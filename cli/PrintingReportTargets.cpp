@@ -12,17 +12,17 @@ std::string WithTerminalLineBreaks(const std::string& text)
     return result;
 }
 
-int PrintingMessageBoxes::MsgBox(const std::string& prompt, int /*style*/, const std::string& title)
+MsgBoxAnswer PrintingMessageBoxes::MsgBox(const std::string& prompt, MsgBoxStyle /*style*/, const std::string& title)
 {
     const std::string block = (title.empty() ? ApplicationTitle : title) + ": " + WithTerminalLineBreaks(prompt);
     m_stream.Write(block + "\n");
     m_stream.Flush();
-    return MsgBoxAnswerOk;
+    return MsgBoxAnswer::Ok;
 }
 
 void PrintingMessageBoxes::FailureBox(const std::string& prompt, const std::string& title, const std::string& reason)
 {
-    MsgBox(prompt, MsgBoxExclamation, title);
+    MsgBox(prompt, MsgBoxStyle::Exclamation, title);
     if (!reason.empty()) {
         m_stream.Write("kestrovane-cli: " + WithTerminalLineBreaks(reason) + "\n");
         m_stream.Flush();

@@ -23,7 +23,7 @@ class PrintingMessageBoxes : public MessageBoxService {
 public:
     // A box that cannot be written is still answered OK; the stream keeps the failure.
     explicit PrintingMessageBoxes(OutputStream& stream) : m_stream(stream) {}
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
     // The box as any other, then the reason on a line of its own: "kestrovane-cli: <reason>".
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override;
 

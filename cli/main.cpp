@@ -67,7 +67,7 @@ public:
         , m_progress(progress)
     {
     }
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override
     {
         if (m_progress)
             m_progress->Clear();

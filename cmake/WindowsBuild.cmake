@@ -7,18 +7,15 @@ endif()
 enable_language(RC)
 
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+# The Windows headers without their rarely used parts and without the min and max macros, for
+# the targets that link this one and what they build.
+add_library(kestrovane_windows_headers INTERFACE)
+target_compile_definitions(kestrovane_windows_headers INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX)
 # mingw-w64's g++ 12 reports overlapping copies inside std::string that cannot happen (GCC bug
 # 105329) when optimizing; the warning is wrong there, so it is off in this build.
 add_compile_options(-Wno-restrict)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_link_options($<$<NOT:$<CONFIG:Debug>>:-s>)
-
-# Folders that only make sense on POSIX: the benchmark measures the POSIX calls; the icon
-# checks and the package checks run programs of the host; the path mapping and command-line
-# tests are written for POSIX (tests/windows/ has the Windows ones and builds the file-call
-# tests of tests/platform/ that hold on both).
-set(KestrovanePosixOnlyFolders bench)
-set(KestrovanePosixOnlyTestFolders platform cli resources packaging)
 
 if(KESTROVANE_TESTS)
   include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestFromSource.cmake)

@@ -21,6 +21,7 @@ std::string SizeReport(std::int64_t length)
     const std::string bytes = std::to_string(length);
     if (ratio >= 1.0) {
         const char* separator = std::localeconv()->decimal_point;
+        // "selcted" is this report's own spelling (the short report spells "selected"): keep it.
         return "The length of the selcted file is " + bytes + " bytes\r\n This will require "
                + FormatDiskRatio(ratio, separator != nullptr && *separator != '\0' ? separator : ".") + " Disks";
     }

@@ -5,12 +5,18 @@
 
 #include <string>
 
-// Message box styles and answers, by the toolkit's own numbers.
-inline constexpr int MsgBoxOkOnly = 0;                 // an OK button, no icon
-inline constexpr int MsgBoxExclamation = 48;           // an OK button, the exclamation icon
-inline constexpr int MsgBoxOkCancelInformation = 65;   // OK and Cancel, the information icon
-inline constexpr int MsgBoxAnswerOk = 1;
-inline constexpr int MsgBoxAnswerCancel = 2;
+// The message box styles in use, with the numbers the program's texts have always named them by.
+enum class MsgBoxStyle {
+    OkOnly = 0,               // an OK button, no icon
+    Exclamation = 48,         // an OK button, the exclamation icon
+    OkCancelInformation = 65, // OK and Cancel, the information icon
+};
+
+// The buttons a box is closed with.
+enum class MsgBoxAnswer {
+    Ok = 1,
+    Cancel = 2,
+};
 
 // The title a box bears when it is shown without one.
 inline constexpr const char* ApplicationTitle = "Kestrovane";
@@ -25,15 +31,15 @@ public:
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
-    // Shows a modal box and returns the answer (MsgBoxAnswerOk or MsgBoxAnswerCancel).
-    // An empty title stands for ApplicationTitle. Lines of the prompt are separated by CR LF.
-    virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
+    // Shows a modal box and returns the button it was closed with. An empty title stands for
+    // ApplicationTitle. Lines of the prompt are separated by CR LF.
+    virtual MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) = 0;
 
     // The warning box of a failure: the fixed prompt, and under it, on a line of its own, why
     // the operation failed ("report.doc Disk 3: No space left on device"). A window shows both in
     // one box; the command line prints the reason on a line of its own.
     virtual void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason)
     {
-        MsgBox(reason.empty() ? prompt : prompt + "\r\n" + reason, MsgBoxExclamation, title);
+        MsgBox(reason.empty() ? prompt : prompt + "\r\n" + reason, MsgBoxStyle::Exclamation, title);
     }
 };

@@ -89,7 +89,7 @@ TEST(PrintingMessageBoxes, ABoxThatCannotBeWrittenIsAnsweredAndTheFailureKept)
     ASSERT_TRUE(file);
     OutputStream written(file.get(), "standard error");
     PrintingMessageBoxes boxes(written);
-    EXPECT_EQ(boxes.MsgBox("Split Files Failed  or \r\n You did not choose a file", 48, "Split Failed"), MsgBoxAnswerOk);
+    EXPECT_EQ(boxes.MsgBox("Split Files Failed  or \r\n You did not choose a file", MsgBoxStyle::Exclamation, "Split Failed"), MsgBoxAnswer::Ok);
     EXPECT_EQ(written.Failure(), "");
     const Bytes text = ReadHostFile(folder.Root() + "/err");  // the box is flushed at once
     EXPECT_EQ(std::string(text.begin(), text.end()), "Split Failed: Split Files Failed  or \n You did not choose a file\n");
@@ -99,7 +99,7 @@ TEST(PrintingMessageBoxes, ABoxThatCannotBeWrittenIsAnsweredAndTheFailureKept)
         GTEST_SKIP() << "no /dev/full";
     OutputStream lost(full.get(), "standard error");
     PrintingMessageBoxes lostBoxes(lost);
-    EXPECT_EQ(lostBoxes.MsgBox("prompt", 0, ""), MsgBoxAnswerOk);
+    EXPECT_EQ(lostBoxes.MsgBox("prompt", MsgBoxStyle::OkOnly, ""), MsgBoxAnswer::Ok);
     EXPECT_EQ(lost.Failure(), "standard error: No space left on device");
 }
 

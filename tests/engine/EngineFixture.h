@@ -78,7 +78,7 @@ protected:
     {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].prompt, prompt);
-        EXPECT_EQ(boxes.shown[0].style, MsgBoxExclamation);
+        EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::Exclamation);
         EXPECT_EQ(boxes.shown[0].title, title);
         EXPECT_FALSE(boxes.shown[0].reason.empty());
         EXPECT_NE(boxes.shown[0].reason.find(reason), std::string::npos) << boxes.shown[0].reason;

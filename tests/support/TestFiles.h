@@ -33,7 +33,7 @@ public:
 
 struct ShownBox {
     std::string prompt;
-    int style;
+    MsgBoxStyle style;
     std::string title;
     std::string reason;  // of a failure box: why, on a line of its own
 };
@@ -41,14 +41,14 @@ struct ShownBox {
 // Message boxes that are recorded and answered with a fixed answer.
 class RecordingMessageBoxes : public MessageBoxService {
 public:
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override
     {
         shown.push_back({prompt, style, title, ""});
-        return MsgBoxAnswerOk;
+        return MsgBoxAnswer::Ok;
     }
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
     {
-        shown.push_back({prompt, MsgBoxExclamation, title, reason});
+        shown.push_back({prompt, MsgBoxStyle::Exclamation, title, reason});
     }
     std::vector<ShownBox> shown;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Headless::DrawOperation;
+using HeadlessUi::DrawOperation;
 using Toolkit::Colour;
 
 class GradientOnScreen : public testing::TestWithParam<int> {};
@@ -20,7 +20,7 @@ TEST_P(GradientOnScreen, Has256BandsFromBlueToBlackAcrossTheScreensWidthInTwips)
     HeadlessForms forms;
     forms.backend.SetScreenWidthPixels(screenPixels);
     forms.MainWindow().Click("lblInstructions");
-    Headless::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
+    HeadlessUi::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
 
     for (int paint = 0; paint < 2; ++paint) {  // every paint draws the whole gradient again
         const std::vector<DrawOperation> bands = instructions.Paint();
@@ -104,7 +104,7 @@ class TileOfNoSize : public testing::TestWithParam<Toolkit::Placement> {};
 
 TEST_P(TileOfNoSize, DrawsNothing)
 {
-    Headless::HeadlessBackend backend;
+    HeadlessUi::HeadlessBackend backend;
     std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(Toolkit::WindowSettings{
         "frmTest", "Test", true, Toolkit::Placement{0, 0, 3000, 3000}, std::nullopt, std::nullopt});
     const Toolkit::PictureBox& tile =

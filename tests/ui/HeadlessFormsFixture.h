@@ -17,7 +17,7 @@ struct HeadlessForms {
         forms.ShowSplitJoin();
     }
 
-    Headless::HeadlessWindow& MainWindow() const { return backend.LoadedWindow("frmSplitJoin"); }
+    HeadlessUi::HeadlessWindow& MainWindow() const { return backend.LoadedWindow("frmSplitJoin"); }
     std::string SourceHostPath() const { return desktop.Desktop() + "/report.doc"; }
     std::string EmptyFileHostPath() const { return desktop.OutputFolder() + "/report.doc"; }
     // What the engine is given: on both systems the desktop's paths are C:\Windows\Desktop's.
@@ -32,7 +32,7 @@ struct HeadlessForms {
 #endif
 
     TempDesktop desktop;  // first: the forms' engine calls need it in place
-    Headless::HeadlessBackend backend;
+    HeadlessUi::HeadlessBackend backend;
     Forms forms{backend};
 };
 

@@ -11,19 +11,19 @@
 
 namespace {
 
-using Headless::HeadlessScriptError;
+using HeadlessUi::HeadlessScriptError;
 
 TEST(InstructionsWindow, OpensAndClosesAfreshEveryTime)
 {
     HeadlessForms forms;
     const std::string fullText = clsMessage().msgInstructions;
-    const std::string textLine = "frmInstructions.Text1.Text " + Headless::Quoted(fullText);
+    const std::string textLine = "frmInstructions.Text1.Text " + HeadlessUi::Quoted(fullText);
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));
         forms.backend.ClearLog();
         forms.MainWindow().Click("lblInstructions");
         EXPECT_EQ(forms.backend.Log(), (std::vector<std::string>{textLine, "frmInstructions Show", "frmSplitJoin Hide"}));
-        Headless::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
+        HeadlessUi::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
         EXPECT_TRUE(instructions.Visible());
         EXPECT_EQ(instructions.FindTextBox("Text1").Text(), fullText);
         EXPECT_FALSE(forms.MainWindow().Visible());
@@ -42,7 +42,7 @@ TEST(InstructionsWindow, OpensAndClosesAfreshEveryTime)
 TEST(InstructionsWindow, LeavesTheMainWindowAsItWas)
 {
     HeadlessForms forms;
-    forms.backend.AnswerMessageBox(MsgBoxAnswerOk);
+    forms.backend.AnswerMessageBox(MsgBoxAnswer::Ok);
     forms.backend.ChooseFile(forms.SourceHostPath());
     forms.MainWindow().Click("cmdSplit");
     const std::string statusText = forms.MainWindow().FindLabel("Label1").Text();
@@ -51,7 +51,7 @@ TEST(InstructionsWindow, LeavesTheMainWindowAsItWas)
     forms.MainWindow().Click("lblInstructions");
     forms.backend.LoadedWindow("frmInstructions").Click("cmdOK");
 
-    Headless::HeadlessWindow& main = forms.MainWindow();
+    HeadlessUi::HeadlessWindow& main = forms.MainWindow();
     EXPECT_EQ(main.FindTextBox("Text1").Text(), forms.SourceHostPath());
     EXPECT_EQ(main.FindLabel("Label1").Text(), statusText);
     EXPECT_TRUE(main.FindLabel("Label1").Visible());
@@ -62,7 +62,7 @@ TEST(InstructionsWindow, RefusesToBeClosedOtherThanByOk)
 {
     HeadlessForms forms;
     forms.MainWindow().Click("lblInstructions");
-    Headless::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
+    HeadlessUi::HeadlessWindow& instructions = forms.backend.LoadedWindow("frmInstructions");
     EXPECT_FALSE(instructions.Settings().controlBox);
     instructions.RequestClose();
     EXPECT_EQ(forms.backend.FindWindow("frmInstructions"), &instructions);

@@ -12,7 +12,8 @@
 
 namespace {
 
-using Headless::HeadlessScriptError;
+using HeadlessUi::HeadlessScriptError;
+using enum MsgBoxAnswer;
 
 enum class Command { Split, Join };
 
@@ -22,13 +23,13 @@ enum class Choice { Source, EmptyFile, Unmappable, Cancel };
 struct CommandFlow {
     const char* name;
     std::vector<Command> commands;
-    std::vector<int> boxAnswers;       // for every message box, in order
-    std::vector<Choice> fileChoices;   // for every open-file dialog, in order
-    std::vector<std::string> log;      // {F}, {E}, {U}: the host paths of the source, the empty file and one that cannot be mapped
-    std::string text1;                 // the selected-file box afterwards, {F} as in the log
+    std::vector<MsgBoxAnswer> boxAnswers;  // for every message box, in order
+    std::vector<Choice> fileChoices;       // for every open-file dialog, in order
+    std::vector<std::string> log;  // {F}, {E}, {U}: the host paths of the source, the empty file and one that cannot be mapped
+    std::string text1;             // the selected-file box afterwards, {F} as in the log
     bool label1Visible;
     std::string label1Text;
-    std::string dialogFileName;        // what the engine was given last: the Windows form, {FW} or {EW}
+    std::string dialogFileName;  // what the engine was given last: the Windows form, {FW} or {EW}
 };
 
 void PrintTo(const CommandFlow& row, std::ostream* out)
@@ -66,46 +67,54 @@ std::vector<std::string> Concat(std::vector<std::string> first, const std::vecto
 }
 
 const CommandFlow Flows[] = {
-    {"CancelInTheSplitExplanationChangesNothing",
-     {Command::Split}, {MsgBoxAnswerCancel}, {},
-     {SplitBox + "2"},
-     "", false, "", ""},
-    {"CancelInTheJoinExplanationChangesNothing",
-     {Command::Join}, {MsgBoxAnswerCancel}, {},
-     {JoinBox + "2"},
-     "", false, "", ""},
-    {"FirstSplitWithTheDialogCancelledSplitsTheEmptyText",
-     {Command::Split}, {1, 1, 1}, {Choice::Cancel},
-     {SplitBox + "1", OpenFileCancelled, NoFileBox, EmptyInText1, Label1Cleared, SplitFailedBox, Label1Cleared, Label1Shown},
-     "", true, "", ""},
-    {"FirstJoinWithTheDialogCancelledJoinsTheEmptyText",
-     {Command::Join}, {1, 1, 1}, {Choice::Cancel},
-     {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown},
-     "", true, "Join Files Failed", ""},
-    {"SplitOfAChosenFile",
-     {Command::Split}, {1}, {Choice::Source},
-     SplitOfSource,
-     "{F}", true, SizeReportText, "{FW}"},
-    {"CancelInTheExplanationAfterASplitKeepsItsResult",
-     {Command::Split, Command::Split}, {1, MsgBoxAnswerCancel}, {Choice::Source},
-     Concat(SplitOfSource, {SplitBox + "2"}),
-     "{F}", true, SizeReportText, "{FW}"},
-    {"SecondSplitWithTheDialogCancelledSplitsTheSameFileAgain",
-     {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Cancel},
-     Concat(SplitOfSource, {SplitBox + "1", OpenFileCancelled, NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     "{F}", true, SizeReportText, "{FW}"},
-    {"JoinWithTheDialogCancelledAfterASplitJoinsTheSplitFile",
-     {Command::Split, Command::Join}, {1, 1, 1, 1}, {Choice::Source, Choice::Cancel},
-     Concat(SplitOfSource, {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown}),
-     "{F}", true, "Join Files Failed", "{FW}"},
-    {"JoinOfTheEmptyFileAfterASplit",
-     {Command::Split, Command::Join}, {1, 1}, {Choice::Source, Choice::EmptyFile},
-     Concat(SplitOfSource, {JoinBox + "1", OpenFileChosen + "{E}\"", Label1Cleared, JoinedText, Label1Shown}),
-     "{F}", true, "The Files have been successfully joined", "{EW}"},
-    {"SecondSplitOfAnUnmappableFileSplitsTheSameFileAgain",
-     {Command::Split, Command::Split}, {1, 1, 1}, {Choice::Source, Choice::Unmappable},
-     Concat(SplitOfSource, {SplitBox + "1", OpenFileChosen + "{U}\"", NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     "{F}", true, SizeReportText, "{FW}"},
+    {.name = "CancelInTheSplitExplanationChangesNothing",
+     .commands = {Command::Split}, .boxAnswers = {Cancel}, .fileChoices = {},
+     .log = {SplitBox + "2"},
+     .text1 = "", .label1Visible = false, .label1Text = "", .dialogFileName = ""},
+    {.name = "CancelInTheJoinExplanationChangesNothing",
+     .commands = {Command::Join}, .boxAnswers = {Cancel}, .fileChoices = {},
+     .log = {JoinBox + "2"},
+     .text1 = "", .label1Visible = false, .label1Text = "", .dialogFileName = ""},
+    {.name = "FirstSplitWithTheDialogCancelledSplitsTheEmptyText",
+     .commands = {Command::Split}, .boxAnswers = {Ok, Ok, Ok}, .fileChoices = {Choice::Cancel},
+     .log = {SplitBox + "1", OpenFileCancelled, NoFileBox, EmptyInText1, Label1Cleared, SplitFailedBox, Label1Cleared,
+             Label1Shown},
+     .text1 = "", .label1Visible = true, .label1Text = "", .dialogFileName = ""},
+    {.name = "FirstJoinWithTheDialogCancelledJoinsTheEmptyText",
+     .commands = {Command::Join}, .boxAnswers = {Ok, Ok, Ok}, .fileChoices = {Choice::Cancel},
+     .log = {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown},
+     .text1 = "", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = ""},
+    {.name = "SplitOfAChosenFile",
+     .commands = {Command::Split}, .boxAnswers = {Ok}, .fileChoices = {Choice::Source},
+     .log = SplitOfSource,
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
+    {.name = "CancelInTheExplanationAfterASplitKeepsItsResult",
+     .commands = {Command::Split, Command::Split}, .boxAnswers = {Ok, Cancel}, .fileChoices = {Choice::Source},
+     .log = Concat(SplitOfSource, {SplitBox + "2"}),
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
+    {.name = "SecondSplitWithTheDialogCancelledSplitsTheSameFileAgain",
+     .commands = {Command::Split, Command::Split}, .boxAnswers = {Ok, Ok, Ok},
+     .fileChoices = {Choice::Source, Choice::Cancel},
+     .log = Concat(SplitOfSource,
+                   {SplitBox + "1", OpenFileCancelled, NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
+    {.name = "JoinWithTheDialogCancelledAfterASplitJoinsTheSplitFile",
+     .commands = {Command::Split, Command::Join}, .boxAnswers = {Ok, Ok, Ok, Ok},
+     .fileChoices = {Choice::Source, Choice::Cancel},
+     .log = Concat(SplitOfSource, {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown}),
+     .text1 = "{F}", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = "{FW}"},
+    {.name = "JoinOfTheEmptyFileAfterASplit",
+     .commands = {Command::Split, Command::Join}, .boxAnswers = {Ok, Ok},
+     .fileChoices = {Choice::Source, Choice::EmptyFile},
+     .log = Concat(SplitOfSource, {JoinBox + "1", OpenFileChosen + "{E}\"", Label1Cleared, JoinedText, Label1Shown}),
+     .text1 = "{F}", .label1Visible = true, .label1Text = "The Files have been successfully joined",
+     .dialogFileName = "{EW}"},
+    {.name = "SecondSplitOfAnUnmappableFileSplitsTheSameFileAgain",
+     .commands = {Command::Split, Command::Split}, .boxAnswers = {Ok, Ok, Ok},
+     .fileChoices = {Choice::Source, Choice::Unmappable},
+     .log = Concat(SplitOfSource, {SplitBox + "1", OpenFileChosen + "{U}\"", NoFileBox, SourceInText1, Label1Cleared,
+                                   SizeReport, Label1Shown}),
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
 };
 
 class MainWindowCommands : public testing::TestWithParam<CommandFlow> {
@@ -129,8 +138,8 @@ protected:
 TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
 {
     const CommandFlow& flow = GetParam();
-    Headless::HeadlessBackend& backend = forms.backend;
-    for (const int answer : flow.boxAnswers)
+    HeadlessUi::HeadlessBackend& backend = forms.backend;
+    for (const MsgBoxAnswer answer : flow.boxAnswers)
         backend.AnswerMessageBox(answer);
     for (const Choice choice : flow.fileChoices) {
         if (choice == Choice::Cancel)
@@ -142,7 +151,7 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
     }
     backend.ClearLog();
 
-    Headless::HeadlessWindow& main = forms.MainWindow();
+    HeadlessUi::HeadlessWindow& main = forms.MainWindow();
     for (const Command command : flow.commands)
         main.Click(command == Command::Split ? "cmdSplit" : "cmdJoin");
 
@@ -164,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(frmSplitJoin, MainWindowCommands, testing::ValuesIn(Flo
 TEST(MainWindow, OpensWithAnEmptyBoxAndAHiddenStatusLabel)
 {
     HeadlessForms forms;
-    Headless::HeadlessWindow& main = forms.MainWindow();
+    HeadlessUi::HeadlessWindow& main = forms.MainWindow();
     EXPECT_TRUE(main.Visible());
     EXPECT_EQ(main.FindTextBox("Text1").Text(), "");
     EXPECT_FALSE(main.FindLabel("Label1").Visible());
@@ -177,7 +186,7 @@ TEST(MainWindow, ExplainsEachCommandAndACancelledSelectionInItsBoxes)
 {
     HeadlessForms forms;
     for (int i = 0; i < 6; ++i)
-        forms.backend.AnswerMessageBox(MsgBoxAnswerOk);
+        forms.backend.AnswerMessageBox(Ok);
     forms.backend.CancelFileDialog();
     forms.backend.CancelFileDialog();
     forms.MainWindow().Click("cmdSplit");
@@ -188,7 +197,7 @@ TEST(MainWindow, ExplainsEachCommandAndACancelledSelectionInItsBoxes)
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(boxes[0].prompt, texts.msgSplit);
     EXPECT_EQ(boxes[1].prompt, "You did not select a file");
-    EXPECT_EQ(boxes[1].style, MsgBoxOkOnly);
+    EXPECT_EQ(boxes[1].style, MsgBoxStyle::OkOnly);
     EXPECT_EQ(boxes[1].title, "Kestrovane");
     EXPECT_EQ(boxes[3].prompt, texts.msgJoin);
     EXPECT_EQ(boxes[4].prompt, "You did not select a file");
@@ -197,17 +206,17 @@ TEST(MainWindow, ExplainsEachCommandAndACancelledSelectionInItsBoxes)
 TEST(MainWindow, OffersOneFilterEntryFromTheRootFolderEachTime)
 {
     HeadlessForms forms;
-    forms.backend.AnswerMessageBox(MsgBoxAnswerOk);
-    forms.backend.AnswerMessageBox(MsgBoxAnswerOk);
+    forms.backend.AnswerMessageBox(Ok);
+    forms.backend.AnswerMessageBox(Ok);
     forms.backend.ChooseFile(forms.SourceHostPath());
     forms.backend.CancelFileDialog();
     forms.MainWindow().Click("cmdSplit");
-    forms.backend.AnswerMessageBox(MsgBoxAnswerOk);  // "You did not select a file"
+    forms.backend.AnswerMessageBox(Ok);  // "You did not select a file"
     forms.MainWindow().Click("cmdSplit");
 
     const auto& dialogs = forms.backend.FileDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
-    for (const Headless::FileDialogRecord& dialog : dialogs) {
+    for (const HeadlessUi::FileDialogRecord& dialog : dialogs) {
         EXPECT_EQ(dialog.request.hostInitialFolder, HostRoot);
         ASSERT_EQ(dialog.request.filter.size(), 1u);
         EXPECT_EQ(dialog.request.filter[0].description, "All Files *.*");

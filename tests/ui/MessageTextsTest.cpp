@@ -1,16 +1,13 @@
-// The three fixed texts: their lines, lengths and line breaks.
+// The three fixed texts, each against its whole text written out: every word, space and
+// misspelling, and CR LF between lines with none at the end.
 #include "clsMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A line whose length is ours to choose: the contact address and the signature name.
-constexpr std::size_t OurLength = std::numeric_limits<std::size_t>::max();
 
 std::vector<std::string> LinesOf(const std::string& text)
 {
@@ -27,8 +24,7 @@ std::vector<std::string> LinesOf(const std::string& text)
 struct TextCase {
     const char* member;
     std::string clsMessage::*text;
-    std::size_t length;  // OurLength when a line of it is ours
-    std::vector<std::size_t> lineLengths;
+    const char* expected;
 };
 
 void PrintTo(const TextCase& row, std::ostream* out)
@@ -36,45 +32,55 @@ void PrintTo(const TextCase& row, std::ostream* out)
     *out << row.member;
 }
 
-
 class MessageTexts : public testing::TestWithParam<TextCase> {};
 
-TEST_P(MessageTexts, HaveTheirLinesWithCrLfBetweenAndNoneAtTheEnd)
+TEST_P(MessageTexts, AreTheirTextToTheLetter)
 {
-    const TextCase& expected = GetParam();
-    const std::string text = clsMessage().*expected.text;
-    if (expected.length != OurLength) {
-        EXPECT_EQ(text.size(), expected.length);
-    }
-    EXPECT_NE(text.substr(text.size() - 2), "\r\n");
-    // No CR or LF stands alone.
-    std::string withoutBreaks = text;
-    for (std::size_t at = withoutBreaks.find("\r\n"); at != std::string::npos; at = withoutBreaks.find("\r\n"))
-        withoutBreaks.erase(at, 2);
-    EXPECT_EQ(withoutBreaks.find_first_of("\r\n"), std::string::npos);
-
-    const std::vector<std::string> lines = LinesOf(text);
-    ASSERT_EQ(lines.size(), expected.lineLengths.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (expected.lineLengths[i] != OurLength) {
-            EXPECT_EQ(lines[i].size(), expected.lineLengths[i]) << "line " << i + 1 << ": \"" << lines[i] << "\"";
-        }
-    }
+    const TextCase& row = GetParam();
+    EXPECT_EQ(clsMessage().*row.text, row.expected);
 }
 
-// Line lengths as the windows' texts fix them. Lines 22 and 24 of the instructions hold our
-// contact address and signature name; their fixed parts are checked below.
 INSTANTIATE_TEST_SUITE_P(
     clsMessage, MessageTexts,
-    testing::Values(TextCase{"msgJoin", &clsMessage::msgJoin, 152, {37, 49, 62}},
-                    TextCase{"msgSplit", &clsMessage::msgSplit, 234, {43, 57, 49, 49, 28}},
-                    TextCase{"msgInstructions",
-                             &clsMessage::msgInstructions,
-                             OurLength,
-                             {50, 70, 70, 71, 52, 1, 73, 76, 79, 80, 83, 79, 83, 85, 9, 0, 84, 77, 82, 89, 56,
-                              OurLength, 0, OurLength}}),
+    testing::Values(
+        TextCase{"msgJoin", &clsMessage::msgJoin,
+                 "Choose the File with NO!! disk Number\r\n"
+                 "in the directory where the split files are stored\r\n"
+                 "This is the empty file in which the Split files will be Joined"},
+        TextCase{"msgSplit", &clsMessage::msgSplit,
+                 "Select any file and Vellacore will split it\r\n"
+                 "into 1.44MB files that can be copied to floppy disks and \r\n"
+                 "then rejoined when transfured to another machine.\r\n"
+                 "The split files will be copied to your desktop in\r\n"
+                 "the folder named Kestrovane1"},
+        TextCase{"msgInstructions", &clsMessage::msgInstructions,
+                 "   The Vellacore utility was created to enable the\r\n"
+                 "user to split any type of file into multiple segments that will fit on\r\n"
+                 "the standard 1.44MB floppy diskette. These files can then be copied to\r\n"
+                 "individual diskettes and transported to another machine and reassembled\r\n"
+                 "in order to create a duplicate of the original file.\r\n"
+                 " \r\n"
+                 "   To split a file simply press the Split button and navigate to the file\r\n"
+                 "of your choice. Click on the file and the Vellacore will split the file into\r\n"
+                 "the required number of segments and copy them to a directory called Kestrovane1\r\n"
+                 "that is created on your desktop.  The files will be named with the original file\r\n"
+                 "name and extension appended with the extension Disk1,Disk2 etcetera.  An empty file\r\n"
+                 "with the original file name will also be created and will be used in the rejoin\r\n"
+                 "procedure.  Copy each of the these files to an individual floppy diskette including\r\n"
+                 "the empty file (The one without the disk extension) which can be copied to any of the\r\n"
+                 "diskettes\r\n"
+                 "\r\n"
+                 "   To rejoin the files install a copy of the Vellacore on the machine where you want\r\n"
+                 "to join the files.  Copy each file including the empty file to a directory of\r\n"
+                 "your choice.  Click on the Join button and navegate to the directory that contains\r\n"
+                 "the split files.  Click on the empty file and your files will joined using the empty file\r\n"
+                 "as a container. I hope that this utility comes in handy.\r\n"
+                 "Comments can be sent to  kestrovane@example.org\r\n"
+                 "\r\n"
+                 "      THE KESTROVANE TEAM"}),
     [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.member); });
 
+// What the texts keep on purpose, one property at a time, so that a failure names what was lost.
 TEST(MessageTexts, KeepTheirSpacesAndWording)
 {
     const clsMessage message;
@@ -113,15 +119,6 @@ TEST(MessageTexts, EndWithAContactLineAndASignatureInCapitals)
     EXPECT_NE(signature[6], ' ');
     for (const char c : signature)
         EXPECT_FALSE(c >= 'a' && c <= 'z') << signature;
-}
-
-TEST(MessageTexts, AreEqualInEveryInstance)
-{
-    const clsMessage first;
-    const clsMessage second;
-    EXPECT_EQ(first.msgJoin, second.msgJoin);
-    EXPECT_EQ(first.msgSplit, second.msgSplit);
-    EXPECT_EQ(first.msgInstructions, second.msgInstructions);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ protected:
     }
 
     TempDesktop desktop;
-    QtBackend::QtToolkit toolkit;
-    Forms forms{toolkit};
+    QtUi::QtBackend backend;
+    Forms forms{backend};
     QWidget* main = nullptr;
     QWidget* window = nullptr;
 };
@@ -137,7 +137,7 @@ TEST_F(QtInstructionsWindow, ABoxWhileItIsOpenBelongsToItAndOpensCentredOverIt)
         box.button(QMessageBox::Ok)->click();
         answered = true;
     });
-    EXPECT_EQ(toolkit.MsgBox("A box", MsgBoxOkOnly, ""), MsgBoxAnswerOk);
+    EXPECT_EQ(backend.MsgBox("A box", MsgBoxStyle::OkOnly, ""), MsgBoxAnswer::Ok);
     EXPECT_TRUE(answered);
 }
 

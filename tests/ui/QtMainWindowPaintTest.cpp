@@ -18,8 +18,8 @@ const QColor Background = PixelChecks::MainWindowBackground;
 TEST(QtMainWindowBackground, ShowsTilesWithTheYellowBetweenThem)
 {
     TempDesktop desktop;
-    QtBackend::QtToolkit toolkit;
-    Forms forms(toolkit);
+    QtUi::QtBackend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     QWidget* window = QtTestSupport::TopLevel("frmSplitJoin");
     ASSERT_NE(window, nullptr);

@@ -38,8 +38,8 @@ protected:
     }
 
     TempDesktop desktop;
-    QtBackend::QtToolkit toolkit;
-    Forms forms{toolkit};
+    QtUi::QtBackend backend;
+    Forms forms{backend};
     QWidget* window = nullptr;
 };
 
@@ -169,7 +169,7 @@ TEST_F(QtMainWindow, AltEMovesTheFocusToSplitWithoutPressingIt)
     EXPECT_EQ(watch.Seen(), std::vector<QString>{}) << "the access key ran a command";
     EXPECT_EQ(window->focusWidget(), Child<QWidget>(window, "cmdSplit"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(toolkit.Ended());
+    EXPECT_FALSE(backend.Ended());
     EXPECT_TRUE(Child<QLabel>(window, "Label1")->isHidden());
 }
 
@@ -206,7 +206,7 @@ TEST_P(QtMainWindowKeys, PressTheFocusedButtonOnly)
     QTest::qWait(CommandWaitMilliseconds);
     EXPECT_EQ(watch.Seen(), row.boxes);
     EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "");
-    EXPECT_FALSE(toolkit.Ended());
+    EXPECT_FALSE(backend.Ended());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,7 +302,7 @@ TEST_F(QtMainWindow, ClickOnExitEndsTheEventLoop)
     QTimer::singleShot(0, [exit] { QTest::mouseClick(exit, Qt::LeftButton); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // only if the click did not end it
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_TRUE(backend.Ended());
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -328,13 +328,13 @@ TEST_F(QtMainWindow, CancelInTheSplitExplanationEndsTheCommand)
 
 struct BoxStyle {
     const char* name;
-    int style;
+    MsgBoxStyle style;
     const char* title;
     const char* shownTitle;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton press;
-    int answer;
+    MsgBoxAnswer answer;
 };
 
 void PrintTo(const BoxStyle& row, std::ostream* out)
@@ -345,7 +345,7 @@ void PrintTo(const BoxStyle& row, std::ostream* out)
 
 class QtMessageBoxes : public testing::TestWithParam<BoxStyle> {
 protected:
-    QtBackend::QtToolkit toolkit;
+    QtUi::QtBackend backend;
 };
 
 TEST_P(QtMessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
@@ -358,31 +358,33 @@ TEST_P(QtMessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
         EXPECT_EQ(box.standardButtons(), expected.buttons);
         box.button(expected.press)->click();
     });
-    EXPECT_EQ(toolkit.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
+    EXPECT_EQ(backend.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QtToolkit, QtMessageBoxes,
-    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", QMessageBox::NoIcon, QMessageBox::Ok,
-                             QMessageBox::Ok, 1},
-                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", QMessageBox::Warning, QMessageBox::Ok,
-                             QMessageBox::Ok, 1},
-                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", QMessageBox::Information,
-                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
-                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", QMessageBox::Information,
-                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2}),
+    QtBackend, QtMessageBoxes,
+    testing::Values(BoxStyle{"Style0Untitled", MsgBoxStyle::OkOnly, "", "Kestrovane", QMessageBox::NoIcon,
+                             QMessageBox::Ok, QMessageBox::Ok, MsgBoxAnswer::Ok},
+                    BoxStyle{"Style48", MsgBoxStyle::Exclamation, "Split Failed", "Split Failed",
+                             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MsgBoxAnswer::Ok},
+                    BoxStyle{"Style65AnsweredOk", MsgBoxStyle::OkCancelInformation, "Join", "Join",
+                             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                             MsgBoxAnswer::Ok},
+                    BoxStyle{"Style65AnsweredCancel", MsgBoxStyle::OkCancelInformation, "Join", "Join",
+                             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                             MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
 TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
 {
-    QtBackend::QtToolkit toolkit;
-    std::unique_ptr<Toolkit::Window> window = toolkit.CreateWindow(frmSplitJoinLayout::Window());
+    QtUi::QtBackend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
     Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
     const std::string first = "The length of the selected file is 10 bytes";
     label.SetText(first + "\r\n This will require 1 floppy Disk");
     label.SetVisible(true);
 
-    const auto* widget = Child<QLabel>(static_cast<QtBackend::QtWindow&>(*window).Widget(), "Label1");
+    const auto* widget = Child<QLabel>(static_cast<QtUi::QtWindow&>(*window).Widget(), "Label1");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->pos(), QPoint(186, 96));
     const QFontMetrics metrics(widget->font());
@@ -395,8 +397,8 @@ TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
 // logical dots per inch (the test list runs it once at each).
 TEST(QtScreenResolution, TurnsTwipsIntoPixels)
 {
-    QtBackend::QtToolkit toolkit;
-    Forms forms(toolkit);
+    QtUi::QtBackend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     QWidget* window = QtTestSupport::TopLevel("frmSplitJoin");
     ASSERT_NE(window, nullptr);

@@ -3,8 +3,8 @@
 // the whole run; frmInstructions exists only while it is open, and each opening makes it anew.
 //
 // Map of the layer: the forms (this folder) are written once on the toolkit interfaces of
-// ui/toolkit/; a backend (ui/qt/, ui/headless/) implements those. The forms call the engine
-// (ModKestrovane) with the status label Label1 and the backend's message box.
+// ui/toolkit/; a backend (ui/qt/, ui/win32/, ui/headless/) implements those. The forms call the
+// engine (ModKestrovane) with the status label Label1 and the backend's message box.
 
 #include <memory>
 

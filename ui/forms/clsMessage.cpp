@@ -28,6 +28,7 @@ clsMessage::clsMessage()
       msgSplit(JoinLines({
           "Select any file and Vellacore will split it",
           "into 1.44MB files that can be copied to floppy disks and ",
+          // "transfured" is the text's own spelling: keep it.
           "then rejoined when transfured to another machine.",
           "The split files will be copied to your desktop in",
           "the folder named Kestrovane1",
@@ -51,6 +52,7 @@ clsMessage::clsMessage()
           "",
           "   To rejoin the files install a copy of the Vellacore on the machine where you want",
           "to join the files.  Copy each file including the empty file to a directory of",
+          // "navegate" is the text's own spelling: keep it.
           "your choice.  Click on the Join button and navegate to the directory that contains",
           "the split files.  Click on the empty file and your files will joined using the empty file",
           "as a container. I hope that this utility comes in handy.",

@@ -8,6 +8,7 @@ WindowSettings Window()
 {
     WindowSettings settings;
     settings.name = "frmInstructions";
+    // "SPLITER " with one T and a trailing space is the caption's own spelling: keep it.
     settings.caption = "Instructions for ZELDORAN FILE SPLITER ";
     settings.controlBox = false;
     settings.clientArea = Placement{660, 1125, 8460, 4800};
@@ -22,7 +23,7 @@ TextBoxSettings Text1()
     settings.multiLine = true;
     settings.scrollBars = true;
     settings.locked = true;
-    settings.foreColour = Colour::System(SystemColourActiveTitleBar);
+    settings.foreColour = Colour::System(SystemColour::ActiveTitleBar);
     return settings;
 }
 

@@ -39,7 +39,7 @@ const clsMessage& frmSplitJoin::Messages()
 
 void frmSplitJoin::SplitCommand()
 {
-    if (m_backend.MsgBox(Messages().msgSplit, MsgBoxOkCancelInformation, "Splitter Instructions") == MsgBoxAnswerCancel)
+    if (m_backend.MsgBox(Messages().msgSplit, MsgBoxStyle::OkCancelInformation, "Splitter Instructions") == MsgBoxAnswer::Cancel)
         return;
     SelectFile();
     // The box shows the path as the user picked it; the engine gets its Windows form.
@@ -50,7 +50,8 @@ void frmSplitJoin::SplitCommand()
 
 void frmSplitJoin::JoinCommand()
 {
-    if (m_backend.MsgBox(Messages().msgJoin, MsgBoxOkCancelInformation, "Instruction to Join the files") == MsgBoxAnswerCancel)
+    if (m_backend.MsgBox(Messages().msgJoin, MsgBoxStyle::OkCancelInformation, "Instruction to Join the files") ==
+        MsgBoxAnswer::Cancel)
         return;
     SelectFile();
     // The selected-file box keeps what the last split put there.
@@ -68,7 +69,7 @@ void frmSplitJoin::SelectFile()
     } catch (const std::runtime_error&) {
         // A cancel, or a folder or file the file layer cannot map. The command goes on with
         // the file name the dialog still holds.
-        m_backend.MsgBox("You did not select a file", MsgBoxOkOnly, "");
+        m_backend.MsgBox("You did not select a file", MsgBoxStyle::OkOnly, "");
     }
 }
 

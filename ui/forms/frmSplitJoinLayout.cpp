@@ -18,7 +18,7 @@ LabelSettings BlueLabel(std::string name, Placement placement, std::string capti
     settings.caption = std::move(caption);
     settings.font = std::move(font);
     settings.backColour = LabelBlue;
-    settings.foreColour = Colour::System(SystemColourActiveTitleBarText);
+    settings.foreColour = Colour::System(SystemColour::ActiveTitleBarText);
     settings.singleBorder = true;
     settings.centred = true;
     return settings;

@@ -4,7 +4,34 @@
 
 #include "HeadlessWindow.h"
 
-namespace Headless {
+namespace HeadlessUi {
+
+namespace {
+
+bool HasButton(MsgBoxStyle style, MsgBoxAnswer answer)
+{
+    switch (style) {
+    case MsgBoxStyle::OkOnly:
+    case MsgBoxStyle::Exclamation:
+        return answer == MsgBoxAnswer::Ok;
+    case MsgBoxStyle::OkCancelInformation:
+        return answer == MsgBoxAnswer::Ok || answer == MsgBoxAnswer::Cancel;
+    }
+    return false;
+}
+
+// The numbers ReportTargets.h documents, which the log shows.
+std::string Number(MsgBoxStyle style)
+{
+    return std::to_string(static_cast<int>(style));
+}
+
+std::string Number(MsgBoxAnswer answer)
+{
+    return std::to_string(static_cast<int>(answer));
+}
+
+}  // namespace
 
 std::string Quoted(const std::string& text)
 {
@@ -28,7 +55,7 @@ HeadlessBackend::~HeadlessBackend()
     RunPendingTasks();
 }
 
-void HeadlessBackend::AnswerMessageBox(int answer)
+void HeadlessBackend::AnswerMessageBox(MsgBoxAnswer answer)
 {
     m_messageBoxAnswers.push_back(answer);
 }
@@ -94,19 +121,17 @@ std::optional<std::string> HeadlessBackend::ChooseFileToOpen(const Toolkit::Open
     return answer;
 }
 
-int HeadlessBackend::MsgBox(const std::string& prompt, int style, const std::string& title)
+MsgBoxAnswer HeadlessBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
     const std::string shownTitle = title.empty() ? ApplicationTitle : title;
     if (m_messageBoxAnswers.empty())
         throw HeadlessScriptError("The script has no answer for the message box " + Quoted(shownTitle) + ": " +
                                   Quoted(prompt));
-    const int answer = m_messageBoxAnswers.front();
+    const MsgBoxAnswer answer = m_messageBoxAnswers.front();
     m_messageBoxAnswers.pop_front();
-    const bool okCancel = style == MsgBoxOkCancelInformation;
-    if (answer != MsgBoxAnswerOk && !(okCancel && answer == MsgBoxAnswerCancel))
-        throw HeadlessScriptError("A box of style " + std::to_string(style) + " has no button for answer " +
-                                  std::to_string(answer));
-    Record("MsgBox " + std::to_string(style) + " " + Quoted(shownTitle) + " -> " + std::to_string(answer));
+    if (!HasButton(style, answer))
+        throw HeadlessScriptError("A box of style " + Number(style) + " has no button for answer " + Number(answer));
+    Record("MsgBox " + Number(style) + " " + Quoted(shownTitle) + " -> " + Number(answer));
     m_messageBoxes.push_back(MessageBoxRecord{prompt, style, shownTitle, answer});
     return answer;
 }
@@ -142,4 +167,4 @@ void HeadlessBackend::RunPendingTasks()
     }
 }
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -6,11 +6,12 @@
 //   [X] windows: caption and settings kept, show / hide / unload, visibility
 //   [X] buttons, labels, text boxes, the picture control: texts, visibility, places in twips
 //   [X] Click (HeadlessWindow::Click), Paint (HeadlessWindow::Paint), close requests
-//   [X] message box styles 0, 48, 65, answered from the script; an untitled box bears "Kestrovane"
+//   [X] message box styles 0, 48, 65, answered from the script with a button the box has; an
+//       untitled box bears "Kestrovane"
 //   [X] the open-file dialog, answered from the script with a host path or a cancel
 //   [X] End: every window hidden, no further event
-//   [X] drawing: pen style, drawing mode, pen width, scale mode and vertical scale, lines,
-//       boxes and pictures, recorded with the drawing state of the moment
+//   [X] drawing: pen style, drawing mode, pen width, scale mode and vertical scale, boxes and
+//       pictures, recorded with the drawing state of the moment
 //   [X] the screen's width and the window's outer size (a frame of a size the test sets)
 //   [ ] pixels: nothing is rasterised
 //   [ ] fonts and auto-size: a label keeps its placed size whatever its text
@@ -28,8 +29,9 @@
 #include <vector>
 
 #include "Backend.h"
+#include "ScreenUnits.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 class HeadlessWindow;
 
@@ -41,9 +43,9 @@ public:
 
 struct MessageBoxRecord {
     std::string prompt;
-    int style = 0;
+    MsgBoxStyle style = MsgBoxStyle::OkOnly;
     std::string title;  // as shown: an empty title becomes ApplicationTitle
-    int answer = 0;
+    MsgBoxAnswer answer = MsgBoxAnswer::Ok;
 };
 
 struct FileDialogRecord {
@@ -59,7 +61,7 @@ public:
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     // The script.
-    void AnswerMessageBox(int answer);
+    void AnswerMessageBox(MsgBoxAnswer answer);
     void ChooseFile(std::string hostPath);
     void CancelFileDialog();
     bool ScriptUsedUp() const { return m_messageBoxAnswers.empty() && m_fileChoices.empty(); }
@@ -70,7 +72,8 @@ public:
     void SetFrame(Toolkit::Twips extraWidth, Toolkit::Twips extraHeight);
 
     // What happened, in order: one line per message box, dialog, text and visibility change,
-    // show, hide, unload and End, e.g. `MsgBox 65 "Splitter Instructions" -> 2`.
+    // show, hide, unload and End, e.g. `MsgBox 65 "Splitter Instructions" -> 2`: a box's style
+    // and answer by the numbers ReportTargets.h documents.
     const std::vector<std::string>& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_messageBoxes; }
@@ -87,20 +90,22 @@ public:
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
     void AfterEvent(std::function<void()> task) override;
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // For the windows and controls of this backend.
     void Record(std::string line) { m_log.push_back(std::move(line)); }
     void RunEvent(const std::function<void()>& handler);
     void Unregister(const HeadlessWindow& window);
     int ScreenWidthPixels() const { return m_screenWidthPixels; }
+    // The headless screen has 96 dots per inch: 15 twips a pixel.
+    const Toolkit::ScreenUnits& Units() const { return m_units; }
     Toolkit::Twips FrameWidth() const { return m_frameWidth; }
     Toolkit::Twips FrameHeight() const { return m_frameHeight; }
 
 private:
     void RunPendingTasks();
 
-    std::deque<int> m_messageBoxAnswers;
+    std::deque<MsgBoxAnswer> m_messageBoxAnswers;
     std::deque<std::optional<std::string>> m_fileChoices;
     std::vector<std::string> m_log;
     std::vector<MessageBoxRecord> m_messageBoxes;
@@ -108,6 +113,7 @@ private:
     std::vector<HeadlessWindow*> m_loadedWindows;
     std::vector<std::function<void()>> m_pendingTasks;
     bool m_ended = false;
+    Toolkit::ScreenUnits m_units;
     int m_screenWidthPixels = 1024;
     Toolkit::Twips m_frameWidth = 0;
     Toolkit::Twips m_frameHeight = 0;
@@ -116,4 +122,4 @@ private:
 // How the log writes a text: in double quotes, with CR and LF spelled out.
 std::string Quoted(const std::string& text);
 
-}  // namespace Headless
+}  // namespace HeadlessUi

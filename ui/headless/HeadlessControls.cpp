@@ -2,7 +2,7 @@
 
 #include "HeadlessBackend.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 template <class Interface>
 HeadlessControl<Interface>::HeadlessControl(HeadlessBackend& backend, std::string windowName, std::string name,
@@ -71,4 +71,4 @@ HeadlessPictureBox::HeadlessPictureBox(HeadlessBackend& backend, const std::stri
 {
 }
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -7,7 +7,7 @@
 
 #include "Controls.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 class HeadlessBackend;
 
@@ -90,4 +90,4 @@ private:
     Toolkit::PictureBoxSettings m_settings;
 };
 
-}  // namespace Headless
+}  // namespace HeadlessUi

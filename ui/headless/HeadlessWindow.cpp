@@ -2,15 +2,9 @@
 
 #include "HeadlessBackend.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 using namespace Toolkit;
-
-namespace {
-
-constexpr double TwipsPerPixel = 15;  // the headless screen has 96 dots per inch
-
-}  // namespace
 
 HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, WindowSettings settings)
     : m_backend(backend), m_settings(std::move(settings))
@@ -149,25 +143,20 @@ Twips HeadlessWindow::OuterHeight() const
 
 Twips HeadlessWindow::ScreenWidth() const
 {
-    return static_cast<Twips>(m_backend.ScreenWidthPixels() * TwipsPerPixel);
+    return m_backend.Units().TwipsX(m_backend.ScreenWidthPixels());
 }
 
 ClientMetrics HeadlessWindow::Client() const
 {
-    return ClientMetrics{static_cast<int>(m_settings.clientArea.width / TwipsPerPixel),
-                         static_cast<int>(m_settings.clientArea.height / TwipsPerPixel), TwipsPerPixel, TwipsPerPixel};
+    const ScreenUnits& units = m_backend.Units();
+    return ClientMetrics{units.PixelsX(m_settings.clientArea.width), units.PixelsY(m_settings.clientArea.height),
+                         units.twipsPerPixelX, units.twipsPerPixelY};
 }
 
 void HeadlessWindow::RequirePainting() const
 {
     if (!m_painting)
         throw HeadlessScriptError(m_settings.name + " was drawn on outside its paint handler");
-}
-
-void HeadlessWindow::DrawLine(Point from, Point to, Colour colour)
-{
-    RequirePainting();
-    m_drawn.push_back(DrawOperation{DrawOperation::Kind::Line, from, to, colour, PictureId::Tile, Drawing()});
 }
 
 void HeadlessWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
@@ -182,4 +171,4 @@ void HeadlessWindow::DrawPicture(PictureId picture, Point topLeft)
     m_drawn.push_back(DrawOperation{DrawOperation::Kind::Picture, topLeft, topLeft, Colour::Rgb(0, 0, 0), picture, Drawing()});
 }
 
-}  // namespace Headless
+}  // namespace HeadlessUi

@@ -10,15 +10,15 @@
 #include "HeadlessControls.h"
 #include "Window.h"
 
-namespace Headless {
+namespace HeadlessUi {
 
 class HeadlessBackend;
 
 struct DrawOperation {
-    enum class Kind { Line, Box, Picture };
-    Kind kind = Kind::Line;
-    Toolkit::Point from;  // a picture's top-left corner
-    Toolkit::Point to;
+    enum class Kind { Box, Picture };
+    Kind kind = Kind::Box;
+    Toolkit::Point from;  // a box's corner; a picture's top-left corner
+    Toolkit::Point to;    // the box's opposite corner
     Toolkit::Colour colour = Toolkit::Colour::Rgb(0, 0, 0);
     Toolkit::PictureId picture = Toolkit::PictureId::Tile;
     Toolkit::DrawingState state;  // as it was when the operation ran
@@ -64,7 +64,6 @@ public:
     Toolkit::Twips OuterWidth() const override;
     Toolkit::Twips OuterHeight() const override;
     Toolkit::Twips ScreenWidth() const override;
-    void DrawLine(Toolkit::Point from, Toolkit::Point to, Toolkit::Colour colour) override;
     void DrawBox(Toolkit::Point corner, Toolkit::Point oppositeCorner, Toolkit::Colour colour) override;
     void DrawPicture(Toolkit::PictureId picture, Toolkit::Point topLeft) override;
 
@@ -87,4 +86,4 @@ private:
     bool m_painting = false;
 };
 
-}  // namespace Headless
+}  // namespace HeadlessUi

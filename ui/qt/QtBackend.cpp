@@ -8,36 +8,7 @@
 #include "KestrovaneResources.h"
 #include "QtWindow.h"
 
-namespace QtBackend {
-
-namespace {
-
-// A style number is a button set plus an icon.
-constexpr int ButtonSetMask = 0x0f;
-constexpr int IconMask = 0x70;
-constexpr int ButtonsOkCancel = 1;
-constexpr int IconCritical = 16;
-constexpr int IconQuestion = 32;
-constexpr int IconExclamation = 48;
-constexpr int IconInformation = 64;
-
-QMessageBox::Icon IconOf(int style)
-{
-    switch (style & IconMask) {
-    case IconCritical:
-        return QMessageBox::Critical;
-    case IconQuestion:
-        return QMessageBox::Question;
-    case IconExclamation:
-        return QMessageBox::Warning;
-    case IconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-}  // namespace
+namespace QtUi {
 
 QString PicturePath(Toolkit::PictureId picture)
 {
@@ -50,25 +21,25 @@ QString PicturePath(Toolkit::PictureId picture)
     return {};
 }
 
-QtToolkit::QtToolkit()
-    : m_units(QtBackendLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
+QtBackend::QtBackend()
+    : m_units(QtLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
 {
 }
 
 // Windows unloaded during the last event may still wait to be destroyed.
-QtToolkit::~QtToolkit()
+QtBackend::~QtBackend()
 {
     RunPendingTasks();
 }
 
-std::unique_ptr<Toolkit::Window> QtToolkit::CreateWindow(const Toolkit::WindowSettings& settings)
+std::unique_ptr<Toolkit::Window> QtBackend::CreateWindow(const Toolkit::WindowSettings& settings)
 {
     return std::make_unique<QtWindow>(*this, settings);
 }
 
 // Not simply the active window: once a dialog has closed, no window may be active for a while,
 // and a box without a parent opens in the middle of the screen.
-QWidget* QtToolkit::OpenWindow()
+QWidget* QtBackend::OpenWindow()
 {
     QWidget* shown = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -82,21 +53,21 @@ QWidget* QtToolkit::OpenWindow()
     return shown;
 }
 
-int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
+    const QtLook::MessageBoxLook look = QtLook::LookOf(style);
     QMessageBox box(OpenWindow());
-    box.setWindowTitle(QtBackendLook::DisplayText(title.empty() ? ApplicationTitle : title));
+    box.setWindowTitle(QtLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QtBackendLook::DisplayText(prompt));
-    box.setIcon(IconOf(style));
-    const bool okCancel = (style & ButtonSetMask) == ButtonsOkCancel;
-    box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    box.setText(QtLook::DisplayText(prompt));
+    box.setIcon(look.icon);
+    box.setStandardButtons(look.buttons);
     box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+    box.setEscapeButton(look.escapeButton);
+    return QtLook::AnswerOf(box.exec());
 }
 
-std::optional<std::string> QtToolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
+std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
 {
     QStringList filters;
     for (const Toolkit::FileFilterEntry& entry : request.filter) {
@@ -114,7 +85,7 @@ std::optional<std::string> QtToolkit::ChooseFileToOpen(const Toolkit::OpenFileRe
     return chosen.toLocal8Bit().toStdString();
 }
 
-void QtToolkit::End()
+void QtBackend::End()
 {
     m_ended = true;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -122,13 +93,13 @@ void QtToolkit::End()
     QCoreApplication::exit(0);
 }
 
-void QtToolkit::AfterEvent(std::function<void()> task)
+void QtBackend::AfterEvent(std::function<void()> task)
 {
     m_pendingTasks.push_back(std::move(task));
     QMetaObject::invokeMethod(m_taskReceiver.get(), [this] { RunPendingTasks(); }, Qt::QueuedConnection);
 }
 
-void QtToolkit::RunPendingTasks()
+void QtBackend::RunPendingTasks()
 {
     while (!m_pendingTasks.empty()) {
         std::function<void()> task = std::move(m_pendingTasks.front());
@@ -137,13 +108,13 @@ void QtToolkit::RunPendingTasks()
     }
 }
 
-void QtToolkit::Dispatch(const std::function<void()>& handler)
+void QtBackend::Dispatch(const std::function<void()>& handler)
 {
     if (!m_ended && handler)
         handler();
 }
 
-const QPixmap& QtToolkit::Picture(Toolkit::PictureId picture)
+const QPixmap& QtBackend::Picture(Toolkit::PictureId picture)
 {
     auto found = m_pictures.find(picture);
     if (found == m_pictures.end())
@@ -151,4 +122,4 @@ const QPixmap& QtToolkit::Picture(Toolkit::PictureId picture)
     return found->second;
 }
 
-}  // namespace QtBackend
+}  // namespace QtUi

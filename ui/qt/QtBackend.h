@@ -10,14 +10,14 @@
 //   [X] labels: border, colours, centred lines, auto-size, access keys that move the focus on
 //   [X] text boxes: one line or several, both scroll bars without wrapping, locked, text colour
 //   [X] the picture control (never shown), and the window icon, from kestrovane_resources
-//   [X] message box styles 0, 48, 65 (QMessageBox), answers 1 and 2; untitled boxes bear "Kestrovane"
+//   [X] message box styles 0, 48, 65 (QMessageBox), answers OK and Cancel; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
 //   [X] boxes and the dialog modal to, and centred over, the program's window that is open
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] drawing: pen style solid and inside-solid, copy mode, pen width, twip, pixel and user
-//       scales, lines, boxes and pictures at their own size (QPainter)
+//       scales, boxes and pictures at their own size (QPainter)
 //   [X] twips through the primary screen's logical resolution
-//   [ ] system colours other than the active title bar (2) and its text (9)
+//   [X] the system colours of the active title bar and its text, from the palette
 //   [ ] drawing outside a paint event
 //
 // The QApplication sets the C locale from the environment, so the engine formats numbers with
@@ -35,26 +35,26 @@
 
 class QWidget;
 
-namespace QtBackend {
+namespace QtUi {
 
-class QtToolkit final : public Toolkit::Backend {
+class QtBackend final : public Toolkit::Backend {
 public:
-    QtToolkit();
-    ~QtToolkit() override;
-    QtToolkit(const QtToolkit&) = delete;
-    QtToolkit& operator=(const QtToolkit&) = delete;
+    QtBackend();
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
 
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
     void AfterEvent(std::function<void()> task) override;
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // For the windows and controls of this backend.
     // Runs an event's handler unless the program has ended.
     void Dispatch(const std::function<void()>& handler);
     const QPixmap& Picture(Toolkit::PictureId picture);
-    const QtBackendLook::ScreenUnits& Units() const { return m_units; }
+    const QtLook::ScreenUnits& Units() const { return m_units; }
     bool Ended() const { return m_ended; }
 
 private:
@@ -62,10 +62,10 @@ private:
     // The program's window that is shown, for a box or the dialog to belong to; null if none.
     static QWidget* OpenWindow();
 
-    QtBackendLook::ScreenUnits m_units;
+    QtLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
     std::vector<std::function<void()>> m_pendingTasks;
-    // The receiver of the queued call that runs the pending tasks; it goes with the toolkit.
+    // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
     bool m_ended = false;
 };
@@ -73,4 +73,4 @@ private:
 // The icon file of a picture, as a Qt resource path.
 QString PicturePath(Toolkit::PictureId picture);
 
-}  // namespace QtBackend
+}  // namespace QtUi

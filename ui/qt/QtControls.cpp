@@ -8,16 +8,16 @@
 #include "QtBackend.h"
 #include "QtLook.h"
 
-namespace QtBackend {
+namespace QtUi {
 
 using namespace Toolkit;
-using QtBackendLook::DisplayText;
+using QtLook::DisplayText;
 
 namespace {
 
-void Place(QWidget& widget, const QtToolkit& toolkit, const Placement& placement)
+void Place(QWidget& widget, const QtBackend& backend, const Placement& placement)
 {
-    const QtBackendLook::ScreenUnits& units = toolkit.Units();
+    const QtLook::ScreenUnits& units = backend.Units();
     widget.setGeometry(units.PixelsX(placement.left), units.PixelsY(placement.top), units.PixelsX(placement.width),
                        units.PixelsY(placement.height));
 }
@@ -25,7 +25,7 @@ void Place(QWidget& widget, const QtToolkit& toolkit, const Placement& placement
 void SetColour(QWidget& widget, QPalette::ColorRole role, const Colour& colour)
 {
     QPalette palette = widget.palette();
-    palette.setColor(role, QtBackendLook::ColourOf(colour, palette));
+    palette.setColor(role, QtLook::ColourOf(colour, palette));
     widget.setPalette(palette);
 }
 
@@ -68,23 +68,23 @@ void FocusPressedButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-QtButton::QtButton(QtToolkit& toolkit, QWidget* parent, const ButtonSettings& settings)
-    : QtWidgetControl(toolkit, settings.name), m_button(new FocusPressedButton(parent))
+QtButton::QtButton(QtBackend& backend, QWidget* parent, const ButtonSettings& settings)
+    : QtWidgetControl(backend, settings.name), m_button(new FocusPressedButton(parent))
 {
     Shows(m_button);
     m_button->setObjectName(QString::fromStdString(settings.name));
     m_button->setText(DisplayText(settings.caption));
-    Place(*m_button, toolkit, settings.placement);
+    Place(*m_button, backend, settings.placement);
     if (settings.font)
-        m_button->setFont(QtBackendLook::QtFont(*settings.font));
+        m_button->setFont(QtLook::QtFont(*settings.font));
     // Neither Enter nor Esc presses a button that does not have the focus.
     m_button->setAutoDefault(false);
     m_button->setDefault(false);
-    QObject::connect(m_button, &QPushButton::clicked, [this] { m_toolkit.Dispatch(m_click); });
+    QObject::connect(m_button, &QPushButton::clicked, [this] { m_backend.Dispatch(m_click); });
 }
 
-QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& settings)
-    : QtWidgetControl(toolkit, settings.name),
+QtLabel::QtLabel(QtBackend& backend, QWidget* parent, const LabelSettings& settings)
+    : QtWidgetControl(backend, settings.name),
       m_autoSize(settings.autoSize),
       m_text(settings.caption),
       m_label(new ClickableLabel(parent))
@@ -93,8 +93,8 @@ QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& setti
     m_label->setObjectName(QString::fromStdString(settings.name));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setText(DisplayText(settings.caption));
-    Place(*m_label, toolkit, settings.placement);
-    m_label->setFont(QtBackendLook::QtFont(settings.font));
+    Place(*m_label, backend, settings.placement);
+    m_label->setFont(QtLook::QtFont(settings.font));
     m_label->setAutoFillBackground(true);
     SetColour(*m_label, QPalette::Window, settings.backColour);
     SetColour(*m_label, QPalette::WindowText, settings.foreColour);
@@ -105,7 +105,7 @@ QtLabel::QtLabel(QtToolkit& toolkit, QWidget* parent, const LabelSettings& setti
     m_label->setAlignment((settings.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
-    m_label->clicked = [this] { m_toolkit.Dispatch(m_click); };
+    m_label->clicked = [this] { m_backend.Dispatch(m_click); };
 }
 
 void QtLabel::SetText(const std::string& text)
@@ -128,8 +128,8 @@ bool QtLabel::HasAccessKey() const
     return false;
 }
 
-QtTextBox::QtTextBox(QtToolkit& toolkit, QWidget* parent, const TextBoxSettings& settings)
-    : QtWidgetControl(toolkit, settings.name)
+QtTextBox::QtTextBox(QtBackend& backend, QWidget* parent, const TextBoxSettings& settings)
+    : QtWidgetControl(backend, settings.name)
 {
     QWidget* widget = nullptr;
     if (settings.multiLine) {
@@ -150,7 +150,7 @@ QtTextBox::QtTextBox(QtToolkit& toolkit, QWidget* parent, const TextBoxSettings&
     }
     Shows(widget);
     widget->setObjectName(QString::fromStdString(settings.name));
-    Place(*widget, toolkit, settings.placement);
+    Place(*widget, backend, settings.placement);
     if (settings.foreColour)
         SetColour(*widget, QPalette::Text, *settings.foreColour);
 }
@@ -162,7 +162,7 @@ QWidget* QtTextBox::Widget() const
 
 std::string QtTextBox::Text() const
 {
-    return QtBackendLook::TextFromDisplay(m_lines != nullptr ? m_lines->toPlainText() : m_line->text());
+    return QtLook::TextFromDisplay(m_lines != nullptr ? m_lines->toPlainText() : m_line->text());
 }
 
 void QtTextBox::SetText(const std::string& text)
@@ -173,15 +173,15 @@ void QtTextBox::SetText(const std::string& text)
         m_line->setText(DisplayText(text));
 }
 
-QtPictureBox::QtPictureBox(QtToolkit& toolkit, QWidget* parent, const PictureBoxSettings& settings)
-    : QtWidgetControl(toolkit, settings.name), m_picture(settings.picture), m_label(new QLabel(parent))
+QtPictureBox::QtPictureBox(QtBackend& backend, QWidget* parent, const PictureBoxSettings& settings)
+    : QtWidgetControl(backend, settings.name), m_picture(settings.picture), m_label(new QLabel(parent))
 {
     Shows(m_label);
     m_label->setObjectName(QString::fromStdString(settings.name));
-    Place(*m_label, toolkit, settings.placement);
+    Place(*m_label, backend, settings.placement);
     // Stretched: the control keeps its placed size whatever the picture's own size.
     m_label->setScaledContents(true);
-    m_label->setPixmap(toolkit.Picture(settings.picture));
+    m_label->setPixmap(backend.Picture(settings.picture));
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
 }
@@ -189,13 +189,13 @@ QtPictureBox::QtPictureBox(QtToolkit& toolkit, QWidget* parent, const PictureBox
 template <class Interface>
 Twips QtWidgetControl<Interface>::Width() const
 {
-    return m_toolkit.Units().TwipsX(m_shown->width());
+    return m_backend.Units().TwipsX(m_shown->width());
 }
 
 template <class Interface>
 Twips QtWidgetControl<Interface>::Height() const
 {
-    return m_toolkit.Units().TwipsY(m_shown->height());
+    return m_backend.Units().TwipsY(m_shown->height());
 }
 
 template <class Interface>
@@ -215,4 +215,4 @@ template class QtWidgetControl<Label>;
 template class QtWidgetControl<TextBox>;
 template class QtWidgetControl<PictureBox>;
 
-}  // namespace QtBackend
+}  // namespace QtUi

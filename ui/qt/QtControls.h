@@ -13,9 +13,9 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace QtBackend {
+namespace QtUi {
 
-class QtToolkit;
+class QtBackend;
 
 // A label that reports a click: a press and release of the left button over it. Its access key
 // only moves the focus to its buddy: QLabel would also press a button buddy.
@@ -45,11 +45,11 @@ public:
     void SetVisible(bool visible) override;
 
 protected:
-    QtWidgetControl(QtToolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {}
+    QtWidgetControl(QtBackend& backend, std::string name) : m_backend(backend), m_name(std::move(name)) {}
     // The widget the control shows as; set once by the control's constructor.
     void Shows(QWidget* widget) { m_shown = widget; }
 
-    QtToolkit& m_toolkit;
+    QtBackend& m_backend;
 
 private:
     std::string m_name;
@@ -68,7 +68,7 @@ protected:
 
 class QtButton final : public QtWidgetControl<Toolkit::Button> {
 public:
-    QtButton(QtToolkit& toolkit, QWidget* parent, const Toolkit::ButtonSettings& settings);
+    QtButton(QtBackend& backend, QWidget* parent, const Toolkit::ButtonSettings& settings);
 
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
 
@@ -81,7 +81,7 @@ private:
 
 class QtLabel final : public QtWidgetControl<Toolkit::Label> {
 public:
-    QtLabel(QtToolkit& toolkit, QWidget* parent, const Toolkit::LabelSettings& settings);
+    QtLabel(QtBackend& backend, QWidget* parent, const Toolkit::LabelSettings& settings);
 
     void SetText(const std::string& text) override;
     const std::string& Text() const override { return m_text; }
@@ -100,7 +100,7 @@ private:
 
 class QtTextBox final : public QtWidgetControl<Toolkit::TextBox> {
 public:
-    QtTextBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::TextBoxSettings& settings);
+    QtTextBox(QtBackend& backend, QWidget* parent, const Toolkit::TextBoxSettings& settings);
 
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -114,7 +114,7 @@ private:
 
 class QtPictureBox final : public QtWidgetControl<Toolkit::PictureBox> {
 public:
-    QtPictureBox(QtToolkit& toolkit, QWidget* parent, const Toolkit::PictureBoxSettings& settings);
+    QtPictureBox(QtBackend& backend, QWidget* parent, const Toolkit::PictureBoxSettings& settings);
 
     Toolkit::PictureId Picture() const override { return m_picture; }
 
@@ -123,4 +123,4 @@ private:
     QLabel* m_label;
 };
 
-}  // namespace QtBackend
+}  // namespace QtUi

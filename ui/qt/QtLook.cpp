@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <stdexcept>
+#include <string>
 
 #include "Units.h"
 
-namespace QtBackendLook {
+namespace QtLook {
 
 namespace {
 
@@ -20,16 +22,15 @@ QStringList Fallbacks(const QString& family)
     return {};
 }
 
-QPalette::ColorRole SystemColourRole(int index)
+QPalette::ColorRole PaletteRole(Toolkit::SystemColour role)
 {
-    switch (index) {
-    case Toolkit::SystemColourActiveTitleBar:
+    switch (role) {
+    case Toolkit::SystemColour::ActiveTitleBar:
         return QPalette::Highlight;
-    case Toolkit::SystemColourActiveTitleBarText:
+    case Toolkit::SystemColour::ActiveTitleBarText:
         return QPalette::HighlightedText;
-    default:
-        return QPalette::WindowText;
     }
+    throw std::logic_error("No system colour of role " + std::to_string(static_cast<int>(role)));
 }
 
 }  // namespace
@@ -48,8 +49,42 @@ QFont QtFont(const Toolkit::Font& font)
 QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette)
 {
     if (colour.IsSystem())
-        return palette.color(QPalette::Active, SystemColourRole(colour.SystemIndex()));
+        return palette.color(QPalette::Active, PaletteRole(colour.SystemRole()));
     return QColor(colour.Red(), colour.Green(), colour.Blue());
+}
+
+MessageBoxLook LookOf(MsgBoxStyle style)
+{
+    switch (style) {
+    case MsgBoxStyle::OkOnly:
+        return {QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok};
+    case MsgBoxStyle::Exclamation:
+        return {QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok};
+    case MsgBoxStyle::OkCancelInformation:
+        return {QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
+    }
+    throw std::logic_error("No message box has the style " + std::to_string(static_cast<int>(style)));
+}
+
+MsgBoxAnswer AnswerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MsgBoxAnswer::Ok;
+    case QMessageBox::Cancel:
+        return MsgBoxAnswer::Cancel;
+    default:
+        throw std::logic_error("A message box answered " + std::to_string(button) + ", a button no box of ours has");
+    }
+}
+
+QPainter::CompositionMode CompositionOf(Toolkit::DrawMode mode)
+{
+    switch (mode) {
+    case Toolkit::DrawMode::CopyPen:
+        return QPainter::CompositionMode_SourceOver;  // the colours are opaque: drawn over is copied
+    }
+    throw std::logic_error("No drawing mode " + std::to_string(static_cast<int>(mode)));
 }
 
 QString DisplayText(const std::string& text)
@@ -74,4 +109,4 @@ ScreenUnits UnitsOfPrimaryScreen()
     return ScreenUnits::AtDotsPerInch(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
 }
 
-}  // namespace QtBackendLook
+}  // namespace QtLook

@@ -11,7 +11,7 @@
 #include "QtBackend.h"
 #include "QtControls.h"
 
-namespace QtBackend {
+namespace QtUi {
 
 using namespace Toolkit;
 
@@ -29,8 +29,8 @@ void FormWidget::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-QtWindow::QtWindow(QtToolkit& toolkit, const WindowSettings& settings)
-    : m_toolkit(toolkit), m_widget(std::make_unique<FormWidget>(*this))
+QtWindow::QtWindow(QtBackend& backend, const WindowSettings& settings)
+    : m_backend(backend), m_widget(std::make_unique<FormWidget>(*this))
 {
     QWidget& widget = *m_widget;
     widget.setObjectName(QString::fromStdString(settings.name));
@@ -40,7 +40,7 @@ QtWindow::QtWindow(QtToolkit& toolkit, const WindowSettings& settings)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     widget.setWindowFlags(flags);
 
-    const QtBackendLook::ScreenUnits& units = toolkit.Units();
+    const QtLook::ScreenUnits& units = backend.Units();
     const Placement& client = settings.clientArea;
     const QSize size(units.PixelsX(client.width), units.PixelsY(client.height));
     widget.setGeometry(QRect(QPoint(units.PixelsX(client.left), units.PixelsY(client.top)), size));
@@ -48,7 +48,7 @@ QtWindow::QtWindow(QtToolkit& toolkit, const WindowSettings& settings)
 
     if (settings.backColour) {
         QPalette palette = widget.palette();
-        palette.setColor(QPalette::Window, QtBackendLook::ColourOf(*settings.backColour, palette));
+        palette.setColor(QPalette::Window, QtLook::ColourOf(*settings.backColour, palette));
         widget.setPalette(palette);
         widget.setAutoFillBackground(true);
     }
@@ -67,7 +67,7 @@ QtWindow::~QtWindow()
 template <typename QtControl, typename Settings>
 QtControl& QtWindow::Add(const Settings& settings)
 {
-    auto control = std::make_unique<QtControl>(m_toolkit, m_widget.get(), settings);
+    auto control = std::make_unique<QtControl>(m_backend, m_widget.get(), settings);
     QtControl& added = *control;
     QWidget* widget = nullptr;
     if constexpr (requires { added.Widget(); })
@@ -153,23 +153,23 @@ bool QtWindow::Visible() const
 
 Twips QtWindow::OuterWidth() const
 {
-    return m_toolkit.Units().TwipsX(m_widget->frameGeometry().width());
+    return m_backend.Units().TwipsX(m_widget->frameGeometry().width());
 }
 
 Twips QtWindow::OuterHeight() const
 {
-    return m_toolkit.Units().TwipsY(m_widget->frameGeometry().height());
+    return m_backend.Units().TwipsY(m_widget->frameGeometry().height());
 }
 
 Twips QtWindow::ScreenWidth() const
 {
     const QScreen* screen = m_widget->screen();
-    return screen == nullptr ? 0 : m_toolkit.Units().TwipsX(screen->geometry().width());
+    return screen == nullptr ? 0 : m_backend.Units().TwipsX(screen->geometry().width());
 }
 
 ClientMetrics QtWindow::Client() const
 {
-    const QtBackendLook::ScreenUnits& units = m_toolkit.Units();
+    const QtLook::ScreenUnits& units = m_backend.Units();
     return ClientMetrics{m_widget->width(), m_widget->height(), units.twipsPerPixelX, units.twipsPerPixelY};
 }
 
@@ -177,7 +177,7 @@ void QtWindow::PaintEvent()
 {
     QPainter painter(m_widget.get());
     m_painter = &painter;
-    m_toolkit.Dispatch(m_paint);
+    m_backend.Dispatch(m_paint);
     m_painter = nullptr;
 }
 
@@ -185,7 +185,7 @@ bool QtWindow::CloseRequested()
 {
     if (!m_close)
         return false;
-    m_toolkit.Dispatch(m_close);
+    m_backend.Dispatch(m_close);
     return true;
 }
 
@@ -197,18 +197,7 @@ QPainter& QtWindow::Painter() const
 
 QColor QtWindow::PenColour(const Colour& colour) const
 {
-    return QtBackendLook::ColourOf(colour, m_widget->palette());
-}
-
-void QtWindow::DrawLine(Point from, Point to, Colour colour)
-{
-    QPainter& painter = Painter();
-    const ClientMetrics client = Client();
-    const PixelPoint a = Drawing().scale.ToPixels(from, client);
-    const PixelPoint b = Drawing().scale.ToPixels(to, client);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
-    painter.setPen(QPen(PenColour(colour), std::max(1, Drawing().drawWidth)));
-    painter.drawLine(a.x, a.y, b.x, b.y);
+    return QtLook::ColourOf(colour, m_widget->palette());
 }
 
 void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
@@ -221,9 +210,10 @@ void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
     const QRect box(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
     const QColor penColour = PenColour(colour);
     const int width = std::max(1, Drawing().drawWidth);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // copy: the colours are opaque
+    painter.setCompositionMode(QtLook::CompositionOf(Drawing().drawMode));
 
-    if (Drawing().drawStyle == DrawStyle::InsideSolid) {
+    switch (Drawing().drawStyle) {
+    case DrawStyle::InsideSolid:
         // The pen lies wholly inside the box: four strips of its width, or the whole box when
         // the box is no wider or higher than two pen widths.
         if (box.width() <= 2 * width || box.height() <= 2 * width) {
@@ -235,12 +225,15 @@ void QtWindow::DrawBox(Point corner, Point oppositeCorner, Colour colour)
         painter.fillRect(QRect(box.left(), box.top(), width, box.height()), penColour);
         painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), penColour);
         return;
+    case DrawStyle::Solid: {
+        QPen pen(penColour, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+        return;
     }
-    QPen pen(penColour, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+    }
 }
 
 void QtWindow::DrawPicture(PictureId picture, Point topLeft)
@@ -248,7 +241,7 @@ void QtWindow::DrawPicture(PictureId picture, Point topLeft)
     QPainter& painter = Painter();
     const PixelPoint at = Drawing().scale.ToPixels(topLeft, Client());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // transparent pixels show the background
-    painter.drawPixmap(at.x, at.y, m_toolkit.Picture(picture));
+    painter.drawPixmap(at.x, at.y, m_backend.Picture(picture));
 }
 
-}  // namespace QtBackend
+}  // namespace QtUi

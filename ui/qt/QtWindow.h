@@ -12,9 +12,9 @@
 
 class QPainter;
 
-namespace QtBackend {
+namespace QtUi {
 
-class QtToolkit;
+class QtBackend;
 class QtWindow;
 
 class FormWidget final : public QWidget {
@@ -31,7 +31,7 @@ private:
 
 class QtWindow final : public Toolkit::Window {
 public:
-    QtWindow(QtToolkit& toolkit, const Toolkit::WindowSettings& settings);
+    QtWindow(QtBackend& backend, const Toolkit::WindowSettings& settings);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;
@@ -51,7 +51,6 @@ public:
     Toolkit::Twips OuterWidth() const override;
     Toolkit::Twips OuterHeight() const override;
     Toolkit::Twips ScreenWidth() const override;
-    void DrawLine(Toolkit::Point from, Toolkit::Point to, Toolkit::Colour colour) override;
     void DrawBox(Toolkit::Point corner, Toolkit::Point oppositeCorner, Toolkit::Colour colour) override;
     void DrawPicture(Toolkit::PictureId picture, Toolkit::Point topLeft) override;
 
@@ -68,7 +67,7 @@ private:
     QPainter& Painter() const;
     QColor PenColour(const Toolkit::Colour& colour) const;
 
-    QtToolkit& m_toolkit;
+    QtBackend& m_backend;
     template <typename QtControl, typename Settings>
     QtControl& Add(const Settings& settings);
 
@@ -81,4 +80,4 @@ private:
     bool m_shownBefore = false;
 };
 
-}  // namespace QtBackend
+}  // namespace QtUi

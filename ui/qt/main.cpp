@@ -63,12 +63,12 @@ int main(int argc, char* argv[])
     // the user's decimal separator.
     QApplication application(argc, argv);
     CheckCommandLine(application);
-    application.setWindowIcon(QIcon(QtBackend::PicturePath(Toolkit::PictureId::WindowIcon)));
+    application.setWindowIcon(QIcon(QtUi::PicturePath(Toolkit::PictureId::WindowIcon)));
     // The program ends by End alone: from the Exit label or the main window's close button.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QtBackend::QtToolkit toolkit;
-    Forms forms(toolkit);
+    QtUi::QtBackend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     return QApplication::exec();
 }

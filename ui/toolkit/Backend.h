@@ -1,5 +1,5 @@
 #pragma once
-// The seam between the forms and a toolkit. A backend (ui/qt/, ui/headless/, later a native one)
+// The seam between the forms and a toolkit. A backend (ui/qt/, ui/win32/, ui/headless/)
 // implements this interface; the forms get their windows, message boxes, the open-file dialog
 // and End from it, and include nothing of the toolkit behind it.
 //
@@ -27,8 +27,8 @@ struct OpenFileRequest {
     std::vector<FileFilterEntry> filter;
 };
 
-// The message box (MessageBoxService::MsgBox) is modal and takes the style numbers and answers
-// of ReportTargets.h; a box without a title bears ApplicationTitle.
+// The message box (MessageBoxService::MsgBox) is modal and takes the styles and answers of
+// ReportTargets.h, which each backend maps to its own; a box without a title bears ApplicationTitle.
 class Backend : public MessageBoxService {
 public:
     virtual std::unique_ptr<Window> CreateWindow(const WindowSettings& settings) = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // What a window keeps between its drawing operations: the pen style, drawing mode and pen width,
-// and the scale that turns the coordinates of lines, boxes and pictures into client pixels.
+// and the scale that turns the coordinates of boxes and pictures into client pixels.
 // A painter sets it and it stays set on the window until changed.
 
 #include "Units.h"
 
 namespace Toolkit {
 
-// Codes as the drawing properties number them.
+// The pen styles and drawing modes in use, with the codes the painters' descriptions give them.
+// Each backend maps them to its own drawing in one place.
 enum class DrawStyle {
     Solid = 0,
     InsideSolid = 6,  // a pen wider than a pixel lies wholly inside the outline it draws

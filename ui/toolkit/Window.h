@@ -65,7 +65,6 @@ public:
     double ScaleHeight() const { return m_drawing.scale.ScaleHeight(Client()); }
 
     // Drawing operations, in the current scale, with the current pen (paint handler only).
-    virtual void DrawLine(Point from, Point to, Colour colour) = 0;
     // The outline of the box with these two opposite corners, both included.
     virtual void DrawBox(Point corner, Point oppositeCorner, Colour colour) = 0;
     // The picture at its own size, its top-left corner at the point.

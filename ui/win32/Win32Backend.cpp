@@ -6,7 +6,7 @@
 #include "KestrovaneResourceIds.h"
 #include "Win32Window.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
 namespace {
 
@@ -95,7 +95,7 @@ int IconResource(Toolkit::PictureId picture)
     return KESTROVANE_ICON_WINDOW;
 }
 
-Win32Toolkit::Win32Toolkit()
+Win32Backend::Win32Backend()
     : m_instance(GetModuleHandleA(nullptr)), m_units(Win32Look::UnitsOfScreen()),
       m_defaultFont(Win32Look::CreateDefaultFont())
 {
@@ -104,15 +104,15 @@ Win32Toolkit::Win32Toolkit()
     taskClass.lpfnWndProc = TaskWindowProcedure;
     taskClass.hInstance = m_instance;
     taskClass.lpszClassName = TaskWindowClass;
-    RegisterClassExA(&taskClass);  // fails harmlessly when a toolkit made before registered it
+    RegisterClassExA(&taskClass);  // fails harmlessly when a backend made before registered it
     m_taskWindow = CreateWindowExA(0, TaskWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, m_instance, this);
     if (m_taskWindow == nullptr)
-        throw std::runtime_error("The toolkit's task window could not be made");
+        throw std::runtime_error("The backend's task window could not be made");
     Win32Window::RegisterWindowClass(m_instance);
 }
 
 // Windows unloaded during the last event may still wait to be destroyed.
-Win32Toolkit::~Win32Toolkit()
+Win32Backend::~Win32Backend()
 {
     RunPendingTasks();
     DestroyWindow(m_taskWindow);
@@ -123,25 +123,23 @@ Win32Toolkit::~Win32Toolkit()
     DeleteObject(m_defaultFont);
 }
 
-std::unique_ptr<Toolkit::Window> Win32Toolkit::CreateWindow(const Toolkit::WindowSettings& settings)
+std::unique_ptr<Toolkit::Window> Win32Backend::CreateWindow(const Toolkit::WindowSettings& settings)
 {
     return std::make_unique<Win32Window>(*this, settings);
 }
 
-int Win32Toolkit::MsgBox(const std::string& prompt, int style, const std::string& title)
+MsgBoxAnswer Win32Backend::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
     const HWND owner = ModalOwner();
-    // The style numbers are the system's own: 0 MB_OK, 48 MB_ICONEXCLAMATION, 65 MB_OKCANCEL |
-    // MB_ICONINFORMATION. Without a window of ours to be modal to, the box is modal to the thread.
-    UINT flags = static_cast<UINT>(style);
+    // Without a window of ours to be modal to, the box is modal to the thread.
+    UINT flags = Win32Look::MessageBoxFlags(style);
     if (owner == nullptr)
         flags |= MB_TASKMODAL;
     const CentredOverOwner centred(owner);
-    const int answer = MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags);
-    return answer == IDCANCEL ? MsgBoxAnswerCancel : MsgBoxAnswerOk;
+    return Win32Look::AnswerOf(MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags));
 }
 
-std::optional<std::string> Win32Toolkit::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
+std::optional<std::string> Win32Backend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
 {
     const std::vector<char> filter = DialogFilter(request.filter);
     std::vector<char> fileName(FileNameBufferSize, '\0');
@@ -167,7 +165,7 @@ std::optional<std::string> Win32Toolkit::ChooseFileToOpen(const Toolkit::OpenFil
     return m_lastChosenFile;
 }
 
-void Win32Toolkit::End()
+void Win32Backend::End()
 {
     m_ended = true;
     for (Win32Window* window : m_windows)
@@ -175,14 +173,14 @@ void Win32Toolkit::End()
     PostQuitMessage(0);
 }
 
-void Win32Toolkit::AfterEvent(std::function<void()> task)
+void Win32Backend::AfterEvent(std::function<void()> task)
 {
     m_pendingTasks.push_back(std::move(task));
     // Posted to a window, not to the thread: a modal box's loop dispatches it too.
     PostMessageA(m_taskWindow, RunTasksMessage, 0, 0);
 }
 
-int Win32Toolkit::Run()
+int Win32Backend::Run()
 {
     MSG message{};
     while (!m_ended) {
@@ -194,7 +192,7 @@ int Win32Toolkit::Run()
     return 0;
 }
 
-void Win32Toolkit::ProcessQueuedMessages()
+void Win32Backend::ProcessQueuedMessages()
 {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -204,7 +202,7 @@ void Win32Toolkit::ProcessQueuedMessages()
     }
 }
 
-void Win32Toolkit::Handle(MSG& message)
+void Win32Backend::Handle(MSG& message)
 {
     // Tab, Shift+Tab and the access keys, as the system's dialog manager gives them.
     const HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
@@ -216,7 +214,7 @@ void Win32Toolkit::Handle(MSG& message)
     DispatchMessageA(&message);
 }
 
-void Win32Toolkit::Dispatch(const std::function<void()>& handler)
+void Win32Backend::Dispatch(const std::function<void()>& handler)
 {
     if (m_ended || !handler)
         return;
@@ -229,20 +227,20 @@ void Win32Toolkit::Dispatch(const std::function<void()>& handler)
     }
 }
 
-LRESULT CALLBACK Win32Toolkit::TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK Win32Backend::TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     } else if (message == RunTasksMessage) {
-        if (auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
-            toolkit->RunPendingTasks();
+        if (auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+            backend->RunPendingTasks();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Win32Toolkit::RunPendingTasks()
+void Win32Backend::RunPendingTasks()
 {
     while (!m_pendingTasks.empty()) {
         std::function<void()> task = std::move(m_pendingTasks.front());
@@ -251,7 +249,7 @@ void Win32Toolkit::RunPendingTasks()
     }
 }
 
-HWND Win32Toolkit::ModalOwner() const
+HWND Win32Backend::ModalOwner() const
 {
     const HWND active = GetActiveWindow();
     HWND visible = nullptr;
@@ -266,17 +264,17 @@ HWND Win32Toolkit::ModalOwner() const
     return visible;
 }
 
-HICON Win32Toolkit::Picture(Toolkit::PictureId picture)
+HICON Win32Backend::Picture(Toolkit::PictureId picture)
 {
     return LoadedIcon(picture, 32);
 }
 
-HICON Win32Toolkit::WindowIcon(Toolkit::PictureId picture, bool small)
+HICON Win32Backend::WindowIcon(Toolkit::PictureId picture, bool small)
 {
     return LoadedIcon(picture, GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON));
 }
 
-HICON Win32Toolkit::LoadedIcon(Toolkit::PictureId picture, int size)
+HICON Win32Backend::LoadedIcon(Toolkit::PictureId picture, int size)
 {
     const auto key = std::make_pair(picture, size);
     auto found = m_icons.find(key);
@@ -290,7 +288,7 @@ HICON Win32Toolkit::LoadedIcon(Toolkit::PictureId picture, int size)
     return found->second;
 }
 
-HFONT Win32Toolkit::Font(const Toolkit::Font& font)
+HFONT Win32Backend::Font(const Toolkit::Font& font)
 {
     for (const auto& [made, handle] : m_fonts) {
         if (made.name == font.name && made.points == font.points && made.bold == font.bold)
@@ -303,14 +301,14 @@ HFONT Win32Toolkit::Font(const Toolkit::Font& font)
     return handle;
 }
 
-void Win32Toolkit::Register(Win32Window& window)
+void Win32Backend::Register(Win32Window& window)
 {
     m_windows.push_back(&window);
 }
 
-void Win32Toolkit::Unregister(const Win32Window& window)
+void Win32Backend::Unregister(const Win32Window& window)
 {
     std::erase(m_windows, &window);
 }
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

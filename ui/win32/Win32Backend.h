@@ -13,12 +13,12 @@
 //   [X] text boxes (edit controls): one line or several, both scroll bars without wrapping,
 //       locked, text colour
 //   [X] the picture control (no window of its own), the window icon, from the program's resources
-//   [X] message box styles 0, 48, 65 (MessageBoxA), answers 1 and 2; untitled boxes bear "Kestrovane"
+//   [X] message box styles 0, 48, 65 (MessageBoxA), answers OK and Cancel; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (GetOpenFileNameA, explorer style)
 //   [X] both modal to the program's window that is shown, and centred over it
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
-//       twip, pixel and user scales, lines, boxes, icons at their own size
+//       twip, pixel and user scales, box outlines, icons at their own size
 //   [X] twips through the screen's logical resolution (the program is DPI-aware)
 //   [ ] a change of resolution while the program runs (the windows keep their first pixels)
 //   [ ] drawing outside a paint event
@@ -38,23 +38,23 @@
 #include "Win32Api.h"
 #include "Win32Look.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
 class Win32Window;
 
-class Win32Toolkit final : public Toolkit::Backend {
+class Win32Backend final : public Toolkit::Backend {
 public:
-    Win32Toolkit();
-    ~Win32Toolkit() override;
-    Win32Toolkit(const Win32Toolkit&) = delete;
-    Win32Toolkit& operator=(const Win32Toolkit&) = delete;
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
 
     // Toolkit::Backend
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
     void AfterEvent(std::function<void()> task) override;
-    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // The message loop: runs until End, then returns the program's exit code.
     int Run();
@@ -72,7 +72,7 @@ public:
     HICON Picture(Toolkit::PictureId picture);
     HICON WindowIcon(Toolkit::PictureId picture, bool small);
     HFONT DefaultFont() const { return m_defaultFont; }
-    // A font made once and kept for the toolkit's life.
+    // A font made once and kept for the backend's life.
     HFONT Font(const Toolkit::Font& font);
     void Register(Win32Window& window);
     void Unregister(const Win32Window& window);
@@ -101,4 +101,4 @@ private:
 // The resource number of a picture's icon in the program's resources.
 int IconResource(Toolkit::PictureId picture);
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

@@ -5,7 +5,7 @@
 #include "Win32Backend.h"
 #include "Win32Look.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
 using namespace Toolkit;
 
@@ -20,15 +20,15 @@ RECT WindowRect(HWND window)
 
 }  // namespace
 
-HWND CreateChildWindow(Win32Toolkit& toolkit, HWND parent, int controlId, const ChildWindow& child)
+HWND CreateChildWindow(Win32Backend& backend, HWND parent, int controlId, const ChildWindow& child)
 {
-    const Win32Look::ScreenUnits& units = toolkit.Units();
+    const Win32Look::ScreenUnits& units = backend.Units();
     const Placement& place = child.placement;
     const HWND handle = CreateWindowExA(child.extendedStyle, child.className, child.text.c_str(),
                                         WS_CHILD | WS_VISIBLE | child.style, units.PixelsX(place.left),
                                         units.PixelsY(place.top), units.PixelsX(place.width), units.PixelsY(place.height),
                                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                                        toolkit.Instance(), nullptr);
+                                        backend.Instance(), nullptr);
     if (handle == nullptr)
         throw std::runtime_error(std::string("A ") + child.className + " control could not be made");
     return handle;
@@ -38,14 +38,14 @@ template <class Interface>
 Twips Win32Control<Interface>::Width() const
 {
     const RECT rect = WindowRect(m_handle);
-    return m_toolkit.Units().TwipsX(rect.right - rect.left);
+    return m_backend.Units().TwipsX(rect.right - rect.left);
 }
 
 template <class Interface>
 Twips Win32Control<Interface>::Height() const
 {
     const RECT rect = WindowRect(m_handle);
-    return m_toolkit.Units().TwipsY(rect.bottom - rect.top);
+    return m_backend.Units().TwipsY(rect.bottom - rect.top);
 }
 
 // The control's own visibility, whether or not its window is shown.
@@ -66,26 +66,26 @@ template class Win32Control<Label>;
 template class Win32Control<TextBox>;
 template class Win32Control<PictureBox>;
 
-Win32Button::Win32Button(Win32Toolkit& toolkit, HWND parent, int controlId, const ButtonSettings& settings)
-    : Win32Control(toolkit, settings.name,
-                   CreateChildWindow(toolkit, parent, controlId,
+Win32Button::Win32Button(Win32Backend& backend, HWND parent, int controlId, const ButtonSettings& settings)
+    : Win32Control(backend, settings.name,
+                   CreateChildWindow(backend, parent, controlId,
                                      ChildWindow{"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, settings.caption, settings.placement}))
 {
-    const HFONT font = settings.font ? toolkit.Font(*settings.font) : toolkit.DefaultFont();
+    const HFONT font = settings.font ? backend.Font(*settings.font) : backend.DefaultFont();
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void Win32Button::Command(WORD notification)
 {
     if (notification == BN_CLICKED)
-        m_toolkit.Dispatch(m_click);
+        m_backend.Dispatch(m_click);
 }
 
 // A label is a static control that reports clicks (SS_NOTIFY) and whose "&" marks its access
 // key, which the dialog manager turns into a move of the focus to the next control that takes it.
-Win32Label::Win32Label(Win32Toolkit& toolkit, HWND parent, int controlId, const LabelSettings& settings)
-    : Win32Control(toolkit, settings.name,
-                   CreateChildWindow(toolkit, parent, controlId,
+Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const LabelSettings& settings)
+    : Win32Control(backend, settings.name,
+                   CreateChildWindow(backend, parent, controlId,
                                      ChildWindow{"STATIC",
                                                  static_cast<DWORD>((settings.centred ? SS_CENTER : SS_LEFT) | SS_NOTIFY |
                                                                     (settings.singleBorder ? WS_BORDER : 0)),
@@ -96,7 +96,7 @@ Win32Label::Win32Label(Win32Toolkit& toolkit, HWND parent, int controlId, const 
       m_foreColour(Win32Look::ColourOf(settings.foreColour)),
       m_background(CreateSolidBrush(m_backColour))
 {
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(toolkit.Font(settings.font)), FALSE);
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.Font(settings.font)), FALSE);
     if (!settings.visible)
         ShowWindow(Handle(), SW_HIDE);
 }
@@ -136,7 +136,7 @@ void Win32Label::FitToText()
 void Win32Label::Command(WORD notification)
 {
     if (notification == STN_CLICKED)
-        m_toolkit.Dispatch(m_click);
+        m_backend.Dispatch(m_click);
 }
 
 HBRUSH Win32Label::Colours(HDC dc)
@@ -147,10 +147,10 @@ HBRUSH Win32Label::Colours(HDC dc)
     return m_background;
 }
 
-Win32TextBox::Win32TextBox(Win32Toolkit& toolkit, HWND parent, int controlId, const TextBoxSettings& settings)
-    : Win32Control(toolkit, settings.name,
+Win32TextBox::Win32TextBox(Win32Backend& backend, HWND parent, int controlId, const TextBoxSettings& settings)
+    : Win32Control(backend, settings.name,
                    CreateChildWindow(
-                       toolkit, parent, controlId,
+                       backend, parent, controlId,
                        ChildWindow{"EDIT",
                                    static_cast<DWORD>(WS_TABSTOP | ES_AUTOHSCROLL | (settings.locked ? ES_READONLY : 0) |
                                                       (settings.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL : 0) |
@@ -159,7 +159,7 @@ Win32TextBox::Win32TextBox(Win32Toolkit& toolkit, HWND parent, int controlId, co
       m_hasForeColour(settings.foreColour.has_value()),
       m_foreColour(settings.foreColour ? Win32Look::ColourOf(*settings.foreColour) : GetSysColor(COLOR_WINDOWTEXT))
 {
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(toolkit.DefaultFont()), FALSE);
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.DefaultFont()), FALSE);
 }
 
 std::string Win32TextBox::Text() const
@@ -181,8 +181,8 @@ HBRUSH Win32TextBox::Colours(HDC dc)
     return GetSysColorBrush(COLOR_WINDOW);
 }
 
-Win32PictureBox::Win32PictureBox(Win32Toolkit& toolkit, const PictureBoxSettings& settings)
-    : Win32Control(toolkit, settings.name, nullptr),
+Win32PictureBox::Win32PictureBox(Win32Backend& backend, const PictureBoxSettings& settings)
+    : Win32Control(backend, settings.name, nullptr),
       m_placement(settings.placement),
       m_picture(settings.picture),
       m_visible(settings.visible)
@@ -192,12 +192,12 @@ Win32PictureBox::Win32PictureBox(Win32Toolkit& toolkit, const PictureBoxSettings
 // Its twips as a control of whole pixels holds them.
 Twips Win32PictureBox::Width() const
 {
-    return m_toolkit.Units().TwipsX(m_toolkit.Units().PixelsX(m_placement.width));
+    return m_backend.Units().TwipsX(m_backend.Units().PixelsX(m_placement.width));
 }
 
 Twips Win32PictureBox::Height() const
 {
-    return m_toolkit.Units().TwipsY(m_toolkit.Units().PixelsY(m_placement.height));
+    return m_backend.Units().TwipsY(m_backend.Units().PixelsY(m_placement.height));
 }
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

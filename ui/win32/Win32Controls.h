@@ -9,9 +9,9 @@
 #include "Controls.h"
 #include "Win32Api.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
-class Win32Toolkit;
+class Win32Backend;
 
 inline constexpr int FirstControlId = 100;  // above IDOK and IDCANCEL, which no control may have
 
@@ -32,7 +32,7 @@ public:
 template <class Interface>
 class Win32Control : public Interface, public Win32ControlPart {
 public:
-    Win32Control(Win32Toolkit& toolkit, std::string name, HWND handle) : m_toolkit(toolkit), m_name(std::move(name)), m_handle(handle) {}
+    Win32Control(Win32Backend& backend, std::string name, HWND handle) : m_backend(backend), m_name(std::move(name)), m_handle(handle) {}
 
     const std::string& Name() const override { return m_name; }
     Toolkit::Twips Width() const override;
@@ -42,7 +42,7 @@ public:
     HWND Handle() const override { return m_handle; }
 
 protected:
-    Win32Toolkit& m_toolkit;
+    Win32Backend& m_backend;
 
 private:
     std::string m_name;
@@ -59,11 +59,11 @@ struct ChildWindow {
 };
 
 // Makes a visible child window of the form with the next control ID; throws when it cannot.
-HWND CreateChildWindow(Win32Toolkit& toolkit, HWND parent, int controlId, const ChildWindow& child);
+HWND CreateChildWindow(Win32Backend& backend, HWND parent, int controlId, const ChildWindow& child);
 
 class Win32Button final : public Win32Control<Toolkit::Button> {
 public:
-    Win32Button(Win32Toolkit& toolkit, HWND parent, int controlId, const Toolkit::ButtonSettings& settings);
+    Win32Button(Win32Backend& backend, HWND parent, int controlId, const Toolkit::ButtonSettings& settings);
 
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
     void Command(WORD notification) override;
@@ -74,7 +74,7 @@ private:
 
 class Win32Label final : public Win32Control<Toolkit::Label> {
 public:
-    Win32Label(Win32Toolkit& toolkit, HWND parent, int controlId, const Toolkit::LabelSettings& settings);
+    Win32Label(Win32Backend& backend, HWND parent, int controlId, const Toolkit::LabelSettings& settings);
     ~Win32Label() override;
     Win32Label(const Win32Label&) = delete;
     Win32Label& operator=(const Win32Label&) = delete;
@@ -99,7 +99,7 @@ private:
 
 class Win32TextBox final : public Win32Control<Toolkit::TextBox> {
 public:
-    Win32TextBox(Win32Toolkit& toolkit, HWND parent, int controlId, const Toolkit::TextBoxSettings& settings);
+    Win32TextBox(Win32Backend& backend, HWND parent, int controlId, const Toolkit::TextBoxSettings& settings);
 
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -114,7 +114,7 @@ private:
 // keeps its placed size whatever its picture's, and holds the picture for the painters.
 class Win32PictureBox final : public Win32Control<Toolkit::PictureBox> {
 public:
-    Win32PictureBox(Win32Toolkit& toolkit, const Toolkit::PictureBoxSettings& settings);
+    Win32PictureBox(Win32Backend& backend, const Toolkit::PictureBoxSettings& settings);
 
     Toolkit::Twips Width() const override;
     Toolkit::Twips Height() const override;
@@ -128,4 +128,4 @@ private:
     bool m_visible;
 };
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

@@ -1,7 +1,19 @@
 #include "Win32Look.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
+
+// The numbers the toolkit's enumerations document are the system's own.
+static_assert(static_cast<UINT>(MsgBoxStyle::OkOnly) == MB_OK);
+static_assert(static_cast<UINT>(MsgBoxStyle::Exclamation) == (MB_OK | MB_ICONEXCLAMATION));
+static_assert(static_cast<UINT>(MsgBoxStyle::OkCancelInformation) == (MB_OKCANCEL | MB_ICONINFORMATION));
+static_assert(static_cast<int>(MsgBoxAnswer::Ok) == IDOK && static_cast<int>(MsgBoxAnswer::Cancel) == IDCANCEL);
+static_assert(static_cast<int>(Toolkit::DrawStyle::Solid) == PS_SOLID);
+static_assert(static_cast<int>(Toolkit::DrawStyle::InsideSolid) == PS_INSIDEFRAME);
+static_assert(static_cast<int>(Toolkit::DrawMode::CopyPen) == R2_COPYPEN);
+static_assert(static_cast<int>(Toolkit::SystemColour::ActiveTitleBar) == COLOR_ACTIVECAPTION);
+static_assert(static_cast<int>(Toolkit::SystemColour::ActiveTitleBarText) == COLOR_CAPTIONTEXT);
 
 namespace Win32Look {
 
@@ -10,6 +22,17 @@ namespace {
 int Round(double value)
 {
     return static_cast<int>(std::lround(value));
+}
+
+int SystemColourIndex(Toolkit::SystemColour role)
+{
+    switch (role) {
+    case Toolkit::SystemColour::ActiveTitleBar:
+        return COLOR_ACTIVECAPTION;
+    case Toolkit::SystemColour::ActiveTitleBarText:
+        return COLOR_CAPTIONTEXT;
+    }
+    throw std::logic_error("No system colour of role " + std::to_string(static_cast<int>(role)));
 }
 
 }  // namespace
@@ -28,8 +51,55 @@ ScreenUnits UnitsOfScreen()
 COLORREF ColourOf(const Toolkit::Colour& colour)
 {
     if (colour.IsSystem())
-        return GetSysColor(colour.SystemIndex());
+        return GetSysColor(SystemColourIndex(colour.SystemRole()));
     return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
+
+UINT MessageBoxFlags(MsgBoxStyle style)
+{
+    switch (style) {
+    case MsgBoxStyle::OkOnly:
+        return MB_OK;
+    case MsgBoxStyle::Exclamation:
+        return MB_OK | MB_ICONEXCLAMATION;
+    case MsgBoxStyle::OkCancelInformation:
+        return MB_OKCANCEL | MB_ICONINFORMATION;
+    }
+    throw std::logic_error("No message box has the style " + std::to_string(static_cast<int>(style)));
+}
+
+MsgBoxAnswer AnswerOf(int button)
+{
+    switch (button) {
+    case IDOK:
+        return MsgBoxAnswer::Ok;
+    case IDCANCEL:
+        return MsgBoxAnswer::Cancel;
+    case 0:
+        throw std::runtime_error("MessageBoxA failed with error " + std::to_string(GetLastError()));
+    default:
+        throw std::logic_error("MessageBoxA answered " + std::to_string(button) + ", a button no box of ours has");
+    }
+}
+
+int PenStyle(Toolkit::DrawStyle style)
+{
+    switch (style) {
+    case Toolkit::DrawStyle::Solid:
+        return PS_SOLID;
+    case Toolkit::DrawStyle::InsideSolid:
+        return PS_INSIDEFRAME;
+    }
+    throw std::logic_error("No pen has the style " + std::to_string(static_cast<int>(style)));
+}
+
+int RasterOperation(Toolkit::DrawMode mode)
+{
+    switch (mode) {
+    case Toolkit::DrawMode::CopyPen:
+        return R2_COPYPEN;
+    }
+    throw std::logic_error("No drawing mode " + std::to_string(static_cast<int>(mode)));
 }
 
 HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)

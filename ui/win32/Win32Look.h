@@ -1,11 +1,15 @@
 #pragma once
 // How the toolkit's neutral terms look on Windows: twips through the screen's logical
-// resolution, colours (RGB and the system colours by index) and fonts by name, size and weight.
+// resolution, colours (RGB and the system colours), fonts by name, size and weight, and the
+// message boxes' styles and answers, pen styles and drawing modes in the system's numbers.
+// Each of the toolkit's enumerations is mapped here, in one switch.
 
 #include <string>
 
 #include "Colour.h"
+#include "DrawingState.h"
 #include "Font.h"
+#include "ReportTargets.h"
 #include "ScreenUnits.h"
 #include "Win32Api.h"
 
@@ -17,8 +21,19 @@ using Toolkit::ScreenUnits;
 // system reports.
 ScreenUnits UnitsOfScreen();
 
-// A system colour is GetSysColor of its index; the toolkit's indices are the system's own.
+// A system colour is GetSysColor of the system's colour for that role.
 COLORREF ColourOf(const Toolkit::Colour& colour);
+
+// The MessageBoxA flags of a style (MB_OK, MB_ICONEXCLAMATION, MB_OKCANCEL | MB_ICONINFORMATION).
+UINT MessageBoxFlags(MsgBoxStyle style);
+// The button MessageBoxA returned (IDOK, IDCANCEL). No box of ours has another button: any other
+// value is a programming error and raises std::logic_error; 0, the call's failure, raises
+// std::runtime_error with the system's error code.
+MsgBoxAnswer AnswerOf(int button);
+
+// The GDI pen style (PS_SOLID, PS_INSIDEFRAME) and raster operation (R2_COPYPEN).
+int PenStyle(Toolkit::DrawStyle style);
+int RasterOperation(Toolkit::DrawMode mode);
 
 // A font of that face, size and weight at the screen's resolution. The system's font mapper
 // picks a similar installed face where the named one is missing. The caller deletes it.

@@ -7,7 +7,7 @@
 #include "Win32Backend.h"
 #include "Win32Look.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
 using namespace Toolkit;
 
@@ -36,10 +36,9 @@ class Win32Window::PenOnDc {
 public:
     PenOnDc(HDC dc, const DrawingState& drawing, COLORREF colour)
         : m_dc(dc),
-          // Both codes are GDI's own: DrawStyle 0 and 6 are PS_SOLID and PS_INSIDEFRAME, DrawMode 13 is R2_COPYPEN.
-          m_pen(CreatePen(static_cast<int>(drawing.drawStyle), std::max(1, drawing.drawWidth), colour)),
+          m_pen(CreatePen(Win32Look::PenStyle(drawing.drawStyle), std::max(1, drawing.drawWidth), colour)),
           m_previousPen(SelectObject(dc, m_pen)),
-          m_previousMode(SetROP2(dc, static_cast<int>(drawing.drawMode)))
+          m_previousMode(SetROP2(dc, Win32Look::RasterOperation(drawing.drawMode)))
     {
     }
     ~PenOnDc()
@@ -69,8 +68,8 @@ void Win32Window::RegisterWindowClass(HINSTANCE instance)
     RegisterClassExA(&windowClass);  // fails harmlessly when it is registered already
 }
 
-Win32Window::Win32Window(Win32Toolkit& toolkit, const WindowSettings& settings)
-    : m_toolkit(toolkit), m_name(settings.name)
+Win32Window::Win32Window(Win32Backend& backend, const WindowSettings& settings)
+    : m_backend(backend), m_name(settings.name)
 {
     if (settings.backColour) {
         m_background = CreateSolidBrush(Win32Look::ColourOf(*settings.backColour));
@@ -80,7 +79,7 @@ Win32Window::Win32Window(Win32Toolkit& toolkit, const WindowSettings& settings)
     }
 
     // The client area's place and size, and the frame around it.
-    const Win32Look::ScreenUnits& units = toolkit.Units();
+    const Win32Look::ScreenUnits& units = backend.Units();
     const Placement& client = settings.clientArea;
     RECT frame{units.PixelsX(client.left), units.PixelsY(client.top), 0, 0};
     frame.right = frame.left + units.PixelsX(client.width);
@@ -89,7 +88,7 @@ Win32Window::Win32Window(Win32Toolkit& toolkit, const WindowSettings& settings)
     AdjustWindowRectEx(&frame, style, FALSE, 0);
 
     m_handle = CreateWindowExA(0, WindowClass, settings.caption.c_str(), style, frame.left, frame.top,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, toolkit.Instance(),
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, backend.Instance(),
                                this);
     if (m_handle == nullptr) {
         if (m_ownsBackground)
@@ -97,15 +96,15 @@ Win32Window::Win32Window(Win32Toolkit& toolkit, const WindowSettings& settings)
         throw std::runtime_error("The window " + settings.name + " could not be made");
     }
     if (settings.icon) {
-        SendMessageA(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(toolkit.WindowIcon(*settings.icon, false)));
-        SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(toolkit.WindowIcon(*settings.icon, true)));
+        SendMessageA(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, false)));
+        SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, true)));
     }
-    m_toolkit.Register(*this);
+    m_backend.Register(*this);
 }
 
 Win32Window::~Win32Window()
 {
-    m_toolkit.Unregister(*this);
+    m_backend.Unregister(*this);
     // The children go with their parent; the controls then free what they made.
     DestroyWindow(m_handle);
     m_controls.clear();
@@ -117,7 +116,7 @@ template <typename Win32Type, typename Settings>
 Win32Type& Win32Window::AddWindowed(const Settings& settings)
 {
     const int controlId = FirstControlId + static_cast<int>(m_controls.size());
-    auto control = std::make_unique<Win32Type>(m_toolkit, m_handle, controlId, settings);
+    auto control = std::make_unique<Win32Type>(m_backend, m_handle, controlId, settings);
     Win32Type& added = *control;
     m_controls.push_back(std::move(control));
     return added;
@@ -140,7 +139,7 @@ TextBox& Win32Window::AddTextBox(const TextBoxSettings& settings)
 
 PictureBox& Win32Window::AddPictureBox(const PictureBoxSettings& settings)
 {
-    auto control = std::make_unique<Win32PictureBox>(m_toolkit, settings);
+    auto control = std::make_unique<Win32PictureBox>(m_backend, settings);
     Win32PictureBox& added = *control;
     m_controls.push_back(std::move(control));
     return added;
@@ -210,26 +209,26 @@ Twips Win32Window::OuterWidth() const
 {
     RECT rect{};
     GetWindowRect(m_handle, &rect);
-    return m_toolkit.Units().TwipsX(rect.right - rect.left);
+    return m_backend.Units().TwipsX(rect.right - rect.left);
 }
 
 Twips Win32Window::OuterHeight() const
 {
     RECT rect{};
     GetWindowRect(m_handle, &rect);
-    return m_toolkit.Units().TwipsY(rect.bottom - rect.top);
+    return m_backend.Units().TwipsY(rect.bottom - rect.top);
 }
 
 Twips Win32Window::ScreenWidth() const
 {
-    return m_toolkit.Units().TwipsX(GetSystemMetrics(SM_CXSCREEN));
+    return m_backend.Units().TwipsX(GetSystemMetrics(SM_CXSCREEN));
 }
 
 ClientMetrics Win32Window::Client() const
 {
     RECT client{};
     GetClientRect(m_handle, &client);
-    const Win32Look::ScreenUnits& units = m_toolkit.Units();
+    const Win32Look::ScreenUnits& units = m_backend.Units();
     return ClientMetrics{client.right - client.left, client.bottom - client.top, units.twipsPerPixelX, units.twipsPerPixelY};
 }
 
@@ -237,21 +236,6 @@ HDC Win32Window::PaintingDc() const
 {
     assert(m_paintDc != nullptr && "Drawing on a window outside its paint handler");
     return m_paintDc;
-}
-
-void Win32Window::DrawLine(Point from, Point to, Colour colour)
-{
-    const HDC dc = PaintingDc();
-    const ClientMetrics client = Client();
-    const PixelPoint a = Drawing().scale.ToPixels(from, client);
-    const PixelPoint b = Drawing().scale.ToPixels(to, client);
-    const COLORREF penColour = Win32Look::ColourOf(colour);
-    const PenOnDc pen(dc, Drawing(), penColour);
-    MoveToEx(dc, a.x, a.y, nullptr);
-    LineTo(dc, b.x, b.y);
-    // LineTo stops short of its end point; the line includes it (a wider pen covers it already).
-    if (Drawing().drawWidth <= 1)
-        SetPixelV(dc, b.x, b.y, penColour);
 }
 
 void Win32Window::DrawBox(Point corner, Point oppositeCorner, Colour colour)
@@ -272,7 +256,7 @@ void Win32Window::DrawPicture(PictureId picture, Point topLeft)
 {
     const HDC dc = PaintingDc();
     const PixelPoint at = Drawing().scale.ToPixels(topLeft, Client());
-    const HICON icon = m_toolkit.Picture(picture);
+    const HICON icon = m_backend.Picture(picture);
     // At the icon's own size; its mask lets the background show through.
     if (icon != nullptr)
         DrawIconEx(dc, at.x, at.y, icon, 0, 0, 0, nullptr, DI_NORMAL);
@@ -286,7 +270,7 @@ void Win32Window::Paint()
         return;
     m_paintDc = dc;
     if (!m_unloaded)
-        m_toolkit.Dispatch(m_paint);
+        m_backend.Dispatch(m_paint);
     m_paintDc = nullptr;
     EndPaint(m_handle, &paint);
 }
@@ -344,7 +328,7 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // Without a close handler the request is refused and the window stays.
         if (m_close && !m_unloaded)
-            m_toolkit.Dispatch(m_close);
+            m_backend.Dispatch(m_close);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -379,4 +363,4 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(m_handle, message, wParam, lParam);
 }
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

@@ -13,13 +13,13 @@
 #include "Win32Controls.h"
 #include "Window.h"
 
-namespace Win32Backend {
+namespace Win32Ui {
 
-class Win32Toolkit;
+class Win32Backend;
 
 class Win32Window final : public Toolkit::Window {
 public:
-    Win32Window(Win32Toolkit& toolkit, const Toolkit::WindowSettings& settings);
+    Win32Window(Win32Backend& backend, const Toolkit::WindowSettings& settings);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -30,7 +30,7 @@ public:
     const std::string& Name() const { return m_name; }
     // The child window of a control, by the control's name; null for none or the picture control.
     HWND ControlHandle(const std::string& controlName) const;
-    // For the toolkit's End: hidden at once, destroyed with the object.
+    // For the backend's End: hidden at once, destroyed with the object.
     void HideAtEnd();
 
     Toolkit::Button& AddButton(const Toolkit::ButtonSettings& settings) override;
@@ -46,7 +46,6 @@ public:
     Toolkit::Twips OuterWidth() const override;
     Toolkit::Twips OuterHeight() const override;
     Toolkit::Twips ScreenWidth() const override;
-    void DrawLine(Toolkit::Point from, Toolkit::Point to, Toolkit::Colour colour) override;
     void DrawBox(Toolkit::Point corner, Toolkit::Point oppositeCorner, Toolkit::Colour colour) override;
     void DrawPicture(Toolkit::PictureId picture, Toolkit::Point topLeft) override;
 
@@ -66,7 +65,7 @@ private:
     template <typename Win32Type, typename Settings>
     Win32Type& AddWindowed(const Settings& settings);
 
-    Win32Toolkit& m_toolkit;
+    Win32Backend& m_backend;
     std::string m_name;
     HWND m_handle = nullptr;
     HBRUSH m_background = nullptr;
@@ -81,4 +80,4 @@ private:
     bool m_unloaded = false;
 };
 
-}  // namespace Win32Backend
+}  // namespace Win32Ui

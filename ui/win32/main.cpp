@@ -11,11 +11,11 @@ int main()
     // The size report uses the user's decimal separator.
     std::setlocale(LC_ALL, "");
     try {
-        Win32Backend::Win32Toolkit toolkit;
-        Forms forms(toolkit);
+        Win32Ui::Win32Backend backend;
+        Forms forms(backend);
         forms.ShowSplitJoin();
         // The program ends by End alone: from the Exit label or the main window's close box.
-        return toolkit.Run();
+        return backend.Run();
     } catch (const std::exception& failure) {
         MessageBoxA(nullptr, failure.what(), ApplicationTitle, MB_ICONERROR | MB_TASKMODAL);
         return 1;

@@ -31,15 +31,15 @@ protected:
         const HWND label = Control(forms.SplitJoin().Window(), "lblInstructions");
         SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, 0);
         SendMessageA(label, WM_LBUTTONUP, 0, 0);
-        toolkit.ProcessQueuedMessages();
+        backend.ProcessQueuedMessages();
         window = forms.Instructions() == nullptr ? nullptr : Handle(forms.Instructions()->Window());
     }
 
     HWND Child(const char* name) { return Control(forms.Instructions()->Window(), name); }
 
     TempDesktop desktop;
-    Win32Backend::Win32Toolkit toolkit;
-    Forms forms{toolkit};
+    Win32Ui::Win32Backend backend;
+    Forms forms{backend};
     HWND main = nullptr;
     HWND window = nullptr;
 };
@@ -65,7 +65,7 @@ TEST_F(Win32InstructionsWindow, HasItsCaptionAndNoControlBox)
     // Without a close box there is no close handler: a close request is refused.
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_FALSE(toolkit.Ended());
+    EXPECT_FALSE(backend.Ended());
 }
 
 TEST_F(Win32InstructionsWindow, ShowsTheWholeTextLockedAndUnwrapped)
@@ -105,7 +105,7 @@ TEST_F(Win32InstructionsWindow, ShowsTheWholeTextLockedAndUnwrapped)
         PostMessageA(text1, WM_CHAR, static_cast<WPARAM>(typed), 1);
     PostMessageA(text1, WM_KEYDOWN, VK_BACK, 1);
     PostMessageA(text1, WM_KEYDOWN, VK_DELETE, 1);
-    toolkit.ProcessQueuedMessages();
+    backend.ProcessQueuedMessages();
     EXPECT_EQ(TextOf(text1), fullText);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Win32InstructionsWindow, HasItsOkButton)
     // The box has the focus first; Tab goes on to OK.
     EXPECT_EQ(GetFocus(), Child("Text1"));
     PostKey(WM_KEYDOWN, VK_TAB);
-    toolkit.ProcessQueuedMessages();
+    backend.ProcessQueuedMessages();
     EXPECT_EQ(GetFocus(), ok);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Win32InstructionsWindow, OkAndAltOBringBackTheMainWindowAndDestroyThisOne
             PostKey(WM_SYSCHAR, 'o');
         else
             SendMessageA(Child("cmdOK"), BM_CLICK, 0, 0);
-        toolkit.ProcessQueuedMessages();  // the window goes once the click is over
+        backend.ProcessQueuedMessages();  // the window goes once the click is over
         EXPECT_TRUE(IsWindowVisible(main));
         EXPECT_FALSE(IsWindow(closing));
         EXPECT_EQ(forms.Instructions(), nullptr);

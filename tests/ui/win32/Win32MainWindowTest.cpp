@@ -26,15 +26,15 @@ protected:
     Win32MainWindow()
     {
         forms.ShowSplitJoin();
-        toolkit.ProcessQueuedMessages();
+        backend.ProcessQueuedMessages();
         window = Handle(forms.SplitJoin().Window());
     }
 
     HWND Child(const char* name) { return Control(forms.SplitJoin().Window(), name); }
 
     TempDesktop desktop;
-    Win32Backend::Win32Toolkit toolkit;
-    Forms forms{toolkit};
+    Win32Ui::Win32Backend backend;
+    Forms forms{backend};
     HWND window = nullptr;
 };
 
@@ -45,7 +45,7 @@ Rect Pixels(int left, int top, int width, int height)
 
 TEST_F(Win32MainWindow, HasItsCaptionFixedBorderControlBoxAndIcon)
 {
-    ASSERT_EQ(toolkit.Units().twipsPerPixelX, 15) << "the pixel values below are for 96 dpi";
+    ASSERT_EQ(backend.Units().twipsPerPixelX, 15) << "the pixel values below are for 96 dpi";
     EXPECT_EQ(TextOf(window), "ZELDORAN FILE SPLITTER");
     EXPECT_TRUE(IsWindowVisible(window));
 
@@ -190,7 +190,7 @@ TEST_F(Win32MainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
     EXPECT_EQ(GetFocus(), Child("cmdSplit"));
     for (const char* next : {"cmdJoin", "Text1", "cmdSplit"}) {
         PostKey(WM_KEYDOWN, VK_TAB);
-        toolkit.ProcessQueuedMessages();
+        backend.ProcessQueuedMessages();
         EXPECT_EQ(GetFocus(), Child(next)) << next;
     }
 }
@@ -199,10 +199,10 @@ TEST_F(Win32MainWindow, AltEMovesTheFocusToSplitWithoutEnding)
 {
     SetFocus(Child("cmdJoin"));
     PostKey(WM_SYSCHAR, 'e');
-    toolkit.ProcessQueuedMessages();
+    backend.ProcessQueuedMessages();
     EXPECT_EQ(GetFocus(), Child("cmdSplit"));
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_FALSE(toolkit.Ended());
+    EXPECT_FALSE(backend.Ended());
 }
 
 TEST_F(Win32MainWindow, AltJShowsTheJoinExplanationAndCancelEndsTheCommand)
@@ -213,7 +213,7 @@ TEST_F(Win32MainWindow, AltJShowsTheJoinExplanationAndCancelEndsTheCommand)
         PostClick(box, IDCANCEL);
     }});
     PostKey(WM_SYSCHAR, 'j');
-    toolkit.ProcessQueuedMessages();
+    backend.ProcessQueuedMessages();
 
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shown.title, "Instruction to Join the files");
@@ -247,28 +247,28 @@ TEST_F(Win32MainWindow, EnterPressesOnlyTheFocusedButton)
         SetFocus(Child(focused));
         PostKey(WM_KEYDOWN, VK_ESCAPE);
         PostKey(WM_KEYDOWN, VK_RETURN);
-        toolkit.ProcessQueuedMessages();
+        backend.ProcessQueuedMessages();
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Instruction to Join the files", "Splitter Instructions"}));
     EXPECT_EQ(answerer.Unexpected(), 0);
-    EXPECT_FALSE(toolkit.Ended());
+    EXPECT_FALSE(backend.Ended());
 }
 
 TEST_F(Win32MainWindow, ClickOnExitEndsTheProgram)
 {
     SendMessageA(Child("lblExit"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageA(Child("lblExit"), WM_LBUTTONUP, 0, 0);
-    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_TRUE(backend.Ended());
     EXPECT_FALSE(IsWindowVisible(window));
     MSG quit{};
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(toolkit.Run(), 0);
+    EXPECT_EQ(backend.Run(), 0);
 }
 
 TEST_F(Win32MainWindow, TheCloseBoxEndsTheProgram)
 {
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(toolkit.Ended());
+    EXPECT_TRUE(backend.Ended());
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
@@ -297,9 +297,9 @@ TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
                                     PostClick(dialog, IDCANCEL);
                                 }});
     const Toolkit::OpenFileRequest request{"C:\\", {{"All Files *.*", {"*"}}}};
-    EXPECT_EQ(toolkit.ChooseFileToOpen(request), std::nullopt);
-    EXPECT_EQ(toolkit.ChooseFileToOpen(request), chosen);
-    EXPECT_EQ(toolkit.ChooseFileToOpen(request), std::nullopt);
+    EXPECT_EQ(backend.ChooseFileToOpen(request), std::nullopt);
+    EXPECT_EQ(backend.ChooseFileToOpen(request), chosen);
+    EXPECT_EQ(backend.ChooseFileToOpen(request), std::nullopt);
     ASSERT_EQ(answerer.Answered(), 3);
     EXPECT_EQ(cancelled.title, "Open");
     EXPECT_EQ(cancelled.owner, window);
@@ -314,13 +314,13 @@ TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
 
 struct BoxStyle {
     const char* name;
-    int style;
+    MsgBoxStyle style;
     const char* title;
     const char* shownTitle;
     bool icon;
     bool cancel;
     int press;
-    int answer;
+    MsgBoxAnswer answer;
 };
 
 void PrintTo(const BoxStyle& row, std::ostream* out)
@@ -330,7 +330,7 @@ void PrintTo(const BoxStyle& row, std::ostream* out)
 
 class Win32MessageBoxes : public testing::TestWithParam<BoxStyle> {
 protected:
-    Win32Backend::Win32Toolkit toolkit;
+    Win32Ui::Win32Backend backend;
 };
 
 TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
@@ -341,7 +341,7 @@ TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
         shown = ContentOf(box);
         PostClick(box, expected.press);
     }});
-    EXPECT_EQ(toolkit.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
+    EXPECT_EQ(backend.MsgBox("first line\r\nsecond line", expected.style, expected.title), expected.answer);
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shown.title, expected.shownTitle);
     EXPECT_EQ(shown.text, "first line\r\nsecond line");
@@ -351,17 +351,19 @@ TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Win32Toolkit, Win32MessageBoxes,
-    testing::Values(BoxStyle{"Style0Untitled", 0, "", "Kestrovane", false, false, IDOK, 1},
-                    BoxStyle{"Style48", 48, "Split Failed", "Split Failed", true, false, IDOK, 1},
-                    BoxStyle{"Style65AnsweredOk", 65, "Join", "Join", true, true, IDOK, 1},
-                    BoxStyle{"Style65AnsweredCancel", 65, "Join", "Join", true, true, IDCANCEL, 2}),
+    Win32Backend, Win32MessageBoxes,
+    testing::Values(
+        BoxStyle{"Style0Untitled", MsgBoxStyle::OkOnly, "", "Kestrovane", false, false, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style48", MsgBoxStyle::Exclamation, "Split Failed", "Split Failed", true, false, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style65AnsweredOk", MsgBoxStyle::OkCancelInformation, "Join", "Join", true, true, IDOK, MsgBoxAnswer::Ok},
+        BoxStyle{"Style65AnsweredCancel", MsgBoxStyle::OkCancelInformation, "Join", "Join", true, true, IDCANCEL,
+                 MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
 TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
 {
-    Win32Backend::Win32Toolkit toolkit;
-    std::unique_ptr<Toolkit::Window> window = toolkit.CreateWindow(frmSplitJoinLayout::Window());
+    Win32Ui::Win32Backend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
     Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
     const std::string first = "The length of the selected file is 10 bytes";
     label.SetText(first + "\r\n This will require 1 floppy Disk");
@@ -390,8 +392,8 @@ TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
 TEST(Win32ScreenResolution, TurnsTwipsIntoPixels)
 {
     TempDesktop desktop;
-    Win32Backend::Win32Toolkit toolkit;
-    Forms forms(toolkit);
+    Win32Ui::Win32Backend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

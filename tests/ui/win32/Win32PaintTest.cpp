@@ -54,8 +54,8 @@ void ExpectTiles(const ClientPixels& image)
 TEST(Win32Painting, TilesTheMainWindowOnEveryPaint)
 {
     TempDesktop desktop;
-    Win32Backend::Win32Toolkit toolkit;
-    Forms forms(toolkit);
+    Win32Ui::Win32Backend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     const HWND window = Handle(forms.SplitJoin().Window());
     UpdateWindow(window);
@@ -91,8 +91,8 @@ void ExpectGradient(const ClientPixels& image)
 TEST(Win32Painting, PaintsTheGradientBehindTheInstructionsOnEveryPaint)
 {
     TempDesktop desktop;
-    Win32Backend::Win32Toolkit toolkit;
-    Forms forms(toolkit);
+    Win32Ui::Win32Backend backend;
+    Forms forms(backend);
     forms.ShowSplitJoin();
     forms.ShowInstructions();
     ASSERT_NE(forms.Instructions(), nullptr);
@@ -105,31 +105,24 @@ TEST(Win32Painting, PaintsTheGradientBehindTheInstructionsOnEveryPaint)
     ExpectGradient(ClientPixels(window));
 }
 
-// The drawing operations the painters do not use as they draw them: a line includes both of
-// its ends, a box outline both corners.
-TEST(Win32Painting, DrawsLinesAndBoxesWithBothEnds)
+// A box outline, as the painters do not draw it (a solid pen one pixel wide), includes both corners.
+TEST(Win32Painting, DrawsBoxOutlinesWithBothCorners)
 {
-    Win32Backend::Win32Toolkit toolkit;
+    Win32Ui::Win32Backend backend;
     Toolkit::WindowSettings settings;
     settings.name = "frmDrawing";
     settings.caption = "Drawing";
     settings.clientArea = Toolkit::Placement{1500, 1500, 1500, 1500};  // 100 x 100 pixels
     settings.backColour = Toolkit::Colour::Rgb(255, 255, 255);
-    const std::unique_ptr<Toolkit::Window> window = toolkit.CreateWindow(settings);
+    const std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(settings);
     const Toolkit::Colour red = Toolkit::Colour::Rgb(255, 0, 0);
     window->SetPaintHandler([&window, red] {
         window->SetScaleMode(Toolkit::ScaleMode::Pixel);
-        window->DrawLine({10, 10}, {20, 10}, red);
-        window->DrawLine({50, 10}, {50, 30}, red);
         window->DrawBox({60, 60}, {70, 80}, red);
     });
     window->Show();
     UpdateWindow(Handle(*window));
     const ClientPixels image(Handle(*window));
-    EXPECT_EQ(image.Unlike(Area(10, 10, 11, 1), RGB(255, 0, 0)), 0);
-    EXPECT_EQ(image.At(21, 10), RGB(255, 255, 255));
-    EXPECT_EQ(image.Unlike(Area(50, 10, 1, 21), RGB(255, 0, 0)), 0);
-    EXPECT_EQ(image.At(50, 31), RGB(255, 255, 255));
     EXPECT_EQ(image.At(60, 60), RGB(255, 0, 0));
     EXPECT_EQ(image.At(70, 80), RGB(255, 0, 0));
     EXPECT_EQ(image.At(71, 80), RGB(255, 255, 255));

@@ -30,12 +30,12 @@ bool ShownChild(HWND box, int id)
 
 HWND Handle(Toolkit::Window& window)
 {
-    return dynamic_cast<Win32Backend::Win32Window&>(window).Handle();
+    return dynamic_cast<Win32Ui::Win32Window&>(window).Handle();
 }
 
 HWND Control(Toolkit::Window& window, const std::string& name)
 {
-    return dynamic_cast<Win32Backend::Win32Window&>(window).ControlHandle(name);
+    return dynamic_cast<Win32Ui::Win32Window&>(window).ControlHandle(name);
 }
 
 void PrintTo(const Rect& rect, std::ostream* out)
