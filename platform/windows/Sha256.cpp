@@ -3,6 +3,9 @@
 // Windows 7 (BCRYPT_HASH_REUSABLE_FLAG came with Windows 8), so Finish makes a new one.
 #include "Sha256.h"
 
+// Before <windows.h>, whose macros have the names of the file layer's constants.
+#include "FileLayer.h"
+
 #include <windows.h>
 
 #include <bcrypt.h>
@@ -10,8 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-
-#include "FileLayer.h"
 
 namespace FileLayer {
 
