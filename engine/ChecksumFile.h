@@ -23,9 +23,10 @@
 
 namespace ModKestrovane {
 
-// A line of the longest name (255 bytes, each escaped to two), its digest and separators fits
-// in 600 bytes: a file longer than this for a full set of pieces is not a checksum file.
-inline constexpr std::int64_t LargestChecksumFile = (std::int64_t{MaxPieceNumber} + 1) * 600;
+// A line with the longest name there can be (255 bytes on Linux, each escaped to two; 255
+// UTF-16 characters on Windows, of up to three UTF-8 bytes each), its digest and separators
+// fits in 1,000 bytes: a longer file for a full set of pieces is not a checksum file.
+inline constexpr std::int64_t LargestChecksumFile = (std::int64_t{MaxPieceNumber} + 1) * 1000;
 
 // "<base path>.sha256": the checksum file of the set of that base path (or base name).
 std::string ChecksumFileName(const std::string& basePath);

@@ -215,13 +215,19 @@ TEST(ChecksumFile, ASetWithAnEscapedNameComesBackThroughItsText)
     EXPECT_EQ(set.wholeFileDigest, Filled(3));
 }
 
-TEST(ChecksumFile, AFullSetOfTheLongestEscapedNamesFitsTheLargestFile)
+TEST(ChecksumFile, AFullSetOfTheLongestNamesFitsTheLargestFile)
 {
-    // 255 bytes is the longest name a file system takes; " Disk 32767" is part of it.
-    const std::string baseName(255 - std::string(" Disk 32767").size(), '\\');
-    const std::vector<Sha256Digest> pieces(MaxPieceNumber, Filled(1));
-    const std::string text = ChecksumFileText(SetChecksumEntries(baseName, pieces, Filled(2)));
-    EXPECT_LE(static_cast<std::int64_t>(text.size()), LargestChecksumFile);
+    // The longest piece name holds " Disk 32767": on Linux 255 bytes, all of the rest
+    // backslashes; on Windows 255 characters, all of the rest three UTF-8 bytes long.
+    const std::size_t rest = 255 - std::string(" Disk 32767").size();
+    std::string threeByteCharacters;
+    for (std::size_t i = 0; i < rest; ++i)
+        threeByteCharacters += "\xe2\x82\xac";  // the euro sign
+    for (const std::string& baseName : {std::string(rest, '\\'), threeByteCharacters}) {
+        const std::vector<Sha256Digest> pieces(MaxPieceNumber, Filled(1));
+        const std::string text = ChecksumFileText(SetChecksumEntries(baseName, pieces, Filled(2)));
+        EXPECT_LE(static_cast<std::int64_t>(text.size()), LargestChecksumFile) << baseName.size() << "-byte name";
+    }
 }
 
 }  // namespace
