@@ -1,7 +1,7 @@
 # Installs the Debian packages this project needs when some are missing (apt-get, via sudo when
 # not root). Sourced by the scripts beside it.
 
-BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc)
+BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc libssl-dev)
 GuiPackages=(qt6-base-dev fonts-dejavu-core)
 TestPackages=(xvfb xauth x11-apps imagemagick xdotool locales-all)
 # The .deb and its checks: dpkg-shlibdeps and dpkg-buildflags, the validators, man -l.

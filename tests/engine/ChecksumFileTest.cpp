@@ -1,0 +1,233 @@
+// The checksum file's text: what is written for ordinary and escaped names, what is read back,
+// what is refused and why, and the check that its lines are those of one set.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ChecksumFile.h"
+
+using namespace ModKestrovane;
+using FileLayer::Sha256Digest;
+
+namespace {
+
+// A digest whose bytes all hold one value, so that a line out of place shows.
+Sha256Digest Filled(unsigned char value)
+{
+    Sha256Digest digest;
+    digest.fill(value);
+    return digest;
+}
+
+std::string Hex(unsigned char value) { return FileLayer::HexDigits(Filled(value)); }
+
+TEST(ChecksumFileText, IsOneLineOfDigestTwoSpacesAndNamePerEntry)
+{
+    const std::vector<ChecksumEntry> entries = {
+        {"report.doc Disk 1", Filled(0x01)},
+        {"report.doc Disk 2", Filled(0xab)},
+        {"report.doc", Filled(0xf0)},
+    };
+    EXPECT_EQ(ChecksumFileText(entries), Hex(0x01) + "  report.doc Disk 1\n" + Hex(0xab) + "  report.doc Disk 2\n" +
+                                             Hex(0xf0) + "  report.doc\n");
+    EXPECT_EQ(ChecksumFileText({}), "");
+}
+
+TEST(ChecksumFileText, EscapesBackslashLineFeedAndCarriageReturnAsSha256sumDoes)
+{
+    const struct {
+        const char* name;
+        const char* line;  // after the digest's leading part
+    } cases[] = {
+        {"a\\b", "\\@  a\\\\b\n"},
+        {"new\nline", "\\@  new\\nline\n"},
+        {"cr\rx", "\\@  cr\\rx\n"},
+        {"both\\\nx", "\\@  both\\\\\\nx\n"},
+        {"a\\nb", "\\@  a\\\\nb\n"},  // a backslash and an "n": two characters, not a line feed
+        {"*star", "@  *star\n"},      // no escaping: a "*" after two spaces is part of the name
+        {" lead and trail ", "@   lead and trail \n"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.line;
+        expected.replace(expected.find('@'), 1, Hex(0x5a));
+        EXPECT_EQ(ChecksumFileText({{c.name, Filled(0x5a)}}), expected) << "name: " << c.name;
+    }
+}
+
+TEST(ChecksumFileText, RefusesANameItCouldNotReadBack)
+{
+    for (const std::string& name : {std::string(), std::string("dir/report.doc"), std::string("a\0b", 3)})
+        EXPECT_THROW(ChecksumFileText({{name, Filled(1)}}), std::invalid_argument) << "name: " << name;
+}
+
+TEST(ParseChecksumFile, ReadsBackWhatWasWritten)
+{
+    const std::vector<ChecksumEntry> entries = {
+        {"report.doc Disk 1", Filled(0x00)}, {"a\\b", Filled(0x11)},     {"new\nline", Filled(0x22)},
+        {"cr\rx", Filled(0x33)},             {"a\\nb", Filled(0x44)},    {"\\", Filled(0x55)},
+        {"*star", Filled(0x66)},             {" spaced ", Filled(0x77)}, {"\\\\\n\n\r", Filled(0xff)},
+    };
+    const ParsedChecksumFile parsed = ParseChecksumFile(ChecksumFileText(entries));
+    EXPECT_EQ(parsed.problem, "");
+    EXPECT_EQ(parsed.entries, entries);
+}
+
+// What sha256sum itself writes or reads besides this program's own lines, and means the same.
+TEST(ParseChecksumFile, TakesLineEndsOfAWindowsCopyTheBinaryMarkAndNeedlessEscaping)
+{
+    const std::vector<ChecksumEntry> expected = {{"report.doc Disk 1", Filled(0x12)}, {"report.doc", Filled(0x34)}};
+    const std::string cases[] = {
+        Hex(0x12) + "  report.doc Disk 1\r\n" + Hex(0x34) + "  report.doc\r\n",
+        Hex(0x12) + " *report.doc Disk 1\n" + Hex(0x34) + " *report.doc\n",
+        "\\" + Hex(0x12) + "  report.doc Disk 1\n\\" + Hex(0x34) + "  report.doc\n",
+    };
+    for (const std::string& text : cases) {
+        const ParsedChecksumFile parsed = ParseChecksumFile(text);
+        EXPECT_EQ(parsed.problem, "") << text;
+        EXPECT_EQ(parsed.entries, expected) << text;
+    }
+    // An escaped carriage return survives a CR LF line end.
+    const ParsedChecksumFile escapedAtTheEnd = ParseChecksumFile("\\" + Hex(1) + "  name\\r\r\n");
+    ASSERT_EQ(escapedAtTheEnd.entries.size(), 1u);
+    EXPECT_EQ(escapedAtTheEnd.entries[0].name, "name\r");
+}
+
+TEST(ParseChecksumFile, RefusesWhatIsNotInTheFormatNamingTheLine)
+{
+    const std::string good = Hex(0xaa) + "  report.doc\n";
+    const std::string digest = Hex(0xaa);
+    std::string upper = digest;
+    upper[10] = 'A';
+    const struct {
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"", "the file is empty"},
+        {digest + "  report.doc", "line 1: no line feed at its end: the file may be cut short"},
+        {good + digest + "  report.doc Disk", "line 2: no line feed at its end: the file may be cut short"},
+        {good + "\n" + good, "line 2: an empty line"},
+        {good + "\r\n", "line 2: an empty line"},
+        {good + good + "\n", "line 3: an empty line"},
+        {digest.substr(1) + "  report.doc\n", "line 1: the digest has 63 hexadecimal digits, not 64"},
+        {digest + "a  report.doc\n", "line 1: the digest has 65 hexadecimal digits, not 64"},
+        {digest.substr(0, 10) + "g" + digest.substr(11) + "  report.doc\n",
+         "line 1: the digest has 10 hexadecimal digits, not 64"},
+        {upper + "  report.doc\n", "line 1: the digest is not in lower case"},
+        {"SHA256 (report.doc) = " + digest + "\n", "line 1: the digest has 0 hexadecimal digits, not 64"},
+        {"# a comment\n", "line 1: the digest has 0 hexadecimal digits, not 64"},
+        {digest + " report.doc\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
+        {digest + "\treport.doc\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
+        {digest + "\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
+        {digest + "  \n", "line 1: no file name after the digest"},
+        {digest + "  Kestrovane1/report.doc\n",
+         "line 1: the name holds \"/\": a name here is a file's name alone, never a path"},
+        {digest + "  Kestrovane1\\report.doc\n",
+         "line 1: the name holds a backslash, but the line does not start with \"\\\""},
+        {digest + "  report\r.doc\n", "line 1: the name holds a carriage return that is not escaped"},
+        {digest + "  report.doc\r\r\n", "line 1: the name holds a carriage return that is not escaped"},
+        {"\\" + digest + "  report\\t.doc\n",
+         "line 1: the name holds \"\\t\", which is not an escape of sha256sum (\"\\\\\", \"\\n\" or \"\\r\")"},
+        {"\\" + digest + "  report.doc\\\n", "line 1: the name ends in a lone backslash"},
+        {digest + std::string("  report\0.doc\n", 14), "line 1: the line holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        const ParsedChecksumFile parsed = ParseChecksumFile(c.text);
+        EXPECT_EQ(parsed.problem, c.problem) << "text: " << c.text;
+        EXPECT_TRUE(parsed.entries.empty()) << "text: " << c.text;
+    }
+}
+
+TEST(SetFromChecksumEntries, GivesTheDigestsOfPiecesOneToNAndTheWholeFile)
+{
+    const std::vector<Sha256Digest> pieces = {Filled(1), Filled(2), Filled(3)};
+    const ListedSet set = SetFromChecksumEntries(SetChecksumEntries("report.doc", pieces, Filled(9)), "report.doc");
+    EXPECT_EQ(set.problem, "");
+    EXPECT_EQ(set.pieceDigests, pieces);
+    EXPECT_EQ(set.wholeFileDigest, Filled(9));
+
+    // One piece, and the largest set there can be.
+    EXPECT_EQ(SetFromChecksumEntries(SetChecksumEntries("x", {Filled(1)}, Filled(2)), "x").pieceDigests.size(), 1u);
+    const std::vector<Sha256Digest> most(MaxPieceNumber, Filled(7));
+    const ListedSet largest = SetFromChecksumEntries(SetChecksumEntries("x", most, Filled(8)), "x");
+    EXPECT_EQ(largest.problem, "");
+    EXPECT_EQ(largest.pieceDigests.size(), static_cast<std::size_t>(MaxPieceNumber));
+}
+
+TEST(SetFromChecksumEntries, RefusesEntriesThatAreNotExactlyThoseOfTheSet)
+{
+    const auto E = [](const std::string& name) { return ChecksumEntry{name, Filled(0x42)}; };
+    const struct {
+        const char* what;
+        std::vector<ChecksumEntry> entries;
+        const char* problem;
+    } cases[] = {
+        {"nothing", {}, "it lists nothing"},
+        {"only the whole file", {E("report.doc")}, "it lists no piece, only \"report.doc\""},
+        {"the whole file's line missing", {E("report.doc Disk 1"), E("report.doc Disk 2")},
+         "the last line, 2, names \"report.doc Disk 2\" where the whole file \"report.doc\" belongs"},
+        {"a piece after the whole file", {E("report.doc Disk 1"), E("report.doc"), E("report.doc Disk 2")},
+         "line 2 names \"report.doc\" where \"report.doc Disk 2\" belongs"},
+        {"pieces in the wrong order", {E("report.doc Disk 2"), E("report.doc Disk 1"), E("report.doc")},
+         "line 1 names \"report.doc Disk 2\" where \"report.doc Disk 1\" belongs"},
+        {"a piece missing between two", {E("report.doc Disk 1"), E("report.doc Disk 3"), E("report.doc")},
+         "line 2 names \"report.doc Disk 3\" where \"report.doc Disk 2\" belongs"},
+        {"a piece twice", {E("report.doc Disk 1"), E("report.doc Disk 1"), E("report.doc")},
+         "line 2 names \"report.doc Disk 1\" where \"report.doc Disk 2\" belongs"},
+        {"another file's set", {E("other.doc Disk 1"), E("other.doc")},
+         "line 1 names \"other.doc Disk 1\" where \"report.doc Disk 1\" belongs"},
+        {"another file's whole-file line", {E("report.doc Disk 1"), E("other.doc")},
+         "the last line, 2, names \"other.doc\" where the whole file \"report.doc\" belongs"},
+        {"a name in another case", {E("Report.doc Disk 1"), E("report.doc")},
+         "line 1 names \"Report.doc Disk 1\" where \"report.doc Disk 1\" belongs"},
+        {"a leading zero", {E("report.doc Disk 01"), E("report.doc")},
+         "line 1 names \"report.doc Disk 01\" where \"report.doc Disk 1\" belongs"},
+    };
+    for (const auto& c : cases) {
+        const ListedSet set = SetFromChecksumEntries(c.entries, "report.doc");
+        EXPECT_EQ(set.problem, c.problem) << c.what;
+        EXPECT_TRUE(set.pieceDigests.empty()) << c.what;
+    }
+
+    const std::vector<Sha256Digest> tooMany(MaxPieceNumber + 1, Filled(7));
+    EXPECT_EQ(SetFromChecksumEntries(SetChecksumEntries("x", tooMany, Filled(8)), "x").problem,
+              "it lists 32768 pieces; a set has at most 32767");
+}
+
+// The count alone cannot show a missing last piece: the caller compares it with the folder.
+TEST(SetFromChecksumEntries, GivesTheCountListedWhichTheFolderMustMatch)
+{
+    const std::vector<ChecksumEntry> withoutTheLastPiece = {
+        {"report.doc Disk 1", Filled(1)}, {"report.doc Disk 2", Filled(2)}, {"report.doc", Filled(9)}};
+    EXPECT_EQ(SetFromChecksumEntries(withoutTheLastPiece, "report.doc").pieceDigests.size(), 2u);
+}
+
+TEST(ChecksumFile, ASetWithAnEscapedNameComesBackThroughItsText)
+{
+    const std::string baseName = "a\\b\nc.doc";
+    const std::vector<Sha256Digest> pieces = {Filled(1), Filled(2)};
+    const std::string text = ChecksumFileText(SetChecksumEntries(baseName, pieces, Filled(3)));
+    EXPECT_EQ(text.substr(0, 1), "\\");
+    const ParsedChecksumFile parsed = ParseChecksumFile(text);
+    ASSERT_EQ(parsed.problem, "");
+    const ListedSet set = SetFromChecksumEntries(parsed.entries, baseName);
+    EXPECT_EQ(set.problem, "");
+    EXPECT_EQ(set.pieceDigests, pieces);
+    EXPECT_EQ(set.wholeFileDigest, Filled(3));
+}
+
+TEST(ChecksumFile, AFullSetOfTheLongestNamesFitsTheLargestFile)
+{
+    // The longest piece name holds " Disk 32767": on Linux 255 bytes, all of the rest
+    // backslashes; on Windows 255 characters, all of the rest three UTF-8 bytes long.
+    const std::size_t rest = 255 - std::string(" Disk 32767").size();
+    std::string threeByteCharacters;
+    for (std::size_t i = 0; i < rest; ++i)
+        threeByteCharacters += "\xe2\x82\xac";  // the euro sign
+    for (const std::string& baseName : {std::string(rest, '\\'), threeByteCharacters}) {
+        const std::vector<Sha256Digest> pieces(MaxPieceNumber, Filled(1));
+        const std::string text = ChecksumFileText(SetChecksumEntries(baseName, pieces, Filled(2)));
+        EXPECT_LE(static_cast<std::int64_t>(text.size()), LargestChecksumFile) << baseName.size() << "-byte name";
+    }
+}
+
+}  // namespace
