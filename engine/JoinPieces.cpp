@@ -13,6 +13,7 @@
 #include "OpenedFile.h"
 #include "PathText.h"
 #include "PieceListing.h"
+#include "SetChecksum.h"
 #include "Stopping.h"
 #include "TemporaryFile.h"
 
@@ -45,6 +46,53 @@ std::int64_t AppendPiece(const OpenedFile& target, const std::string& piecePath,
     return length;
 }
 
+// The pieces in the folder must be exactly those the checksum file lists.
+void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount, const ListedSet& listed)
+{
+    const auto listedCount = static_cast<int>(listed.pieceDigests.size());
+    const std::string checksumName = FileNameFromPath(ChecksumFileName(containerPath));
+    if (pieceCount < listedCount)
+        throw RunTimeError("JoinPieces", "",
+                           FileNameFromPath(PieceName(containerPath, pieceCount + 1)) + " is missing: " + checksumName
+                               + " lists " + std::to_string(listedCount) + " pieces");
+    if (pieceCount > listedCount)
+        throw RunTimeError("JoinPieces", "",
+                           FileNameFromPath(PieceName(containerPath, listedCount + 1)) + " is not in " + checksumName
+                               + ", which lists " + std::to_string(listedCount) + " pieces");
+}
+
+// Copies the pieces of a set with a checksum file, hashing each on other threads while the
+// next is read and written: two buffers in turn, each piece in one read and one write.
+SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& containerPath, int pieceCount,
+                               const ProgressReporter& reporter)
+{
+    const CopyBuffer buffers[2] = {CopyBuffer(static_cast<std::size_t>(PieceCapacity)),
+                                   CopyBuffer(static_cast<std::size_t>(PieceCapacity))};
+    BackgroundDigest digests;  // after the buffers: it may still read them while it ends
+    std::int64_t bytesDone = 0;
+    for (int number = 1; number <= pieceCount; ++number) {
+        reporter.Report(number - 1, bytesDone);
+        const std::string piecePath = PieceName(containerPath, number);
+        const std::int64_t length = FileLen(piecePath);
+        if (length > PieceCapacity)  // longer than any piece a split writes
+            throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
+        unsigned char* buffer = buffers[number % 2].Data();
+        if (number >= 3)
+            digests.WaitUntilHashed(number - 2);
+        const auto chunk = static_cast<DWORD>(length);
+        {
+            const OpenedFile piece(piecePath, OpenFor::Reading);
+            if (piece.ReadUpTo(buffer, chunk) != chunk)
+                throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
+        }
+        digests.Hash(buffer, chunk);
+        target.WriteAll(buffer, chunk);
+        target.Flush();
+        bytesDone += length;
+    }
+    return digests.Finish();
+}
+
 }  // namespace
 
 Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
@@ -65,12 +113,28 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
                                                        [](std::int64_t sum, const FoundPiece& p) { return sum + p.length; });
         const ProgressReporter reporter(progress, pieceCount, byteCount);
 
+        // With a checksum file beside it, the set is checked before anything is replaced.
+        const std::optional<ListedSet> listed = ReadSetChecksum(containerPath);
+        if (listed)
+            CheckPiecesAreThoseListed(containerPath, pieceCount, *listed);
+
         TemporaryFile content(std::string(FolderOf(containerPath, '\\')), "join");
-        const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
-        std::int64_t bytesDone = 0;
-        for (int number = 1; number <= pieceCount; ++number) {
-            reporter.Report(number - 1, bytesDone);
-            bytesDone += AppendPiece(content.File(), PieceName(containerPath, number), buffer.Data());
+        if (listed) {
+            const SetDigests digests = AppendCheckedPieces(content.File(), containerPath, pieceCount, reporter);
+            for (int number = 1; number <= pieceCount; ++number)
+                if (digests.pieceDigests[static_cast<std::size_t>(number - 1)]
+                    != listed->pieceDigests[static_cast<std::size_t>(number - 1)])
+                    throw RunTimeError("JoinPieces", "",
+                                       DoesNotMatch(FileNameFromPath(PieceName(containerPath, number)), containerPath));
+            if (digests.wholeFileDigest != listed->wholeFileDigest)
+                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+        } else {
+            const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
+            std::int64_t bytesDone = 0;
+            for (int number = 1; number <= pieceCount; ++number) {
+                reporter.Report(number - 1, bytesDone);
+                bytesDone += AppendPiece(content.File(), PieceName(containerPath, number), buffer.Data());
+            }
         }
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop changes nothing
 
@@ -79,7 +143,7 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
             ThrowLastError("CopyAccessRights", containerPath);
         container.reset();  // a file that is open cannot be replaced on Windows
         content.Place(containerPath, true);
-        reporter.Finished(pieceCount, bytesDone);
+        reporter.Finished(pieceCount, byteCount);
 
         label.SetText(JoinedStatus);
         return {true, false, ""};

@@ -5,9 +5,10 @@
 //
 // The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
 // failure, a stop, a kill, a power cut): piece 1 is deleted first, and that is on the disk
-// before anything else changes; then pieces 2 to N are written and every older piece above N
-// is removed; piece 1 comes back last, written under a temporary name and put in place in one
-// step. Until that step the folder holds no piece 1, and no join accepts a set without one.
+// before anything else changes, with the set's stale checksum file; then pieces 2 to N are
+// written and every older piece above N is removed; the new checksum file follows, and piece 1
+// comes back last, written under a temporary name and put in place in one step. Until that step
+// the folder holds no piece 1, and no join accepts a set without one.
 #include "ModKestrovane.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "CopyBuffer.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
+#include "SetChecksum.h"
 #include "Stopping.h"
 #include "TemporaryFile.h"
 
@@ -60,19 +62,29 @@ private:
             return;  // nothing to write, so nothing of an existing set is touched
 
         const std::string firstPiece = PieceName(m_basePath, 1);
-        if (FileExists(firstPiece)) {
+        if (FileExists(firstPiece))
             Kill(firstPiece);
-            FlushFolder(OutputFolder);
-        }
+        // The checksum file is part of the set: a stale one never describes these pieces.
+        RemoveSetChecksum(m_basePath);
+        FlushFolder(OutputFolder);
 
-        // Piece 1's bytes are kept from the first read until they are written last.
+        // Each piece is hashed on other threads while it is written (see BackgroundDigest.h).
+        // Piece 1's bytes are kept from the first read until they are written last; the others
+        // go through two buffers in turn, each refilled once its last piece is hashed.
         const CopyBuffer first(static_cast<std::size_t>(PieceCapacity));
+        const CopyBuffer buffers[2] = {CopyBuffer(static_cast<std::size_t>(PieceCapacity) + 1),
+                                       CopyBuffer(static_cast<std::size_t>(PieceCapacity) + 1)};
+        BackgroundDigest digests;  // after the buffers: it may still read them while it ends
         const DWORD firstLength = ReadExactly(first.Data(), 1);
-        const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity) + 1);
+        digests.Hash(first.Data(), firstLength);
         std::int64_t bytesDone = firstLength;
         for (int number = 2; number <= m_pieceCount; ++number) {
-            const DWORD length = ReadExactly(buffer.Data(), number);
-            WritePiece(number, buffer.Data(), length);
+            unsigned char* buffer = buffers[number % 2].Data();
+            if (number >= 4)
+                digests.WaitUntilHashed(number - 2);
+            const DWORD length = ReadExactly(buffer, number);
+            digests.Hash(buffer, length);
+            WritePiece(number, buffer, length);
             bytesDone += length;
             m_progress.Report(number - 1, bytesDone - firstLength);
         }
@@ -82,6 +94,8 @@ private:
         RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
 
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
+        m_written.push_back(ChecksumFileName(m_basePath));
+        WriteSetChecksum(m_basePath, digests.Finish());
         TemporaryFile piece(OutputFolder, "split");
         piece.File().WriteAll(first.Data(), firstLength);
         piece.File().Flush();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ProgressObserver.h"
 #include "ReportTargets.h"
@@ -72,5 +73,19 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
 // failure or a stop leaves it as it was.
 Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
                    ProgressObserver* progress = nullptr);
+
+// What a check of a set against its checksum file found.
+struct SetCheck {
+    bool matched = false;    // the pieces are exactly those listed, and each matches its digest
+    int piecesMatched = 0;
+    int piecesListed = 0;
+    // Each missing, extra or damaged piece ("report.doc Disk 3 does not match report.doc.sha256"),
+    // or why the check could not be made at all (no checksum file, one not in the format).
+    std::vector<std::string> problems;
+};
+
+// Checks the set of a container (the empty file a split leaves, as for a join) against
+// "<containerPath>.sha256" beside it, and writes nothing.
+SetCheck VerifySet(const std::string& containerPath);
 
 }  // namespace ModKestrovane

@@ -239,7 +239,8 @@ TEST_F(SplitKeepsSets, AFolderFlushThatFailsAtTheEndIsReportedWithTheSetComplete
     const Bytes fresh = PatternBytes(3000000, 5);
     const std::string source = MakeSource("report.doc", fresh);
     {
-        ScopedIoFault fault(IoFault::FolderFlushFails, 1);  // the flush after piece 1 is put in place
+        // The flushes: after the old piece 1 goes, the checksum file, piece 1 put in place.
+        ScopedIoFault fault(IoFault::FolderFlushFails, 2);
         EXPECT_FALSE(Split(source));
     }
     ExpectSplitFailureReport("could not be confirmed on the disk");
@@ -777,7 +778,8 @@ TEST_F(JoinKeepsContainers, AJoinKilledAtAnyMomentLeavesTheContainerWholeAndNoDe
             WriteHostFile(Container(), earlier);
             const int status = RunAndSignal(join, signal, duration * step / 6);
             const Bytes now = ReadHostFile(Container());
-            EXPECT_TRUE(now == (status == 0 ? joined : earlier));
+            // A kill can land after the replace and before the end: the content is whole then too.
+            EXPECT_TRUE(now == (status == 0 ? joined : earlier) || (signal == SIGKILL && now == joined));
             if (signal != SIGKILL) {
                 for (const std::string& name : NamesIn(Folder()))
                     EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;

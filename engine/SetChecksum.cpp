@@ -1,0 +1,55 @@
+#include "SetChecksum.h"
+
+#include "OpenedFile.h"
+#include "PathText.h"
+#include "TemporaryFile.h"
+
+namespace ModKestrovane {
+
+using namespace FileLayer;
+
+std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
+{
+    const std::string path = ChecksumFileName(basePath);
+    if (!FileExists(path))
+        return std::nullopt;
+    const std::int64_t length = FileLen(path);
+    if (length > LargestChecksumFile)
+        throw RunTimeError("ReadSetChecksum", path, "too large to be the checksum file of a set");
+    std::string text(static_cast<std::size_t>(length), '\0');
+    const OpenedFile file(path, OpenFor::Reading);
+    if (file.ReadUpTo(text.data(), static_cast<DWORD>(length)) != static_cast<DWORD>(length))
+        throw RunTimeError("ReadFile", path, "the file is shorter than its length");
+
+    const ParsedChecksumFile parsed = ParseChecksumFile(text);
+    if (!parsed.problem.empty())
+        throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);
+    ListedSet listed = SetFromChecksumEntries(parsed.entries, FileNameFromPath(basePath));
+    if (!listed.problem.empty())
+        throw RunTimeError("ReadSetChecksum", path, "not the checksum file of this set: " + listed.problem);
+    return listed;
+}
+
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests)
+{
+    const std::string text
+        = ChecksumFileText(SetChecksumEntries(FileNameFromPath(basePath), digests.pieceDigests, digests.wholeFileDigest));
+    TemporaryFile file(std::string(FolderOf(basePath, '\\')), "sum");
+    file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
+    file.File().Flush();
+    file.Place(ChecksumFileName(basePath), false);
+}
+
+void RemoveSetChecksum(const std::string& basePath)
+{
+    const std::string path = ChecksumFileName(basePath);
+    if (FileExists(path))
+        Kill(path);
+}
+
+std::string DoesNotMatch(const std::string& fileName, const std::string& basePath)
+{
+    return fileName + " does not match " + FileNameFromPath(ChecksumFileName(basePath));
+}
+
+}  // namespace ModKestrovane

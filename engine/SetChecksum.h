@@ -1,0 +1,29 @@
+#pragma once
+// The checksum file of a set on the disk: read before a join or a check, written at the end
+// of a split. The format is ChecksumFile.h's; here are the file calls and the reasons.
+
+#include <optional>
+#include <string>
+
+#include "BackgroundDigest.h"
+#include "ChecksumFile.h"
+
+namespace ModKestrovane {
+
+// What "<basePath>.sha256" lists, or nothing when there is no such file (a set cut by another
+// tool, or before sets had one). A file that cannot be read or is not a checksum file of this
+// set throws RunTimeError naming it and what is wrong.
+std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
+
+// Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the
+// folder, flushed, then given its name in one step. A file already of that name is an error:
+// the split removed the stale one before it wrote anything.
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests);
+
+// Deletes the checksum file of a set when there is one.
+void RemoveSetChecksum(const std::string& basePath);
+
+// "report.doc Disk 3 does not match report.doc.sha256"
+std::string DoesNotMatch(const std::string& fileName, const std::string& basePath);
+
+}  // namespace ModKestrovane

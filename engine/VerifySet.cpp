@@ -1,0 +1,85 @@
+// The check of a set against its checksum file, without writing anything: every piece is read
+// and hashed, and every difference from the list is named, not only the first.
+#include "ModKestrovane.h"
+
+#include <algorithm>
+
+#include "CopyBuffer.h"
+#include "OpenedFile.h"
+#include "PieceListing.h"
+#include "SetChecksum.h"
+#include "Sha256.h"
+
+namespace ModKestrovane {
+
+using namespace FileLayer;
+
+namespace {
+
+FileLayer::Sha256Digest DigestOf(const std::string& path, unsigned char* buffer, Sha256& wholeFile)
+{
+    const OpenedFile file(path, OpenFor::Reading);
+    Sha256 digest;
+    for (;;) {
+        const DWORD got = file.ReadUpTo(buffer, static_cast<DWORD>(PieceCapacity));
+        if (got == 0)
+            break;
+        digest.Update(buffer, got);
+        wholeFile.Update(buffer, got);
+    }
+    return digest.Finish();
+}
+
+}  // namespace
+
+SetCheck VerifySet(const std::string& containerPath)
+{
+    SetCheck check;
+    try {
+        if (containerPath.empty())
+            throw RunTimeError("VerifySet", "", "no file was chosen");
+        const std::optional<ListedSet> listed = ReadSetChecksum(containerPath);
+        if (!listed)
+            throw RunTimeError("VerifySet", ChecksumFileName(containerPath), "there is no such file beside the set");
+        check.piecesListed = static_cast<int>(listed->pieceDigests.size());
+        const std::string checksumName = FileNameFromPath(ChecksumFileName(containerPath));
+
+        std::vector<bool> present(static_cast<std::size_t>(check.piecesListed) + 1, false);
+        for (const FoundPiece& piece : ListPieces(containerPath)) {
+            if (piece.number >= 1 && piece.number <= check.piecesListed && piece.ordinaryFile)
+                present[static_cast<std::size_t>(piece.number)] = true;
+            else
+                check.problems.push_back(FileNameFromPath(PieceName(containerPath, static_cast<int>(piece.number)))
+                                         + " is not listed in " + checksumName);
+        }
+
+        const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
+        Sha256 wholeFile;
+        bool wholeFileKnown = true;
+        for (int number = 1; number <= check.piecesListed; ++number) {
+            const std::string piece = FileNameFromPath(PieceName(containerPath, number));
+            if (!present[static_cast<std::size_t>(number)]) {
+                check.problems.push_back(piece + " is missing: " + checksumName + " lists "
+                                         + std::to_string(check.piecesListed) + " pieces");
+                wholeFileKnown = false;
+                continue;
+            }
+            if (DigestOf(PieceName(containerPath, number), buffer.Data(), wholeFile)
+                == listed->pieceDigests[static_cast<std::size_t>(number - 1)])
+                ++check.piecesMatched;
+            else
+                check.problems.push_back(DoesNotMatch(piece, containerPath));
+        }
+        if (wholeFileKnown && check.problems.empty() && wholeFile.Finish() != listed->wholeFileDigest)
+            check.problems.push_back(DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+    } catch (const RunTimeError& error) {
+        const std::string name = FileNameFromPath(error.Path());
+        check.problems.push_back(name.empty() ? error.Reason() : name + ": " + error.Reason());
+    } catch (const std::exception& error) {
+        check.problems.push_back(error.what());
+    }
+    check.matched = check.problems.empty();
+    return check;
+}
+
+}  // namespace ModKestrovane
