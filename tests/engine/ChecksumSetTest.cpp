@@ -1,0 +1,178 @@
+// The checksum file beside a set: written by every split that reaches its end, checked by a
+// join before it replaces anything and by VerifySet, and readable by sha256sum.
+#include <filesystem>
+#include <functional>
+
+#include "EngineFixture.h"
+#include "HeldFile.h"
+#ifndef _WIN32
+#include "RunCommand.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChecksumSet : public EngineTest {
+protected:
+    // A three-piece set of report.doc, copied to a folder of its own as on the other machine.
+    void MakeCopiedSet()
+    {
+        ASSERT_TRUE(Split(MakeSource("report.doc", content)));
+        container = CopyToOtherMachine("report.doc");
+        ASSERT_TRUE(HostFileExists(container + ".sha256"));
+        WriteHostFile(container, earlier);
+        boxes.shown.clear();
+        label.texts.clear();
+    }
+
+    std::string PieceOf(int number) const { return container + " Disk " + std::to_string(number); }
+
+    const Bytes content = PatternBytes(2 * Capacity + 5000, 51);
+    const Bytes earlier = PatternBytes(10, 52);
+    std::string container;
+};
+
+TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> spoil;  // given the container path
+        const char* reason;
+    } cases[] = {
+        {"a piece with one byte changed", [](const std::string& box) {
+             Bytes piece = ReadHostFile((box + " Disk 2"));
+             piece[1000] ^= 0x01;
+             WriteHostFile((box + " Disk 2"), piece);
+         }, "report.doc Disk 2 does not match report.doc.sha256"},
+        {"the last piece never copied", [](const std::string& box) { fs::remove((box + " Disk 3")); },
+         "report.doc Disk 3 is missing: report.doc.sha256 lists 3 pieces"},
+        {"an extra piece", [](const std::string& box) { WriteHostFile((box + " Disk 4"), PatternBytes(7)); },
+         "report.doc Disk 4 is not in report.doc.sha256, which lists 3 pieces"},
+        {"a truncated last piece", [](const std::string& box) {
+             Bytes piece = ReadHostFile((box + " Disk 3"));
+             piece.resize(piece.size() - 1);
+             WriteHostFile((box + " Disk 3"), piece);
+         }, "report.doc Disk 3 does not match report.doc.sha256"},
+        {"piece 1 of another file", [](const std::string& box) { WriteHostFile((box + " Disk 1"), PatternBytes(Capacity, 99)); },
+         "report.doc Disk 1 does not match report.doc.sha256"},
+        {"a checksum file that is not one", [](const std::string& box) { WriteHostFile(box + ".sha256", PatternBytes(300)); },
+         "report.doc.sha256: not a checksum file"},
+        {"a checksum file of another set", [](const std::string& box) {
+             fs::copy_file(box + ".sha256", box + ".keep");
+             std::string text(reinterpret_cast<const char*>(ReadHostFile(box + ".keep").data()),
+                              ReadHostFile(box + ".keep").size());
+             for (std::size_t at = text.find("report.doc"); at != std::string::npos; at = text.find("report.doc", at + 1))
+                 text.replace(at, 10, "letter.txt");
+             WriteHostFile(box + ".sha256", Bytes(text.begin(), text.end()));
+             fs::remove(box + ".keep");
+         }, "report.doc.sha256: not the checksum file of this set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(desktop.Root() + "/other");
+        fs::remove_all(desktop.OutputFolder());
+        MakeCopiedSet();
+        c.spoil(container);
+
+        EXPECT_FALSE(Join(container));
+
+        ExpectJoinFailureReport(c.reason);
+        EXPECT_TRUE(ReadHostFile(container) == earlier);
+        for (const auto& entry : fs::directory_iterator(desktop.Root() + "/other"))
+            EXPECT_NE(entry.path().filename().string().rfind("~kv", 0), 0u) << entry.path();
+        EXPECT_FALSE(ModKestrovane::VerifySet(WindowsPath(container)).matched);
+    }
+}
+
+TEST_F(ChecksumSet, AWholeSetJoinsAndVerifies)
+{
+    MakeCopiedSet();
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+    EXPECT_TRUE(check.matched);
+    EXPECT_EQ(check.piecesMatched, 3);
+    EXPECT_TRUE(check.problems.empty());
+
+    EXPECT_TRUE(Join(container));
+    EXPECT_TRUE(ReadHostFile(container) == content);
+}
+
+TEST_F(ChecksumSet, VerifyNamesEveryProblemAndWritesNothing)
+{
+    MakeCopiedSet();
+    Bytes piece = ReadHostFile(PieceOf(1));
+    piece[0] ^= 0xff;
+    WriteHostFile(PieceOf(1), piece);
+    fs::remove(PieceOf(3));
+    WriteHostFile(PieceOf(5), PatternBytes(3));
+
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+
+    EXPECT_FALSE(check.matched);
+    EXPECT_EQ(check.piecesMatched, 1);
+    EXPECT_EQ(check.problems, (std::vector<std::string>{"report.doc Disk 5 is not listed in report.doc.sha256",
+                                                        "report.doc Disk 1 does not match report.doc.sha256",
+                                                        "report.doc Disk 3 is missing: report.doc.sha256 lists 3 pieces"}));
+    EXPECT_TRUE(ReadHostFile(container) == earlier);
+
+    fs::remove(container + ".sha256");
+    const ModKestrovane::SetCheck none = ModKestrovane::VerifySet(WindowsPath(container));
+    ASSERT_EQ(none.problems.size(), 1u);
+    EXPECT_EQ(none.problems[0], "report.doc.sha256: there is no such file beside the set");
+}
+
+TEST_F(ChecksumSet, ASetWithoutTheFileJoinsAsBefore)
+{
+    MakeCopiedSet();
+    fs::remove(container + ".sha256");
+    EXPECT_TRUE(Join(container));
+    EXPECT_TRUE(ReadHostFile(container) == content);
+}
+
+TEST_F(ChecksumSet, ASmallerSplitAgainWritesTheFileOfTheNewSet)
+{
+    ASSERT_TRUE(Split(MakeSource("report.doc", content)));
+    const Bytes smaller = PatternBytes(Capacity + 3, 53);
+    ASSERT_TRUE(Split(MakeSource("report.doc", smaller)));
+    container = CopyToOtherMachine("report.doc");
+    EXPECT_EQ(ModKestrovane::VerifySet(WindowsPath(container)).piecesMatched, 2);
+    EXPECT_TRUE(Join(container));
+    EXPECT_TRUE(ReadHostFile(container) == smaller);
+
+    // A split that writes nothing leaves the set and its file as they were.
+    ASSERT_TRUE(Split(MakeSource("report.doc", {})));
+    EXPECT_TRUE(ModKestrovane::VerifySet(WindowsPath(Output("report.doc"))).matched);
+}
+
+TEST_F(ChecksumSet, AHeldChecksumFileStopsTheSplitBeforeAnyPiece)
+{
+    ASSERT_TRUE(Split(MakeSource("report.doc", content)));
+    HeldFile holder(Output("report.doc") + ".sha256");
+    boxes.shown.clear();
+
+    EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(100, 54))));
+
+    ExpectSplitFailureReport("report.doc.sha256");
+    EXPECT_FALSE(HostFileExists(Piece("report.doc", 1)));  // piece 1 went first
+}
+
+#ifndef _WIN32  // POSIX only: sha256sum, and names holding a line feed
+TEST_F(ChecksumSet, Sha256sumChecksTheFileTheSplitWrote)
+{
+    for (const std::string& name : {std::string("report.doc"), std::string("two\nlines.doc")}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Split(MakeSource(name, content)));
+        // Before the join the last line, the whole file's, fails: the empty file is empty.
+        const CommandResult before = RunCommand("cd " + ShellQuoted(desktop.OutputFolder()) + " && sha256sum -c " + ShellQuoted(name + ".sha256") + " 2>&1");
+        EXPECT_NE(before.exitStatus, 0);
+        EXPECT_NE(before.output.find(" Disk 3: OK"), std::string::npos) << before.output;
+        EXPECT_NE(before.output.find(": FAILED"), std::string::npos) << before.output;
+
+        ASSERT_TRUE(Join(Output(name)));
+        const CommandResult after = RunCommand("cd " + ShellQuoted(desktop.OutputFolder()) + " && sha256sum --strict -c " + ShellQuoted(name + ".sha256") + " 2>&1");
+        EXPECT_EQ(after.exitStatus, 0) << after.output;
+    }
+}
+#endif
+
+}  // namespace
