@@ -85,7 +85,8 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(desktop.Desktop() + "\\Kestrovane1"))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"report.doc", "report.doc Disk 1", "report.doc Disk 2", "report.doc Disk 3"}));
+    EXPECT_EQ(names, (std::set<std::string>{"report.doc", "report.doc Disk 1", "report.doc Disk 2", "report.doc Disk 3",
+                                            "report.doc.sha256"}));
     EXPECT_EQ(std::filesystem::file_size(output), 0u);
     const std::size_t cuts[] = {0, 1457644, 2915288, 3000000};
     for (int n = 1; n <= 3; ++n)

@@ -63,4 +63,22 @@ TEST_F(EngineTest, APieceNameLongerThanAPathMayBeGivesTheFailureReportAndNoFileE
     }
 }
 
+TEST_F(EngineTest, ASetWhoseTenthPieceNameIsTooLongLeavesNoSetThatJoins)
+{
+    // "<name> Disk 9" is as long as a path may be; "<name> Disk 10" is one character longer.
+    const std::string prefix = desktop.OutputFolder() + "\\";
+    const std::string name = std::string(259 - std::string(" Disk 9").size() - prefix.size() - 4, 'n') + ".doc";
+    const Bytes content = PatternBytes(9 * Capacity + 1, 8);
+    const std::string source = MakeSource(name, content);
+    ASSERT_EQ((prefix + name + " Disk 9").size(), std::size_t{MAX_PATH - 1});
+
+    EXPECT_FALSE(Split(source));
+
+    ExpectSplitFailureReport(" Disk 10");
+    EXPECT_TRUE(ReadHostFile(source) == content);
+    // Pieces 2 to 9 were written and removed again; without piece 1 nothing joins.
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{name}));
+    EXPECT_FALSE(Join(prefix + name));
+}
+
 }  // namespace
