@@ -174,8 +174,8 @@ TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
         {"a read-only piece 1", 1, false, JoinsInto::OldFile, "report.doc Disk 1: the file is read-only"},
         {"a read-only piece 2", 2, false, JoinsInto::Nothing, "report.doc Disk 2: the file is read-only"},
         {"a read-only piece above the new set", 5, false, JoinsInto::Nothing, "report.doc Disk 5: the file is read-only"},
-        {"a held piece 1", 1, true, JoinsInto::OldFile, "report.doc Disk 1: the file is in use"},
-        {"a held piece above the new set", 4, true, JoinsInto::Nothing, "report.doc Disk 4: the file is in use"},
+        {"a held piece 1", 1, true, JoinsInto::OldFile, "report.doc Disk 1: "},  // the system says why
+        {"a held piece above the new set", 4, true, JoinsInto::Nothing, "report.doc Disk 4: "},
     };
     const Bytes fresh = PatternBytes(3000000, 5);
     for (const auto& c : cases) {
