@@ -23,8 +23,11 @@
 //   [X] a write that reaches the file size limit (ulimit -f) fails instead of killing the program
 //   [X] the read-only attribute: a file with no write bit in its mode cannot be opened for
 //       writing or deleted, even by root
-//   [X] FlushFileBuffers reaches the disk (fsync)
+//   [X] FlushFileBuffers reaches the disk (fsync); FlushFolder does the same for a folder's names
 //   [X] deleting a file that another handle holds fails, as it does on Windows
+//   [X] GetLastError() after every call that fails, set from errno; ErrorText gives its words
+//   [X] a file that CreateFileA made and then cannot hold (the lock or fstat fails) is removed
+//   [X] CopyAccessRights gives a new file the owner, group and mode of another
 //   [ ] hidden and system attributes (no such thing here: every ordinary file counts)
 //   [ ] security attributes, templates, overlapped I/O (always absent in this program)
 //
