@@ -244,4 +244,42 @@ TEST_F(DesktopFolderSource, TheEnvironmentThenUserDirsThenHomeDesktop)
     EXPECT_EQ(HostPathFromWindows("C:\\Windows\\Desktop\\a"), "/elsewhere/Desk/a");
 }
 
+TEST_F(DesktopFolderSource, UserDirsIsReadAsTheShellOfXdgUserDirReadsIt)
+{
+    TempDesktop scratch;
+    const std::string home = scratch.Root() + "/home";
+    std::filesystem::create_directories(home + "/.config");
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DESKTOP_DIR");
+    const struct {
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/One\"\nXDG_DESKTOP_DIR=\"$HOME/Two\"\n", home + "/Two"},  // the last one counts
+        {"   \tXDG_DESKTOP_DIR=\"$HOME/Indented\"\n", home + "/Indented"},
+        {"XDG_DESKTOP_DIR=$HOME/Bare # a comment\n", home + "/Bare"},
+        {"XDG_DESKTOP_DIR=\"${HOME}/Braced\"\n", home + "/Braced"},
+        {"XDG_DESKTOP_DIR=\"/abs/desk\"\n# XDG_DESKTOP_DIR=\"/commented/out\"\n", "/abs/desk"},
+        {"XDG_DESKTOP_DIR=\"relative/desk\"\n", home + "/Desktop"},  // not a folder the shell would name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        WriteHostFile(home + "/.config/user-dirs.dirs", Bytes(text.begin(), text.end()));
+        EXPECT_EQ(DesktopFolder(), c.expected);
+    }
+}
+
+TEST_F(DesktopFolderSource, AFolderChosenForThePiecesStandsForTheDesktopUntilItIsLetGo)
+{
+    setenv("XDG_DESKTOP_DIR", "/elsewhere/Desk", 1);
+    UseDesktopFolder("/srv/out");
+    EXPECT_EQ(DesktopFolder(), "/srv/out");
+    EXPECT_EQ(HostPathFromWindows("C:\\Windows\\Desktop\\Kestrovane1"), "/srv/out/Kestrovane1");
+    EXPECT_THROW(UseDesktopFolder("relative"), RunTimeError);
+    UseDesktopFolder("");
+    EXPECT_EQ(DesktopFolder(), "/elsewhere/Desk");
+}
+
 }  // namespace
