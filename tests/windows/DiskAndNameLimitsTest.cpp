@@ -65,12 +65,25 @@ TEST_F(EngineTest, APieceNameLongerThanAPathMayBeGivesTheFailureReportAndNoFileE
 
 TEST_F(EngineTest, ASetWhoseTenthPieceNameIsTooLongLeavesNoSetThatJoins)
 {
-    // "<name> Disk 9" is as long as a path may be; "<name> Disk 10" is one character longer.
+    // "<name> Disk 9" is as long as a path the system takes may be; "<name> Disk 10" is one
+    // character longer. The longest is found by trying, as the limit depends on the system.
     const std::string prefix = desktop.OutputFolder() + "\\";
-    const std::string name = std::string(259 - std::string(" Disk 9").size() - prefix.size() - 4, 'n') + ".doc";
+    std::filesystem::create_directories(desktop.OutputFolder());
+    std::size_t longest = 0;
+    for (std::size_t length = prefix.size() + 20; length < 400 && longest == 0; ++length) {
+        const std::string probe = prefix + std::string(length - prefix.size(), 'p');
+        const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            longest = length - 1;
+        } else {
+            CloseHandle(file);
+            DeleteFileA(probe.c_str());
+        }
+    }
+    ASSERT_GT(longest, 0u);
+    const std::string name = std::string(longest - std::string(" Disk 9").size() - prefix.size() - 4, 'n') + ".doc";
     const Bytes content = PatternBytes(9 * Capacity + 1, 8);
     const std::string source = MakeSource(name, content);
-    ASSERT_EQ((prefix + name + " Disk 9").size(), std::size_t{MAX_PATH - 1});
 
     EXPECT_FALSE(Split(source));
 
