@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "KestrovaneVersion.h"
 #include "QtBackend.h"
+#include "QtInterruptions.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     // The program ends by End alone: from the Exit label or the main window's close button.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const QtUi::QtInterruptions interruptions;  // Ctrl-C during a split: it cleans up, then the end
     QtUi::QtBackend backend;
     Forms forms(backend);
     forms.ShowSplitJoin();
