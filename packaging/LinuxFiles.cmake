@@ -61,6 +61,9 @@ endfunction()
 install(TARGETS kestrovane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 kestrovane_man_page(kestrovane-cli cli)
 kestrovane_documents(kestrovane-cli cli)
+configure_file(${KESTROVANE_APP_ID}.cli.metainfo.xml.in ${KESTROVANE_APP_ID}.cli.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KESTROVANE_APP_ID}.cli.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT cli)
 
 # The window.
 if(KESTROVANE_GUI)
