@@ -68,7 +68,9 @@ bool ProgressLine::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesD
     // Spaces cover what is left of a longer line before: no terminal control sequence is
     // needed, so the Windows console shows it as well.
     const std::size_t padding = m_shownLength > text.size() ? m_shownLength - text.size() : 0;
-    m_write("\r" + text + std::string(padding, ' '));
+    std::string line = "\r";
+    line.append(text).append(padding, ' ');
+    m_write(line);
     m_shownLength = text.size();
     return true;
 }
@@ -77,6 +79,10 @@ void ProgressLine::Clear()
 {
     if (m_shownLength == 0)
         return;
-    m_write("\r" + std::string(m_shownLength, ' ') + "\r");
+    // Appended to one string, not added up from temporaries: g++ 12 at -O3 warns falsely of an
+    // overlapping copy in a literal + std::string&& (-Wrestrict, GCC bug 105329).
+    std::string blank = "\r";
+    blank.append(m_shownLength, ' ').append("\r");
+    m_write(blank);
     m_shownLength = 0;
 }

@@ -1,8 +1,10 @@
 // kestrovane-cli: the split and the join for scripts.
-//   kestrovane-cli split FILE   cut FILE into diskette pieces in the desktop's Kestrovane1 folder
-//   kestrovane-cli join FILE    rebuild FILE from "FILE Disk 1", "FILE Disk 2", ... beside it
-// The status text goes to standard output, message boxes to standard error.
-// Exit status: 0 done, 1 failed (or the output could not be written), 2 usage error.
+//   kestrovane-cli [--output-dir DIR] split FILE...   cut each FILE into diskette pieces
+//   kestrovane-cli join FILE...                       rebuild each FILE from its pieces beside it
+// The commands are listed in Commands.cpp, the options read in CommandLine.cpp. The status text
+// goes to standard output, message boxes to standard error.
+// Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
+// 128 + the signal when interrupted (130 for Ctrl-C).
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -14,11 +16,13 @@
 #include <unistd.h>
 #endif
 
+#include "CommandLine.h"
+#include "Commands.h"
 #include "FileLayer.h"
+#include "HelpText.h"
 #include "Interruption.h"
-#include "KestrovaneVersion.h"
-#include "ModKestrovane.h"
 #include "OutputStream.h"
+#include "PiecesFolder.h"
 #include "PrintingReportTargets.h"
 #include "ProgressLine.h"
 
@@ -27,20 +31,6 @@ namespace {
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-
-constexpr const char* Usage =
-    "Usage: kestrovane-cli split FILE\n"
-    "       kestrovane-cli join FILE\n"
-    "       kestrovane-cli --help | --version\n"
-    "\n"
-    "split  cuts FILE into pieces of at most 1,457,644 bytes, one 1.44 MB diskette each, in the\n"
-    "       folder Kestrovane1 on your desktop: an empty file named like FILE, and the pieces\n"
-    "       \"FILE Disk 1\", \"FILE Disk 2\", ...\n"
-    "join   copy the empty file and all its pieces into one folder, then give the empty file as\n"
-    "       FILE: it is filled with the pieces in number order.\n"
-    "\n"
-    "The status goes to standard output, warnings to standard error.\n"
-    "Exit status: 0 done, 1 failed (or the output could not be written), 2 usage error.\n";
 
 // The engine takes Windows-form paths; an empty FILE stays empty so the engine reports it.
 std::string EnginePath(const std::string& argument)
@@ -85,28 +75,15 @@ private:
     std::optional<ProgressLine>& m_progress;
 };
 
-int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
+// One file, reported in full before the next is begun.
+ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err)
 {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        out.Write(Usage);
-        return ExitDone;
-    }
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        out.Write(std::string("kestrovane-cli ") + KestrovaneVersion + "\n");
-        return ExitDone;
-    }
-    const std::string command = argc == 3 ? argv[1] : "";
-    if (command != "split" && command != "join") {
-        err.Write(Usage);
-        return ExitUsage;
-    }
-
     std::string path;
     try {
-        path = EnginePath(argv[2]);
+        path = EnginePath(file);
     } catch (const FileLayer::RunTimeError& error) {
         err.Write(std::string("kestrovane-cli: ") + error.what() + "\n");
-        return ExitFailed;
+        return {};
     }
 
     RememberingStatusLabel label;
@@ -124,18 +101,52 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
     {
         // Ctrl-C or a request to terminate stops the work at its next piece, cleaned up.
         const FileLayer::InterruptionGuard interruptions;
-        outcome = command == "split" ? ModKestrovane::SplitIntoPieces(path, label, messageBoxes, observer)
-                                     : ModKestrovane::JoinPieces(path, label, messageBoxes, observer);
+        outcome = command.run(path, label, messageBoxes, observer);
     }
     progress.reset();  // cleared before the status is printed
     if (!label.Text().empty())
         out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
-    if (outcome.cancelled) {
+    if (outcome.cancelled)
         err.Write("kestrovane-cli: " + outcome.reason + "\n");
-        if (const int signal = FileLayer::InterruptingSignal(); signal != 0)
-            return 128 + signal;
+    return outcome;
+}
+
+int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
+{
+    const Request request = ReadCommandLine(argc, argv);
+    switch (request.kind) {
+    case Request::Kind::Help:
+        out.Write(HelpText());
+        return ExitDone;
+    case Request::Kind::Version:
+        out.Write(VersionText());
+        return ExitDone;
+    case Request::Kind::UsageError:
+        err.Write("kestrovane-cli: " + request.error + "\n" + TryHelpText);
+        return ExitUsage;
+    case Request::Kind::Run:
+        break;
     }
-    return outcome.done ? ExitDone : ExitFailed;
+
+    if (request.command->writesPieces) {
+        if (const std::string problem = PreparePiecesFolder(request.outputDir); !problem.empty()) {
+            err.Write("kestrovane-cli: " + problem + "\n");
+            return ExitFailed;
+        }
+    }
+    // Every file is tried, whatever became of the ones before it; an interruption ends the run.
+    bool allDone = true;
+    for (const std::string& file : request.files) {
+        if (request.files.size() > 1) {
+            out.Write("==> " + file + " <==\n");
+            out.Flush();  // before the boxes of this file reach standard error
+        }
+        const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
+        if (const int signal = FileLayer::InterruptingSignal(); outcome.cancelled && signal != 0)
+            return 128 + signal;
+        allDone = outcome.done && allDone;
+    }
+    return allDone ? ExitDone : ExitFailed;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc libssl-dev)
 GuiPackages=(qt6-base-dev fonts-dejavu-core)
-TestPackages=(xvfb xauth x11-apps imagemagick xdotool locales-all)
+TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all)
 # The .deb and its checks: dpkg-shlibdeps and dpkg-buildflags, the validators, man -l.
 PackagePackages=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
 # scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import.

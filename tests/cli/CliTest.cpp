@@ -2,87 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "TempDesktop.h"
-#include "TestFiles.h"
-
-extern char** environ;
+#include "CliFixture.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Where the program runs: its current folder and where its output streams go (a file that the
-// outcome reads back, unless another path such as /dev/full is given).
-struct Setting {
-    int folder = -1;  // an open folder to run in; the test's own current folder if -1
-    std::string out;
-    std::string err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    Outcome Run(std::vector<std::string> arguments, const Setting& setting = {})
-    {
-        arguments.insert(arguments.begin(), KESTROVANE_CLI);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        const std::string out = setting.out.empty() ? desktop.Root() + "/stdout" : setting.out;
-        const std::string err = setting.err.empty() ? desktop.Root() + "/stderr" : setting.err;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (setting.folder >= 0)
-            posix_spawn_file_actions_addfchdir_np(&actions, setting.folder);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, setting.out.empty() ? Slurp(out) : "",
-                setting.err.empty() ? Slurp(err) : ""};
-    }
-
-    // The bytes of the pieces of a split, joined in number order.
-    Bytes PiecesOf(const std::string& name) const
-    {
-        Bytes joined;
-        for (int disk = 1; HostFileExists(desktop.OutputFolder() + "/" + name + " Disk " + std::to_string(disk)); ++disk) {
-            const Bytes piece = ReadHostFile(desktop.OutputFolder() + "/" + name + " Disk " + std::to_string(disk));
-            joined.insert(joined.end(), piece.begin(), piece.end());
-        }
-        return joined;
-    }
-
-    TempDesktop desktop;  // the child inherits XDG_DESKTOP_DIR
-};
 
 TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
 {
@@ -122,35 +50,6 @@ TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOn
     EXPECT_EQ(unmappable.status, 1);
     EXPECT_NE(unmappable.err.find("backslash"), std::string::npos) << unmappable.err;
 }
-
-TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero)
-{
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"split"}, {"cut", "x"}, {"split", "a", "b"}}) {
-        const Outcome wrong = Run(arguments);
-        EXPECT_EQ(wrong.status, 2);
-        EXPECT_NE(wrong.err.find("Usage: kestrovane-cli split FILE"), std::string::npos);
-    }
-    const Outcome help = Run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: kestrovane-cli split FILE"), std::string::npos);
-}
-
-// An open folder for the program to run in, closed with the object.
-class OpenFolder {
-public:
-    explicit OpenFolder(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_DIRECTORY)) {}
-    ~OpenFolder()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
 {

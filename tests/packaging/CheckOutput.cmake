@@ -1,19 +1,32 @@
-# Runs PROGRAM with ARGUMENT and no display, and fails unless it exits with 0, prints nothing on
-# standard error, and prints lines on standard output that, without the last line break, match
-# the regular expression EXPECTED.
-#   cmake -DPROGRAM=... -DARGUMENT=--version -DEXPECTED=... -P CheckOutput.cmake
+# Runs PROGRAM with ARGUMENT and no display, and fails unless it exits with STATUS (0 unless
+# given), writes nothing on the other stream, and writes lines on STREAM ("output", the default,
+# or "error") that, without the last line break, match the regular expression EXPECTED.
+#   cmake -DPROGRAM=... -DARGUMENT=--version -DEXPECTED=... [-DSTATUS=2 -DSTREAM=error] -P CheckOutput.cmake
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 unset(ENV{QT_QPA_PLATFORM})
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT DEFINED STREAM)
+  set(STREAM output)
+endif()
 execute_process(COMMAND ${PROGRAM} ${ARGUMENT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} ended with ${status}:\n${output}${errors}")
+if(STREAM STREQUAL "error")
+  set(checked "${errors}")
+  set(other "${output}")
+else()
+  set(checked "${output}")
+  set(other "${errors}")
 endif()
-if(NOT errors STREQUAL "")
-  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} wrote to standard error:\n${errors}")
+if(NOT status STREQUAL "${STATUS}")
+  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} ended with ${status}, not ${STATUS}:\n${output}${errors}")
 endif()
-string(REGEX REPLACE "\n$" "" lines "${output}")
-if(lines STREQUAL output OR NOT lines MATCHES "${EXPECTED}")
-  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} printed\n${output}\nwhich does not match ${EXPECTED}")
+if(NOT other STREQUAL "")
+  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} wrote to the wrong stream:\n${other}")
+endif()
+string(REGEX REPLACE "\n$" "" lines "${checked}")
+if(lines STREQUAL checked OR NOT lines MATCHES "${EXPECTED}")
+  message(FATAL_ERROR "${PROGRAM} ${ARGUMENT} printed\n${checked}\nwhich does not match ${EXPECTED}")
 endif()

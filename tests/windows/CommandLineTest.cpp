@@ -119,7 +119,7 @@ TEST_F(CommandLine, AFailureGoesToStandardErrorWithStatusOne)
 
     const Outcome usage = Run({"cut", "x"});
     EXPECT_EQ(usage.status, 2u);
-    EXPECT_NE(usage.err.find("Usage: kestrovane-cli split FILE"), std::string::npos);
+    EXPECT_EQ(usage.err, "kestrovane-cli: unknown command 'cut'\r\nTry 'kestrovane-cli --help' for more information.\r\n");
 }
 
 }  // namespace

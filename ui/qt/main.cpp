@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 
 #include <cstdio>
@@ -15,41 +16,59 @@
 
 namespace {
 
+constexpr int ExitUsage = 2;
+
+// The options that Qt itself takes off the command line (QGuiApplication, QApplication and the
+// X11 platform plugin), so that they pass the check below; the first ones take a value.
+const char* const QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "display", "name", "title", "geometry", "visual",
+    "qmljsdebugger",
+};
+const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
 void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         "Cuts a file into pieces that fit 1.44 MB diskettes, and joins them back, in a window.");
     parser.addHelpOption();
     parser.addVersionOption();
+    // Qt's options are single-dash words ("-platform offscreen"), not clusters of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : QtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : QtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
 }
 
-// --help and --version are answered on a plain QCoreApplication, before the program connects
-// to a display, so they work without one. Both end the process. Options the parser does not
-// know may be Qt's own (-platform, -style, ...): the QApplication takes those off the command
-// line first, and CheckCommandLine below refuses what is left.
-void AnswerHelpAndVersion(int argc, char* argv[])
+[[noreturn]] void UsageError(const QString& message)
+{
+    std::fprintf(stderr, "kestrovane: %s\nTry 'kestrovane --help' for more information.\n", qPrintable(message));
+    std::exit(ExitUsage);
+}
+
+// The whole command line is checked on a plain QCoreApplication, before the program connects
+// to a display, so --help, --version and a wrong option are answered without one. --help and
+// --version end the process with 0, a wrong option or an argument (the program takes none) with 2.
+void CheckCommandLine(int argc, char* argv[])
 {
     const QCoreApplication core(argc, argv);
     QCommandLineParser parser;
     DescribeOptions(parser);
-    parser.parse(QCoreApplication::arguments());
+    if (!parser.parse(QCoreApplication::arguments()))
+        UsageError(parser.errorText());
     if (parser.isSet("help"))
         parser.showHelp();
     if (parser.isSet("version"))
         parser.showVersion();
-}
-
-// Ends the process with status 1 for an unknown option or an argument: the program takes none.
-void CheckCommandLine(const QApplication& application)
-{
-    QCommandLineParser parser;
-    DescribeOptions(parser);
-    parser.process(application);
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "kestrovane: unexpected argument '%s'; see kestrovane --help\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
-        std::exit(1);
-    }
+    if (!parser.positionalArguments().isEmpty())
+        UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
 }
 
 }  // namespace
@@ -58,12 +77,15 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName("kestrovane");
     QCoreApplication::setApplicationVersion(KestrovaneVersion);
-    AnswerHelpAndVersion(argc, argv);
+    CheckCommandLine(argc, argv);
 
     // The QApplication also sets the C locale from the environment: the size report then uses
     // the user's decimal separator.
     QApplication application(argc, argv);
-    CheckCommandLine(application);
+    // The desktop entry's id: docks and task bars group the window under its icon and name
+    // (Wayland's app id; on X11 the entry's StartupWMClass matches the window's class, which Qt
+    // takes from the application name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVANE_APP_ID));
     application.setWindowIcon(QIcon(QtUi::PicturePath(Toolkit::PictureId::WindowIcon)));
     // The program ends by End alone: from the Exit label or the main window's close button.
     QApplication::setQuitOnLastWindowClosed(false);

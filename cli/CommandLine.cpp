@@ -1,0 +1,92 @@
+#include "CommandLine.h"
+
+#include <getopt.h>
+
+#include "Commands.h"
+
+namespace {
+
+// getopt_long's code for the option that has no short form.
+constexpr int OutputDirOption = 256;
+
+const option LongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"output-dir", required_argument, nullptr, OutputDirOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+Request UsageError(std::string error)
+{
+    Request request;
+    request.error = std::move(error);
+    return request;
+}
+
+// The message for getopt_long's '?', in GNU's words. optopt is 0 for an unknown long option, the
+// option's own code for a long option given an argument it does not take, else the unknown letter.
+std::string UnknownOptionError(const char* lastArgument)
+{
+    if (optopt == 0)
+        return std::string("unrecognized option '") + lastArgument + "'";
+    if (optopt == 'h')
+        return "option '--help' doesn't allow an argument";
+    if (optopt == 'V')
+        return "option '--version' doesn't allow an argument";
+    return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+}
+
+}  // namespace
+
+Request ReadCommandLine(int argc, char** argv)
+{
+    // getopt_long moves the operands behind the options: it gets a copy of the array.
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    opterr = 0;  // the messages are ours, the same on every system
+    optind = 0;  // a fresh scan
+    std::optional<std::string> outputDir;
+    for (;;) {
+        // The leading ':' makes a missing argument ':' rather than '?'.
+        const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
+        if (code == -1)
+            break;
+        switch (code) {
+        case 'h': {
+            Request request;
+            request.kind = Request::Kind::Help;
+            return request;
+        }
+        case 'V': {
+            Request request;
+            request.kind = Request::Kind::Version;
+            return request;
+        }
+        case OutputDirOption:
+            outputDir = optarg;
+            break;
+        case ':':
+            return UsageError("option '--output-dir' requires an argument");
+        default:
+            return UsageError(UnknownOptionError(arguments[static_cast<std::size_t>(optind - 1)]));
+        }
+    }
+
+    if (optind >= argc)
+        return UsageError("missing command");
+    const std::string name = arguments[static_cast<std::size_t>(optind)];
+    const Command* command = FindCommand(name);
+    if (command == nullptr)
+        return UsageError("unknown command '" + name + "'");
+    if (optind + 1 >= argc)
+        return UsageError("missing FILE after '" + name + "'");
+    if (outputDir && !command->writesPieces)
+        return UsageError("option '--output-dir' does not go with '" + name + "'");
+
+    Request request;
+    request.kind = Request::Kind::Run;
+    request.command = command;
+    request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
+    request.outputDir = std::move(outputDir);
+    return request;
+}

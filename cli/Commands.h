@@ -1,0 +1,26 @@
+#pragma once
+// The commands of kestrovane-cli, one entry each in Commands(): a command is its name, what it
+// does to one file, and whether it writes pieces. Everything else (reading the options, taking
+// the files in turn, the exit status) is the same for all of them, so a new command is a new
+// entry and nothing more.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ModKestrovane.h"
+
+struct Command {
+    std::string_view name;
+    // Does the work on one file, given in the engine's path form.
+    ModKestrovane::Outcome (*run)(const std::string& enginePath, StatusLabel& label, MessageBoxService& messageBoxes,
+                ProgressObserver* progress);
+    // A command that writes pieces puts them in the desktop's Kestrovane1 folder, or in
+    // DIR/Kestrovane1 with --output-dir DIR.
+    bool writesPieces;
+};
+
+std::span<const Command> Commands();
+
+// The command of that name, or nullptr.
+const Command* FindCommand(std::string_view name);

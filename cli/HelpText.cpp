@@ -1,0 +1,43 @@
+#include "HelpText.h"
+
+#include "KestrovaneVersion.h"
+
+std::string HelpText()
+{
+    return "Usage: kestrovane-cli [--output-dir DIR] split FILE...\n"
+           "  or:  kestrovane-cli join FILE...\n"
+           "  or:  kestrovane-cli verify FILE...\n"
+           "Cut files into pieces that fit 1.44 MB floppy diskettes, and join them back.\n"
+           "\n"
+           "  split FILE...   cut each FILE into pieces of at most 1,457,644 bytes in the\n"
+           "                  folder Kestrovane1 on the desktop: an empty file named like\n"
+           "                  FILE, the pieces \"FILE Disk 1\", \"FILE Disk 2\", ..., and\n"
+           "                  FILE.sha256, their checksums (sha256sum -c reads it)\n"
+           "  join FILE...    FILE is the empty file among copied pieces: fill it with\n"
+           "                  \"FILE Disk 1\", \"FILE Disk 2\", ... in number order; a missing\n"
+           "                  piece fails, and so does a piece that does not match\n"
+           "                  FILE.sha256 when that file lies beside FILE\n"
+           "  verify FILE...  check the pieces of FILE against FILE.sha256, writing nothing\n"
+           "\n"
+           "      --output-dir=DIR  split into DIR/Kestrovane1 instead of the desktop's\n"
+           "  -h, --help            display this help and exit\n"
+           "  -V, --version         output version information and exit\n"
+           "      --                end the options: a FILE may then begin with '-'\n"
+           "\n"
+           "Each FILE is done in turn; with more than one, a line \"==> FILE <==\" on\n"
+           "standard output begins its report. The status goes to standard output,\n"
+           "warnings and errors to standard error. The desktop is $XDG_DESKTOP_DIR, else\n"
+           "the XDG_DESKTOP_DIR entry of user-dirs.dirs, else ~/Desktop.\n"
+           "\n"
+           "Exit status: 0 done, 1 failed (any FILE, or output that could not be written),\n"
+           "2 usage error.\n";
+}
+
+std::string VersionText()
+{
+    return std::string("kestrovane-cli (Kestrovane) ") + KestrovaneVersion + "\n"
+           "Copyright (C) 2026 The Kestrovane developers.\n"
+           "License MIT: <https://opensource.org/license/mit>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}

@@ -1,0 +1,204 @@
+// kestrovane-cli's command line as GNU tools have it: usage errors in one line and a hint,
+// --help and --version, "--", options among the files, several files in one call, and where
+// the pieces of a split go.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "CliFixture.h"
+#include "Commands.h"
+
+namespace {
+
+constexpr const char* TryHelp = "Try 'kestrovane-cli --help' for more information.\n";
+
+std::string UsageError(const std::string& line)
+{
+    return "kestrovane-cli: " + line + "\n" + TryHelp;
+}
+
+const std::string VersionText = "kestrovane-cli (Kestrovane) 1.0\n"
+                                "Copyright (C) 2026 The Kestrovane developers.\n"
+                                "License MIT: <https://opensource.org/license/mit>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
+
+struct Answer {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // the whole of standard output; for --help only its first line
+    std::string err;
+};
+
+TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
+{
+    const std::string help = "Usage: kestrovane-cli [--output-dir DIR] split FILE...\n";
+    const Answer answers[] = {
+        {"help", {"--help"}, 0, help, ""},
+        {"help, short", {"-h"}, 0, help, ""},
+        {"help wins over what follows", {"split", "--help", "--bogus"}, 0, help, ""},
+        {"version", {"--version"}, 0, VersionText, ""},
+        {"version, short", {"-V"}, 0, VersionText, ""},
+        {"version, abbreviated", {"--vers"}, 0, VersionText, ""},
+        {"nothing", {}, 2, "", UsageError("missing command")},
+        {"no file", {"split"}, 2, "", UsageError("missing FILE after 'split'")},
+        {"no file after --", {"join", "--"}, 2, "", UsageError("missing FILE after 'join'")},
+        {"unknown command", {"cut", "x"}, 2, "", UsageError("unknown command 'cut'")},
+        {"a command after -- is still one", {"--", "cut", "x"}, 2, "", UsageError("unknown command 'cut'")},
+        {"unknown long option", {"split", "--bogus", "x"}, 2, "", UsageError("unrecognized option '--bogus'")},
+        {"unknown short option", {"join", "-x"}, 2, "", UsageError("invalid option -- 'x'")},
+        {"an error before --help", {"--bogus", "--help"}, 2, "", UsageError("unrecognized option '--bogus'")},
+        {"option without its argument", {"split", "x", "--output-dir"}, 2, "",
+         UsageError("option '--output-dir' requires an argument")},
+        {"argument to an option without one", {"--help=all"}, 2, "",
+         UsageError("option '--help' doesn't allow an argument")},
+        {"--output-dir with join", {"join", "--output-dir", "d", "x"}, 2, "",
+         UsageError("option '--output-dir' does not go with 'join'")},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        const Outcome outcome = Run(answer.arguments);
+        EXPECT_EQ(outcome.status, answer.status);
+        EXPECT_EQ(answer.out == help ? outcome.out.substr(0, outcome.out.find('\n') + 1) : outcome.out, answer.out);
+        EXPECT_EQ(outcome.err, answer.err);
+    }
+}
+
+TEST_F(Cli, TheHelpFitsEightyColumnsAndNamesEveryCommand)
+{
+    const Outcome help = Run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    for (const Command& command : Commands())
+        EXPECT_NE(help.out.find("\n  " + std::string(command.name) + " FILE...  "), std::string::npos) << command.name;
+    EXPECT_NE(help.out.find("--output-dir=DIR"), std::string::npos);
+}
+
+// A file whose name begins with '-' is reached after "--", without "./".
+TEST_F(Cli, DoubleDashEndsTheOptions)
+{
+    const Bytes content = PatternBytes(1600000, 3);
+    WriteHostFile(desktop.Root() + "/-x", content);
+    const OpenFolder folder(desktop.Root());
+    ASSERT_GE(folder.Fd(), 0);
+
+    const Outcome split = Run({"split", "--", "-x"}, {folder.Fd(), "", ""});
+    EXPECT_EQ(split.status, 0) << split.err;
+    EXPECT_TRUE(PiecesOf("-x") == content);
+
+    const OpenFolder output(desktop.OutputFolder());
+    const Outcome join = Run({"--", "join", "-x"}, {output.Fd(), "", ""});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_TRUE(ReadHostFile(desktop.OutputFolder() + "/-x") == content);
+}
+
+TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
+{
+    const Bytes first = PatternBytes(1500000, 1);
+    const Bytes second = PatternBytes(2000, 2);
+    WriteHostFile(desktop.Root() + "/a.iso", first);
+    WriteHostFile(desktop.Root() + "/b.iso", second);
+
+    const Outcome split = Run({"split", desktop.Root() + "/a.iso", desktop.Root() + "/b.iso"});
+    EXPECT_EQ(split.status, 0) << split.err;
+    EXPECT_EQ(split.out, "==> " + desktop.Root() + "/a.iso <==\n"
+                         "The length of the selcted file is 1500000 bytes\n This will require 1.03 Disks\n"
+                         "==> " + desktop.Root() + "/b.iso <==\n"
+                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n");
+    EXPECT_TRUE(PiecesOf("a.iso") == first);
+    EXPECT_TRUE(PiecesOf("b.iso") == second);
+
+    // The missing one in the middle fails; the ones on either side are still joined.
+    const std::string out = desktop.OutputFolder();
+    const Outcome join = Run({"join", out + "/a.iso", out + "/missing.iso", out + "/b.iso"});
+    EXPECT_EQ(join.status, 1);
+    EXPECT_EQ(join.out, "==> " + out + "/a.iso <==\nThe Files have been successfully joined\n"
+                        "==> " + out + "/missing.iso <==\nJoin Files Failed\n"
+                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n");
+    EXPECT_NE(join.err.find("Join Failed: The file could not be located"), std::string::npos) << join.err;
+    EXPECT_TRUE(ReadHostFile(out + "/a.iso") == first);
+    EXPECT_TRUE(ReadHostFile(out + "/b.iso") == second);
+}
+
+// Sets an environment variable for the program the test starts, and puts back the old value.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST_F(Cli, OutputDirPutsThePiecesInItsKestrovane1Folder)
+{
+    const Bytes content = PatternBytes(1600000, 5);
+    WriteHostFile(desktop.Root() + "/report.doc", content);
+    const std::string elsewhere = desktop.Root() + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const OpenFolder folder(desktop.Root());
+
+    // Relative to the current folder, the option after the file, and in its "=" form.
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"split", "report.doc", "--output-dir", "elsewhere"}, {"--output-dir=elsewhere", "split", "report.doc"}}) {
+        const Outcome split = Run(arguments, {folder.Fd(), "", ""});
+        EXPECT_EQ(split.status, 0) << split.err;
+        EXPECT_TRUE(PiecesOf("report.doc", elsewhere + "/Kestrovane1") == content);
+    }
+    EXPECT_FALSE(std::filesystem::exists(desktop.OutputFolder()));
+
+    // The pieces join where they lie.
+    const Outcome join = Run({"join", elsewhere + "/Kestrovane1/report.doc"});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_TRUE(ReadHostFile(elsewhere + "/Kestrovane1/report.doc") == content);
+
+    for (const std::string& notAFolder : {desktop.Root() + "/none", desktop.Root() + "/report.doc", std::string()}) {
+        const Outcome refused = Run({"split", "--output-dir", notAFolder, desktop.Root() + "/report.doc"});
+        EXPECT_EQ(refused.status, 1) << notAFolder;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "kestrovane-cli: --output-dir '" + notAFolder + "' is not a folder\n");
+    }
+}
+
+TEST_F(Cli, ASplitWithoutADesktopFolderSaysSoAndNamesTheWaysToGiveOne)
+{
+    WriteHostFile(desktop.Root() + "/report.doc", PatternBytes(2000));
+    const std::string missing = desktop.Root() + "/no-desktop";
+    const ScopedVariable variable("XDG_DESKTOP_DIR", missing);
+
+    const Outcome split = Run({"split", desktop.Root() + "/report.doc"});
+    EXPECT_EQ(split.status, 1);
+    EXPECT_EQ(split.out, "");
+    EXPECT_EQ(split.err, "kestrovane-cli: there is no desktop folder " + missing
+                             + " for the pieces: give one with --output-dir DIR or XDG_DESKTOP_DIR\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // A join needs no desktop.
+    WriteHostFile(desktop.Root() + "/copy", {});
+    WriteHostFile(desktop.Root() + "/copy Disk 1", PatternBytes(10));
+    EXPECT_EQ(Run({"join", desktop.Root() + "/copy"}).status, 0);
+}
+
+}  // namespace
