@@ -7,6 +7,25 @@
 
 namespace {
 
+// The check of a set: the count of matching pieces on the status line, each problem a reason.
+ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
+{
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
+    const std::string checksumName = ModKestrovane::FileNameFromPath(path) + ".sha256";
+    if (check.matched) {
+        label.SetText(std::to_string(check.piecesMatched) + (check.piecesMatched == 1 ? " piece matches " : " pieces match ")
+                      + checksumName);
+        return {true, false, ""};
+    }
+    if (check.piecesListed > 0)
+        label.SetText(std::to_string(check.piecesMatched) + " of " + std::to_string(check.piecesListed)
+                      + " pieces match " + checksumName);
+    std::string reasons;
+    for (const std::string& problem : check.problems)
+        reasons += (reasons.empty() ? "" : "\n") + problem;
+    return {false, false, reasons};
+}
+
 constexpr std::array CommandTable{
     Command{"split",
             [](const std::string& path, StatusLabel& label, MessageBoxService& boxes, ProgressObserver* progress) {
@@ -18,6 +37,7 @@ constexpr std::array CommandTable{
                 return ModKestrovane::JoinPieces(path, label, boxes, progress);
             },
             false},
+    Command{"verify", Verify, false, true},
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ struct Command {
     // A command that writes pieces puts them in the desktop's Kestrovane1 folder, or in
     // DIR/Kestrovane1 with --output-dir DIR.
     bool writesPieces;
+    // A command that shows no failure box: the reasons of its outcome, one a line, are printed
+    // instead as "kestrovane-cli: <reason>".
+    bool printsReasons = false;
 };
 
 std::span<const Command> Commands();

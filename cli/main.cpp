@@ -5,6 +5,7 @@
 // goes to standard output, message boxes to standard error.
 // Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
 // 128 + the signal when interrupted (130 for Ctrl-C).
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -106,8 +107,13 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     progress.reset();  // cleared before the status is printed
     if (!label.Text().empty())
         out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
-    if (outcome.cancelled)
-        err.Write("kestrovane-cli: " + outcome.reason + "\n");
+    if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
+        for (std::size_t start = 0; start < outcome.reason.size();) {
+            const std::size_t end = std::min(outcome.reason.find('\n', start), outcome.reason.size());
+            err.Write("kestrovane-cli: " + outcome.reason.substr(start, end - start) + "\n");
+            start = end + 1;
+        }
+    }
     return outcome;
 }
 

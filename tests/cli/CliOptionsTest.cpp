@@ -202,3 +202,34 @@ TEST_F(Cli, ASplitWithoutADesktopFolderSaysSoAndNamesTheWaysToGiveOne)
 }
 
 }  // namespace
+
+TEST_F(Cli, VerifyCountsTheMatchingPiecesOrNamesEachProblem)
+{
+    const Bytes content = PatternBytes(3000000, 3);
+    WriteHostFile(desktop.Root() + "/report.doc", content);
+    ASSERT_EQ(Run({"split", desktop.Root() + "/report.doc"}).status, 0);
+    const std::string set = desktop.OutputFolder() + "/report.doc";
+
+    const Outcome whole = Run({"verify", set});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.out, "3 pieces match report.doc.sha256\n");
+    EXPECT_EQ(whole.err, "");
+
+    Bytes second = ReadHostFile(set + " Disk 2");
+    second[7] ^= 0x40;
+    WriteHostFile(set + " Disk 2", second);
+    std::filesystem::remove(set + " Disk 3");
+    WriteHostFile(set + " Disk 4", PatternBytes(5));
+    const Outcome spoiled = Run({"verify", set});
+    EXPECT_EQ(spoiled.status, 1);
+    EXPECT_EQ(spoiled.out, "1 of 3 pieces match report.doc.sha256\n");
+    EXPECT_EQ(spoiled.err, "kestrovane-cli: report.doc Disk 4 is not listed in report.doc.sha256\n"
+                           "kestrovane-cli: report.doc Disk 2 does not match report.doc.sha256\n"
+                           "kestrovane-cli: report.doc Disk 3 is missing: report.doc.sha256 lists 3 pieces\n");
+    EXPECT_TRUE(ReadHostFile(set + " Disk 4") == PatternBytes(5));  // verify writes nothing
+
+    const Outcome none = Run({"verify", desktop.Root() + "/report.doc"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "kestrovane-cli: report.doc.sha256: there is no such file beside the set\n");
+}
