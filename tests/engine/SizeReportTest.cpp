@@ -8,25 +8,27 @@ using namespace ModKestrovane;
 
 TEST(FormatDiskRatio, WritesTheWholePartAndTwoRoundedDecimals)
 {
+    // Ratios as a file's length over a diskette's 1,457,644 bytes gives them.
     const struct {
-        std::int64_t length;
+        double ratio;
         const char* point;
         const char* comma;
     } cases[] = {
-        {1457644, "1.00", "1,00"},
-        {1457645, "1.00", "1,00"},
-        {2000000, "1.37", "1,37"},
-        {3000000, "2.06", "2,06"},
-        {3644110, "2.50", "2,50"},
-        {10000000, "6.86", "6,86"},
-        {200000000, "137.21", "137,21"},
-        {2147483647, "1473.26", "1473,26"},
-        {47762620948, "32767.00", "32767,00"},
+        {1.0, "1.00", "1,00"},
+        {1.0000006860, "1.00", "1,00"},
+        {1.3720771327, "1.37", "1,37"},
+        {2.0581099280, "2.06", "2,06"},
+        {2.5, "2.50", "2,50"},
+        {6.8603856634, "6.86", "6,86"},
+        {137.2077132688, "137.21", "137,21"},
+        {1473.2566024352, "1473.26", "1473,26"},
+        {32767.0, "32767.00", "32767,00"},
+        {2.004999, "2.00", "2,00"},
+        {2.005001, "2.01", "2,01"},
     };
     for (const auto& c : cases) {
-        const double ratio = static_cast<double>(c.length) / 1457644.0;
-        EXPECT_EQ(FormatDiskRatio(ratio, "."), c.point) << "length: " << c.length;
-        EXPECT_EQ(FormatDiskRatio(ratio, ","), c.comma) << "length: " << c.length;
+        EXPECT_EQ(FormatDiskRatio(c.ratio, "."), c.point) << "ratio: " << c.ratio;
+        EXPECT_EQ(FormatDiskRatio(c.ratio, ","), c.comma) << "ratio: " << c.ratio;
     }
 }
 
