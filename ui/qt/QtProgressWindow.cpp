@@ -34,7 +34,9 @@ ProgressDialog::ProgressDialog(QWidget* owner)
     layout->addWidget(bytes);
     layout->addWidget(bar);
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    setMinimumWidth(320);
+    // Room for the longest lines ("Disk 32767 of 32767", "46,000.0 of 46,000.0 MB"), so the
+    // window keeps its size as they change.
+    pieces->setMinimumWidth(260);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { cancelPressed = true; });
