@@ -80,9 +80,9 @@ AwaitFocus "$progress"
 echo "progress $(Geometry "$progressId")"
 echo "main $(Geometry "$mainId")"
 echo "focus $(xdotool getwindowfocus getwindowname 2>/dev/null)"
-import -window "$progressId" "$folder/first.png"
+import -window root "$folder/first.png"
 sleep 0.5
-import -window "$progressId" "$folder/second.png"
+import -window root "$folder/second.png"
 convert "$folder/first.png" rgb:"$folder/first.rgb"
 convert "$folder/second.png" rgb:"$folder/second.rgb"
 if cmp -s "$folder/first.rgb" "$folder/second.rgb"; then echo "moved no"; else echo "moved yes"; fi
