@@ -62,7 +62,7 @@ Stop() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     rm -f "$output/big.bin" "$output"/big.bin\ Disk\ *
-    rm -rf "$work"
+    rm -f "$work/big.bin" "$work"/*.rgb  # the screenshots stay
 }
 mainId=$(AwaitWindow "$main" 300) || { echo "no window came up" >&2; Stop; exit 1; }
 AwaitFocus "$main"
