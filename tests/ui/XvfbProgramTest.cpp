@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PixelChecks.h"
+#include "QtLook.h"
 #include "TempDesktop.h"
+#include "frmSplitJoinLayout.h"
 
 namespace {
 
@@ -139,6 +144,88 @@ TEST(ProgramUnderXvfb, KeysPressOnlyTheFocusedButtonAndEveryBoxOpensOverTheWindo
         EXPECT_LE(std::abs(offset.x()), 20) << offset.x();
         EXPECT_LE(std::abs(offset.y()), 50) << offset.y();
     }
+}
+
+// The lines of progress-under-xvfb.sh: "WHAT VALUE".
+std::map<std::string, std::string> ReadFacts(const std::string& path)
+{
+    std::map<std::string, std::string> facts;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos)
+            facts[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return facts;
+}
+
+QRect FrameOf(const std::string& entry)
+{
+    std::istringstream fields(entry);
+    std::string name, x, y, width, height;
+    std::getline(fields, name, '|');
+    std::getline(fields, x, '|');
+    std::getline(fields, y, '|');
+    std::getline(fields, width, '|');
+    std::getline(fields, height, '|');
+    return QRect(std::stoi(x), std::stoi(y), std::stoi(width), std::stoi(height));
+}
+
+// The width in pixels that Label1 gives "Split cancelled" inside its border, measured as the
+// program does, on a screen of the same resolution.
+int CancelledTextWidth()
+{
+    static int argc = 1;
+    static char name[] = "kestrovane_xvfb_tests";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+    }
+    return QFontMetrics(QtLook::QtFont(frmSplitJoinLayout::Label1().font)).horizontalAdvance("Split cancelled");
+}
+
+// A split of a gigabyte from the keyboard: its progress window comes up over the main window
+// with the focus, its text moves on between two screenshots, Esc cancels, the window goes, no
+// piece is left and the status label shows "Split cancelled" (one line of that text's width).
+TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "import", "convert", "truncate"}) {
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    const TempDesktop folder;
+    const std::string script =
+        (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "progress-under-xvfb.sh").string();
+    const std::string factsFile = folder.Root() + "/facts";
+    const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script + "' '" +
+                                KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' >'" + factsFile + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    auto facts = ReadFacts(factsFile);
+    ASSERT_TRUE(facts.contains("progress") && facts.contains("main")) << command;
+    EXPECT_TRUE(facts["progress"].starts_with("Splitting big.bin|")) << facts["progress"];
+    EXPECT_EQ(facts["focus"], "Splitting big.bin");
+    const QPoint offset = FrameOf(facts["progress"]).center() - FrameOf(facts["main"]).center();
+    EXPECT_LE(std::abs(offset.x()), 20) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 50) << offset.y();
+    EXPECT_EQ(facts["moved"], "yes");
+    EXPECT_EQ(facts["closed"], "yes");
+    EXPECT_EQ(facts["pieces"], "0");
+
+    // Label1's top-left corner lies at 2790, 1440 twips: 186, 96 pixels; inside its 1-pixel
+    // border the first row is the blue background alone.
+    const QImage after(QString::fromStdString(folder.Root() + "/run/after.png"));
+    ASSERT_FALSE(after.isNull());
+    const QColor blue(0, 0, 255);
+    int width = 0;
+    while (187 + width < after.width() && after.pixelColor(187 + width, 97) == blue)
+        ++width;
+    int height = 0;
+    while (97 + height < after.height() && after.pixelColor(187, 97 + height) == blue)
+        ++height;
+    EXPECT_NEAR(width, CancelledTextWidth(), 4);
+    EXPECT_LT(height, 2 * QFontMetrics(QtLook::QtFont(frmSplitJoinLayout::Label1().font)).height());
 }
 
 }  // namespace

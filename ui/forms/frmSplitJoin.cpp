@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Forms.h"
+#include "LongWork.h"
 #include "ModKestrovane.h"
 #include "frmSplitJoinLayout.h"
 #include "modTileImage.h"
@@ -44,7 +45,10 @@ void frmSplitJoin::SplitCommand()
     SelectFile();
     // The box shows the path as the user picked it; the engine gets its Windows form.
     m_text1.SetText(m_cd1.DisplayName());
-    ModKestrovane::SplitIntoPieces(m_cd1.FileName(), m_label1, m_backend);
+    {
+        Toolkit::LongWork work(m_backend, "Splitting " + ModKestrovane::FileNameFromPath(m_cd1.FileName()));
+        ModKestrovane::SplitIntoPieces(m_cd1.FileName(), m_label1, work, &work);
+    }
     m_label1.SetVisible(true);
 }
 
@@ -55,7 +59,10 @@ void frmSplitJoin::JoinCommand()
         return;
     SelectFile();
     // The selected-file box keeps what the last split put there.
-    ModKestrovane::JoinPieces(m_cd1.FileName(), m_label1, m_backend);
+    {
+        Toolkit::LongWork work(m_backend, "Joining " + ModKestrovane::FileNameFromPath(m_cd1.FileName()));
+        ModKestrovane::JoinPieces(m_cd1.FileName(), m_label1, work, &work);
+    }
     m_label1.SetVisible(true);
 }
 

@@ -3,7 +3,8 @@
 // Label1 in which the engine reports, and the labels that act as the Instructions and Exit
 // commands. Each command shows its explanation, lets the user choose a file, and hands the
 // dialog's file name with Label1 to the engine; Split shows the chosen path in Text1 as the
-// dialog gave it to the user. The background is tiled on every paint.
+// dialog gave it to the user. The background is tiled on every paint. While the engine works,
+// its progress shows in the toolkit's progress window and the window takes no input (LongWork.h).
 
 #include <memory>
 

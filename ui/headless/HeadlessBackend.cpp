@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HeadlessProgressWindow.h"
 #include "HeadlessWindow.h"
 
 namespace HeadlessUi {
@@ -52,7 +53,7 @@ HeadlessBackend::HeadlessBackend() = default;
 // Windows unloaded during the last event may still wait to be destroyed.
 HeadlessBackend::~HeadlessBackend()
 {
-    RunPendingTasks();
+    m_events.RunPendingTasks();
 }
 
 void HeadlessBackend::AnswerMessageBox(MsgBoxAnswer answer)
@@ -139,32 +140,40 @@ MsgBoxAnswer HeadlessBackend::MsgBox(const std::string& prompt, MsgBoxStyle styl
 void HeadlessBackend::End()
 {
     Record("End");
-    m_ended = true;
+    m_events.MarkEnded();
     for (HeadlessWindow* window : m_loadedWindows)
         window->HideAtEnd();
 }
 
-void HeadlessBackend::AfterEvent(std::function<void()> task)
+std::unique_ptr<Toolkit::ProgressWindow> HeadlessBackend::CreateProgressWindow()
 {
-    m_pendingTasks.push_back(std::move(task));
+    return std::make_unique<HeadlessProgressWindow>(*this);
 }
 
-void HeadlessBackend::RunEvent(const std::function<void()>& handler)
+void HeadlessBackend::RunEvent(Toolkit::EventPolicy::EventKind kind, const std::function<void()>& handler)
 {
-    if (m_ended)
+    if (m_events.Ended())
         throw HeadlessScriptError("The program has ended; no further event runs");
-    if (handler)
-        handler();
-    RunPendingTasks();
+    m_events.Dispatch(kind, handler);
+    m_events.RunPendingTasks();
 }
 
-void HeadlessBackend::RunPendingTasks()
+void HeadlessBackend::ShowFailure(const std::string& what)
 {
-    while (!m_pendingTasks.empty()) {
-        std::function<void()> task = std::move(m_pendingTasks.front());
-        m_pendingTasks.erase(m_pendingTasks.begin());
-        task();
+    // A fault of the test's script is the test's to see, not the program's.
+    try {
+        throw;
+    } catch (const HeadlessScriptError&) {
+        throw;
+    } catch (...) {
     }
+    Record("Failure " + Quoted(what));
+}
+
+void HeadlessBackend::DeliverWaitingEvents()
+{
+    if (m_duringWork)
+        m_duringWork();
 }
 
 }  // namespace HeadlessUi

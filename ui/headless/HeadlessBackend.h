@@ -10,6 +10,10 @@
 //       untitled box bears "Kestrovane"
 //   [X] the open-file dialog, answered from the script with a host path or a cancel
 //   [X] End: every window hidden, no further event
+//   [X] the progress window of long work: title, lines and bar logged, Cancel from the test;
+//       the events let through during the work are the test's own (DuringWork)
+//   [X] the shared event rules (EventPolicy): no input while work runs, a failure that escapes a
+//       handler logged ("Failure ...") and the program ended
 //   [X] drawing: pen style, drawing mode, pen width, scale mode and vertical scale, boxes and
 //       pictures, recorded with the drawing state of the moment
 //   [X] the screen's width and the window's outer size (a frame of a size the test sets)
@@ -19,7 +23,8 @@
 //
 // Every event a test raises runs to its end, then the tasks queued with AfterEvent run. A step
 // the script does not cover (an unanswered box, a click on a hidden control) raises
-// HeadlessScriptError, which no handler of the forms traps.
+// HeadlessScriptError, which no handler of the forms traps and which passes the event rules'
+// handling of failures on to the test.
 
 #include <deque>
 #include <functional>
@@ -29,11 +34,13 @@
 #include <vector>
 
 #include "Backend.h"
+#include "EventPolicy.h"
 #include "ScreenUnits.h"
 
 namespace HeadlessUi {
 
 class HeadlessWindow;
+class HeadlessProgressWindow;
 
 // A fault in the test's script, not a run-time failure of the program.
 class HeadlessScriptError : public std::logic_error {
@@ -53,7 +60,7 @@ struct FileDialogRecord {
     std::optional<std::string> answer;  // the chosen host path; none for a cancel
 };
 
-class HeadlessBackend : public Toolkit::Backend {
+class HeadlessBackend : public Toolkit::Backend, private Toolkit::EventPolicy::Host {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
@@ -65,6 +72,10 @@ public:
     void ChooseFile(std::string hostPath);
     void CancelFileDialog();
     bool ScriptUsedUp() const { return m_messageBoxAnswers.empty() && m_fileChoices.empty(); }
+    // Long work: when its progress window opens and changes (the real ones' by default), and
+    // what happens each time the work lets events through, e.g. a click or a Cancel.
+    void SetWorkTiming(Toolkit::WorkTiming timing) { m_events.SetTiming(timing); }
+    void DuringWork(std::function<void()> events) { m_duringWork = std::move(events); }
 
     // The screen and the size of every window's frame: its outer size is the client area's
     // size plus these.
@@ -78,7 +89,9 @@ public:
     void ClearLog() { m_log.clear(); }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_messageBoxes; }
     const std::vector<FileDialogRecord>& FileDialogs() const { return m_fileDialogs; }
-    bool Ended() const { return m_ended; }
+    bool Ended() const { return m_events.Ended(); }
+    // The progress window that is open, or null.
+    HeadlessProgressWindow* OpenProgressWindow() const { return m_progressWindow; }
 
     // A window that is loaded (made and not unloaded), or null.
     HeadlessWindow* FindWindow(const std::string& name) const;
@@ -89,12 +102,14 @@ public:
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
-    void AfterEvent(std::function<void()> task) override;
+    Toolkit::EventPolicy& Events() override { return m_events; }
+    std::unique_ptr<Toolkit::ProgressWindow> CreateProgressWindow() override;
     MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // For the windows and controls of this backend.
     void Record(std::string line) { m_log.push_back(std::move(line)); }
-    void RunEvent(const std::function<void()>& handler);
+    void RunEvent(Toolkit::EventPolicy::EventKind kind, const std::function<void()>& handler);
+    void ProgressWindowOpened(HeadlessProgressWindow* window) { m_progressWindow = window; }
     void Unregister(const HeadlessWindow& window);
     int ScreenWidthPixels() const { return m_screenWidthPixels; }
     // The headless screen has 96 dots per inch: 15 twips a pixel.
@@ -103,7 +118,11 @@ public:
     Toolkit::Twips FrameHeight() const { return m_frameHeight; }
 
 private:
-    void RunPendingTasks();
+    // Toolkit::EventPolicy::Host
+    void WakeForTasks() override {}  // RunEvent runs them after each event
+    void ShowFailure(const std::string& what) override;
+    void DeliverWaitingEvents() override;
+    void EndProgram() override { End(); }
 
     std::deque<MsgBoxAnswer> m_messageBoxAnswers;
     std::deque<std::optional<std::string>> m_fileChoices;
@@ -111,8 +130,9 @@ private:
     std::vector<MessageBoxRecord> m_messageBoxes;
     std::vector<FileDialogRecord> m_fileDialogs;
     std::vector<HeadlessWindow*> m_loadedWindows;
-    std::vector<std::function<void()>> m_pendingTasks;
-    bool m_ended = false;
+    Toolkit::EventPolicy m_events{*this};
+    std::function<void()> m_duringWork;
+    HeadlessProgressWindow* m_progressWindow = nullptr;
     Toolkit::ScreenUnits m_units;
     int m_screenWidthPixels = 1024;
     Toolkit::Twips m_frameWidth = 0;

@@ -69,14 +69,14 @@ void HeadlessWindow::Click(const std::string& controlName)
     if (!control->Visible())
         throw HeadlessScriptError("A click on " + m_settings.name + "." + controlName + ", which is hidden");
     // A copy: the handler may unload this window, which then goes once the event is over.
-    m_backend.RunEvent(handler);
+    m_backend.RunEvent(EventPolicy::EventKind::Input, handler);
 }
 
 const std::vector<DrawOperation>& HeadlessWindow::Paint()
 {
     m_drawn.clear();
     m_painting = true;
-    m_backend.RunEvent(m_paint);
+    m_backend.RunEvent(EventPolicy::EventKind::Paint, m_paint);
     m_painting = false;
     return m_drawn;
 }
@@ -84,7 +84,7 @@ const std::vector<DrawOperation>& HeadlessWindow::Paint()
 void HeadlessWindow::RequestClose()
 {
     m_backend.Record(m_settings.name + " CloseRequest" + (m_close ? "" : " refused"));
-    m_backend.RunEvent(m_close);
+    m_backend.RunEvent(EventPolicy::EventKind::Input, m_close);
 }
 
 Button& HeadlessWindow::AddButton(const ButtonSettings& settings)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "KestrovaneResources.h"
+#include "QtProgressWindow.h"
 #include "QtWindow.h"
 
 namespace QtUi {
@@ -29,7 +30,7 @@ QtBackend::QtBackend()
 // Windows unloaded during the last event may still wait to be destroyed.
 QtBackend::~QtBackend()
 {
-    RunPendingTasks();
+    m_events.RunPendingTasks();
 }
 
 std::unique_ptr<Toolkit::Window> QtBackend::CreateWindow(const Toolkit::WindowSettings& settings)
@@ -37,26 +38,25 @@ std::unique_ptr<Toolkit::Window> QtBackend::CreateWindow(const Toolkit::WindowSe
     return std::make_unique<QtWindow>(*this, settings);
 }
 
-// Not simply the active window: once a dialog has closed, no window may be active for a while,
-// and a box without a parent opens in the middle of the screen.
-QWidget* QtBackend::OpenWindow()
+// A box without a parent would open in the middle of the screen.
+QWidget* QtBackend::ModalOwner()
 {
-    QWidget* shown = nullptr;
+    std::vector<QWidget*> windows;
+    std::vector<Toolkit::OwnerCandidate> candidates;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<FormWidget*>(widget) == nullptr || !widget->isVisible())
+        if (dynamic_cast<FormWidget*>(widget) == nullptr)
             continue;
-        if (widget == QApplication::activeWindow())
-            return widget;
-        if (shown == nullptr)
-            shown = widget;
+        windows.push_back(widget);
+        candidates.push_back({widget->isVisible(), widget == QApplication::activeWindow()});
     }
-    return shown;
+    const std::size_t owner = Toolkit::ChooseModalOwner(candidates);
+    return owner == Toolkit::NoOwner ? nullptr : windows[owner];
 }
 
 MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
     const QtLook::MessageBoxLook look = QtLook::LookOf(style);
-    QMessageBox box(OpenWindow());
+    QMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
     box.setText(QtLook::DisplayText(prompt));
@@ -77,7 +77,7 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
         filters << QString::fromLocal8Bit(entry.description.c_str()) + " (" + patterns.join(' ') + ")";
     }
     // The user sees each entry's description alone, as the filter names it.
-    const QString chosen = QFileDialog::getOpenFileName(OpenWindow(), QString(),
+    const QString chosen = QFileDialog::getOpenFileName(ModalOwner(), QString(),
                                                         QString::fromLocal8Bit(request.hostInitialFolder.c_str()),
                                                         filters.join(";;"), nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
@@ -87,31 +87,40 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
 
 void QtBackend::End()
 {
-    m_ended = true;
+    m_events.MarkEnded();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
     QCoreApplication::exit(0);
 }
 
-void QtBackend::AfterEvent(std::function<void()> task)
+std::unique_ptr<Toolkit::ProgressWindow> QtBackend::CreateProgressWindow()
 {
-    m_pendingTasks.push_back(std::move(task));
-    QMetaObject::invokeMethod(m_taskReceiver.get(), [this] { RunPendingTasks(); }, Qt::QueuedConnection);
+    return std::make_unique<QtProgressWindow>(*this);
 }
 
-void QtBackend::RunPendingTasks()
+bool QtBackend::Dispatch(const std::function<void()>& handler)
 {
-    while (!m_pendingTasks.empty()) {
-        std::function<void()> task = std::move(m_pendingTasks.front());
-        m_pendingTasks.erase(m_pendingTasks.begin());
-        task();
-    }
+    return m_events.Dispatch(Toolkit::EventPolicy::EventKind::Input, handler);
 }
 
-void QtBackend::Dispatch(const std::function<void()>& handler)
+bool QtBackend::DispatchPaint(const std::function<void()>& handler)
 {
-    if (!m_ended && handler)
-        handler();
+    return m_events.Dispatch(Toolkit::EventPolicy::EventKind::Paint, handler);
+}
+
+void QtBackend::WakeForTasks()
+{
+    QMetaObject::invokeMethod(m_taskReceiver.get(), [this] { m_events.RunPendingTasks(); }, Qt::QueuedConnection);
+}
+
+void QtBackend::ShowFailure(const std::string& what)
+{
+    QMessageBox::critical(ModalOwner(), QtLook::DisplayText(ApplicationTitle), QtLook::DisplayText(what));
+}
+
+void QtBackend::DeliverWaitingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 const QPixmap& QtBackend::Picture(Toolkit::PictureId picture)

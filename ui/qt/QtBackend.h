@@ -14,6 +14,9 @@
 //   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
 //   [X] boxes and the dialog modal to, and centred over, the program's window that is open
 //   [X] End; Click, Paint and close events; tasks after the current event
+//   [X] the progress window of long work (QDialog, QProgressBar); the events let through during
+//       the work with QCoreApplication::processEvents, input doing nothing (EventPolicy)
+//   [X] a failure that escapes a handler: a QMessageBox, then End
 //   [X] drawing: pen style solid and inside-solid, copy mode, pen width, twip, pixel and user
 //       scales, boxes and pictures at their own size (QPainter)
 //   [X] twips through the primary screen's logical resolution
@@ -31,13 +34,14 @@
 #include <vector>
 
 #include "Backend.h"
+#include "EventPolicy.h"
 #include "QtLook.h"
 
 class QWidget;
 
 namespace QtUi {
 
-class QtBackend final : public Toolkit::Backend {
+class QtBackend final : public Toolkit::Backend, private Toolkit::EventPolicy::Host {
 public:
     QtBackend();
     ~QtBackend() override;
@@ -47,27 +51,32 @@ public:
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
-    void AfterEvent(std::function<void()> task) override;
+    Toolkit::EventPolicy& Events() override { return m_events; }
+    std::unique_ptr<Toolkit::ProgressWindow> CreateProgressWindow() override;
     MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // For the windows and controls of this backend.
-    // Runs an event's handler unless the program has ended.
-    void Dispatch(const std::function<void()>& handler);
+    // Runs an input event's handler, or a paint's, by the rules of EventPolicy; whether it ran.
+    bool Dispatch(const std::function<void()>& handler);
+    bool DispatchPaint(const std::function<void()>& handler);
     const QPixmap& Picture(Toolkit::PictureId picture);
     const QtLook::ScreenUnits& Units() const { return m_units; }
-    bool Ended() const { return m_ended; }
+    bool Ended() const { return m_events.Ended(); }
+    // The program's window that is shown, for a box or a dialog to belong to; null if none.
+    static QWidget* ModalOwner();
 
 private:
-    void RunPendingTasks();
-    // The program's window that is shown, for a box or the dialog to belong to; null if none.
-    static QWidget* OpenWindow();
+    // Toolkit::EventPolicy::Host
+    void WakeForTasks() override;
+    void ShowFailure(const std::string& what) override;
+    void DeliverWaitingEvents() override;
+    void EndProgram() override { End(); }
 
     QtLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
-    std::vector<std::function<void()>> m_pendingTasks;
+    Toolkit::EventPolicy m_events{*this};
     // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
-    bool m_ended = false;
 };
 
 // The icon file of a picture, as a Qt resource path.

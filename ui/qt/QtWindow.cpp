@@ -177,16 +177,14 @@ void QtWindow::PaintEvent()
 {
     QPainter painter(m_widget.get());
     m_painter = &painter;
-    m_backend.Dispatch(m_paint);
+    m_backend.DispatchPaint(m_paint);
     m_painter = nullptr;
 }
 
 bool QtWindow::CloseRequested()
 {
-    if (!m_close)
-        return false;
-    m_backend.Dispatch(m_close);
-    return true;
+    // While long work runs the request is ignored, as every input is.
+    return m_close && m_backend.Dispatch(m_close);
 }
 
 QPainter& QtWindow::Painter() const

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "EventPolicy.h"
+#include "ProgressWindow.h"
 #include "ReportTargets.h"
 #include "Window.h"
 
@@ -43,7 +45,13 @@ public:
 
     // Runs the task once the event being handled is over, e.g. to destroy a window that
     // unloaded itself from its own button.
-    virtual void AfterEvent(std::function<void()> task) = 0;
+    void AfterEvent(std::function<void()> task) { Events().AfterEvent(std::move(task)); }
+
+    // How this backend's events run: the rules every backend shares (EventPolicy.h).
+    virtual EventPolicy& Events() = 0;
+
+    // The progress window of long work, not yet open (LongWork.h opens it).
+    virtual std::unique_ptr<ProgressWindow> CreateProgressWindow() = 0;
 };
 
 }  // namespace Toolkit

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "KestrovaneResourceIds.h"
+#include "Win32ProgressWindow.h"
 #include "Win32Window.h"
 
 namespace Win32Ui {
@@ -114,7 +115,7 @@ Win32Backend::Win32Backend()
 // Windows unloaded during the last event may still wait to be destroyed.
 Win32Backend::~Win32Backend()
 {
-    RunPendingTasks();
+    m_events.RunPendingTasks();
     DestroyWindow(m_taskWindow);
     for (const auto& [key, icon] : m_icons)
         DestroyIcon(icon);
@@ -167,15 +168,19 @@ std::optional<std::string> Win32Backend::ChooseFileToOpen(const Toolkit::OpenFil
 
 void Win32Backend::End()
 {
-    m_ended = true;
+    m_events.MarkEnded();
     for (Win32Window* window : m_windows)
         window->HideAtEnd();
     PostQuitMessage(0);
 }
 
-void Win32Backend::AfterEvent(std::function<void()> task)
+std::unique_ptr<Toolkit::ProgressWindow> Win32Backend::CreateProgressWindow()
 {
-    m_pendingTasks.push_back(std::move(task));
+    return std::make_unique<Win32ProgressWindow>(*this);
+}
+
+void Win32Backend::WakeForTasks()
+{
     // Posted to a window, not to the thread: a modal box's loop dispatches it too.
     PostMessageA(m_taskWindow, RunTasksMessage, 0, 0);
 }
@@ -183,7 +188,7 @@ void Win32Backend::AfterEvent(std::function<void()> task)
 int Win32Backend::Run()
 {
     MSG message{};
-    while (!m_ended) {
+    while (!m_events.Ended()) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0 || got == -1)
             break;
@@ -206,7 +211,8 @@ void Win32Backend::Handle(MSG& message)
 {
     // Tab, Shift+Tab and the access keys, as the system's dialog manager gives them.
     const HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
-    const bool ours = std::any_of(m_windows.begin(), m_windows.end(),
+    const bool ours = (root != nullptr && root == m_progressWindow) ||
+                      std::any_of(m_windows.begin(), m_windows.end(),
                                   [root](const Win32Window* window) { return window->Handle() == root; });
     if (root != nullptr && ours && IsDialogMessageA(root, &message))
         return;
@@ -214,16 +220,33 @@ void Win32Backend::Handle(MSG& message)
     DispatchMessageA(&message);
 }
 
-void Win32Backend::Dispatch(const std::function<void()>& handler)
+// No exception may cross the system's frames between the window procedure and the loop: the
+// event rules catch it.
+bool Win32Backend::Dispatch(const std::function<void()>& handler)
 {
-    if (m_ended || !handler)
-        return;
-    // No exception may cross the system's frames between the window procedure and the loop.
-    try {
-        handler();
-    } catch (const std::exception& failure) {
-        MessageBoxA(ModalOwner(), failure.what(), ApplicationTitle, MB_ICONERROR | (ModalOwner() ? 0 : MB_TASKMODAL));
-        End();
+    return m_events.Dispatch(Toolkit::EventPolicy::EventKind::Input, handler);
+}
+
+bool Win32Backend::DispatchPaint(const std::function<void()>& handler)
+{
+    return m_events.Dispatch(Toolkit::EventPolicy::EventKind::Paint, handler);
+}
+
+void Win32Backend::ShowFailure(const std::string& what)
+{
+    const HWND owner = ModalOwner();
+    MessageBoxA(owner, what.c_str(), ApplicationTitle, MB_ICONERROR | (owner != nullptr ? 0 : MB_TASKMODAL));
+}
+
+void Win32Backend::DeliverWaitingEvents()
+{
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // the main loop's, not the work's
+            break;
+        }
+        Handle(message);
     }
 }
 
@@ -234,34 +257,20 @@ LRESULT CALLBACK Win32Backend::TaskWindowProcedure(HWND window, UINT message, WP
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     } else if (message == RunTasksMessage) {
         if (auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
-            backend->RunPendingTasks();
+            backend->m_events.RunPendingTasks();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Win32Backend::RunPendingTasks()
-{
-    while (!m_pendingTasks.empty()) {
-        std::function<void()> task = std::move(m_pendingTasks.front());
-        m_pendingTasks.erase(m_pendingTasks.begin());
-        task();
-    }
-}
-
 HWND Win32Backend::ModalOwner() const
 {
     const HWND active = GetActiveWindow();
-    HWND visible = nullptr;
-    for (const Win32Window* window : m_windows) {
-        if (!IsWindowVisible(window->Handle()))
-            continue;
-        if (window->Handle() == active)
-            return active;
-        if (visible == nullptr)
-            visible = window->Handle();
-    }
-    return visible;
+    std::vector<Toolkit::OwnerCandidate> candidates;
+    for (const Win32Window* window : m_windows)
+        candidates.push_back({IsWindowVisible(window->Handle()) != FALSE, window->Handle() == active});
+    const std::size_t owner = Toolkit::ChooseModalOwner(candidates);
+    return owner == Toolkit::NoOwner ? nullptr : m_windows[owner]->Handle();
 }
 
 HICON Win32Backend::Picture(Toolkit::PictureId picture)

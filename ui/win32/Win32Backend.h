@@ -17,6 +17,9 @@
 //   [X] the open-file dialog (GetOpenFileNameA, explorer style)
 //   [X] both modal to the program's window that is shown, and centred over it
 //   [X] End; Click, Paint and close events; tasks after the current event
+//   [X] the progress window of long work (a popup with PROGRESS_CLASS, comctl32); the messages
+//       let through during the work with PeekMessage, input doing nothing (EventPolicy)
+//   [X] a failure that escapes a handler: MessageBoxA, then End
 //   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
 //       twip, pixel and user scales, box outlines, icons at their own size
 //   [X] twips through the screen's logical resolution (the program is DPI-aware)
@@ -24,8 +27,8 @@
 //   [ ] drawing outside a paint event
 //
 // Texts go through the A functions: under the program's manifest the code page is UTF-8.
-// A command runs inside the message that started it and pumps no messages of its own: while
-// the engine works, the windows neither repaint nor take input.
+// A command runs inside the message that started it; while the engine works, the messages
+// waiting are handled between its pieces, so the windows repaint, but no input runs.
 
 #include <functional>
 #include <map>
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "EventPolicy.h"
 #include "Win32Api.h"
 #include "Win32Look.h"
 
@@ -42,7 +46,7 @@ namespace Win32Ui {
 
 class Win32Window;
 
-class Win32Backend final : public Toolkit::Backend {
+class Win32Backend final : public Toolkit::Backend, private Toolkit::EventPolicy::Host {
 public:
     Win32Backend();
     ~Win32Backend() override;
@@ -53,19 +57,25 @@ public:
     std::unique_ptr<Toolkit::Window> CreateWindow(const Toolkit::WindowSettings& settings) override;
     std::optional<std::string> ChooseFileToOpen(const Toolkit::OpenFileRequest& request) override;
     void End() override;
-    void AfterEvent(std::function<void()> task) override;
+    Toolkit::EventPolicy& Events() override { return m_events; }
+    std::unique_ptr<Toolkit::ProgressWindow> CreateProgressWindow() override;
     MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
 
     // The message loop: runs until End, then returns the program's exit code.
     int Run();
     // Handles every message already queued, as the loop would, and returns (for tests).
     void ProcessQueuedMessages();
-    bool Ended() const { return m_ended; }
+    bool Ended() const { return m_events.Ended(); }
 
     // For the windows and controls of this backend.
-    // Runs an event's handler unless the program has ended. A failure that reaches this far is
-    // shown in a message box and ends the program, as an untrapped run-time error would.
-    void Dispatch(const std::function<void()>& handler);
+    // Runs an input event's handler, or a paint's, by the rules of EventPolicy: a failure that
+    // reaches this far is shown in a message box and ends the program; whether it ran.
+    bool Dispatch(const std::function<void()>& handler);
+    bool DispatchPaint(const std::function<void()>& handler);
+    // The window a modal box belongs to: the visible window of ours, the active one first.
+    HWND ModalOwner() const;
+    // The progress window that is open, which gets the dialog manager's keys; null for none.
+    void SetProgressWindow(HWND window) { m_progressWindow = window; }
     const Win32Look::ScreenUnits& Units() const { return m_units; }
     HINSTANCE Instance() const { return m_instance; }
     // The picture's 32 x 32 image, and the icon of a window's title bar and task button.
@@ -81,21 +91,24 @@ private:
     static LRESULT CALLBACK TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // One message, as the loop handles it: keyboard navigation for the window it belongs to.
     void Handle(MSG& message);
-    void RunPendingTasks();
     HICON LoadedIcon(Toolkit::PictureId picture, int size);
-    // The window a modal box belongs to: the visible window of ours, the active one first.
-    HWND ModalOwner() const;
+
+    // Toolkit::EventPolicy::Host
+    void WakeForTasks() override;
+    void ShowFailure(const std::string& what) override;
+    void DeliverWaitingEvents() override;
+    void EndProgram() override { End(); }
 
     HINSTANCE m_instance;
     Win32Look::ScreenUnits m_units;
     HFONT m_defaultFont = nullptr;
     HWND m_taskWindow = nullptr;  // a message-only window that runs the tasks after an event
     std::vector<Win32Window*> m_windows;
-    std::vector<std::function<void()>> m_pendingTasks;
+    HWND m_progressWindow = nullptr;
+    Toolkit::EventPolicy m_events{*this};
     std::map<std::pair<Toolkit::PictureId, int>, HICON> m_icons;
     std::vector<std::pair<Toolkit::Font, HFONT>> m_fonts;
     std::string m_lastChosenFile;  // the dialog's file name, kept between uses
-    bool m_ended = false;
 };
 
 // The resource number of a picture's icon in the program's resources.

@@ -270,7 +270,7 @@ void Win32Window::Paint()
         return;
     m_paintDc = dc;
     if (!m_unloaded)
-        m_backend.Dispatch(m_paint);
+        m_backend.DispatchPaint(m_paint);
     m_paintDc = nullptr;
     EndPaint(m_handle, &paint);
 }
