@@ -751,8 +751,9 @@ TEST_F(SplitKeepsSets, ASplitKilledAtAnyMomentLeavesTheOldSetTheNewSetOrNoSet)
             EXPECT_EQ(status, 128 + signal);
             // A split that saw the signal stopped short of the new set; a kill may also land after
             // the last step, with the new set complete.
-            if (signal != SIGKILL)
+            if (signal != SIGKILL) {
                 EXPECT_NE(result, JoinsInto::NewFile);
+            }
             stoppedMidway += result == JoinsInto::Nothing;
             if (signal != SIGKILL) {  // a stop it could see: cleaned up
                 for (const std::string& name : NamesIn(desktop.OutputFolder()))
