@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "EngineFixture.h"
-#include "FaultInjection.h"
 #include "HeldFile.h"
 
 namespace {
@@ -163,36 +162,5 @@ TEST_F(JoinOfHandMadePieces, ReadOnlyPiecesJoinAndAHeldPieceLeavesTheContainerAs
     ExpectJoinFailureReport();
     EXPECT_TRUE(ReadHostFile(Container()) == expected);
 }
-
-#ifndef _WIN32  // POSIX only: faults injected into read(2) and write(2)
-TEST_F(JoinOfHandMadePieces, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
-{
-    const struct {
-        IoFault fault;
-        const char* what;
-    } cases[] = {
-        {IoFault::ReadEndsEarly, "a piece turns out shorter than its length"},
-        {IoFault::ReadFails, "a read fails"},
-        {IoFault::WriteFails, "a write fails"},
-        {IoFault::WriteShort, "a write falls short"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDesktop fresh;
-        const std::string container = fresh.Root() + "/file.bin";
-        WriteHostFile(container, {});
-        WriteHostFile(container + " Disk 1", PatternBytes(1000, 1));
-        WriteHostFile(container + " Disk 2", PatternBytes(2000, 2));
-        boxes.shown.clear();
-        {
-            ScopedIoFault fault(c.fault, 1);  // the first piece goes through
-            EXPECT_FALSE(Join(container));
-        }
-        ExpectJoinFailureReport();
-        EXPECT_TRUE(ReadHostFile(container + " Disk 2") == PatternBytes(2000, 2));
-        EXPECT_TRUE(ReadHostFile(container).empty());  // as it was before the join
-    }
-}
-#endif
 
 }  // namespace

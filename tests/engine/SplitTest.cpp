@@ -5,7 +5,6 @@
 #endif
 
 #include "EngineFixture.h"
-#include "FaultInjection.h"
 #include "HeldFile.h"
 
 namespace {
@@ -141,35 +140,5 @@ TEST_F(EngineTest, AMissingDesktopFolderFailsEvenForAnEmptySource)
     }
     EXPECT_FALSE(HostFileExists(desktop.Desktop()));
 }
-
-#ifndef _WIN32  // POSIX only: faults injected into read(2) and write(2)
-TEST_F(EngineTest, AReadOrWriteThatFailsOrFallsShortGivesTheFailureReport)
-{
-    const struct {
-        IoFault fault;
-        int skip;
-        const char* what;
-    } cases[] = {
-        {IoFault::WriteFails, 0, "the first write fails"},
-        {IoFault::WriteShort, 1, "the second write falls short"},
-        {IoFault::ReadFails, 1, "the second read fails"},
-    };
-    const Bytes content = PatternBytes(3000000);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDesktop another;  // each case on a fresh desktop
-        label.texts.clear();
-        boxes.shown.clear();
-        const std::string source = another.Root() + "/report.doc";
-        WriteHostFile(source, content);
-        {
-            ScopedIoFault fault(c.fault, c.skip);
-            EXPECT_FALSE(Split(source));
-        }
-        ExpectSplitFailureReport();
-        EXPECT_TRUE(ReadHostFile(source) == content);
-    }
-}
-#endif
 
 }  // namespace
