@@ -50,6 +50,25 @@ std::string Quoted(const std::string& text)
 
 HeadlessBackend::HeadlessBackend() = default;
 
+void HeadlessBackend::SetSystemColour(Toolkit::SystemColour role, Toolkit::Colour rgb)
+{
+    switch (role) {
+    case Toolkit::SystemColour::ActiveTitleBar:
+        m_titleBar = rgb;
+        return;
+    case Toolkit::SystemColour::ActiveTitleBarText:
+        m_titleBarText = rgb;
+        return;
+    }
+}
+
+Toolkit::Colour HeadlessBackend::Resolve(const Toolkit::Colour& colour) const
+{
+    if (!colour.IsSystem())
+        return colour;
+    return colour.SystemRole() == Toolkit::SystemColour::ActiveTitleBar ? m_titleBar : m_titleBarText;
+}
+
 // Windows unloaded during the last event may still wait to be destroyed.
 HeadlessBackend::~HeadlessBackend()
 {

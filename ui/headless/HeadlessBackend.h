@@ -17,8 +17,10 @@
 //   [X] drawing: pen style, drawing mode, pen width, scale mode and vertical scale, boxes and
 //       pictures, recorded with the drawing state of the moment
 //   [X] the screen's width and the window's outer size (a frame of a size the test sets)
+//   [X] auto-size labels fitted to their text in a font of fixed pitch (HeadlessFontPitch)
+//   [X] system colours the test sets, and the colour a label's text is drawn in
 //   [ ] pixels: nothing is rasterised
-//   [ ] fonts and auto-size: a label keeps its placed size whatever its text
+//   [ ] fonts: every label's text has the same fixed pitch
 //   [ ] focus and access keys
 //
 // Every event a test raises runs to its end, then the tasks queued with AfterEvent run. A step
@@ -34,7 +36,9 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Colour.h"
 #include "EventPolicy.h"
+#include "LabelFit.h"
 #include "ScreenUnits.h"
 
 namespace HeadlessUi {
@@ -54,6 +58,10 @@ struct MessageBoxRecord {
     std::string title;  // as shown: an empty title becomes ApplicationTitle
     MsgBoxAnswer answer = MsgBoxAnswer::Ok;
 };
+
+// Every character of a label's text is this wide and every line this high, in pixels (about
+// what an 8-point bold font takes).
+inline constexpr Toolkit::PixelSize HeadlessFontPitch{7, 13};
 
 struct FileDialogRecord {
     Toolkit::OpenFileRequest request;
@@ -81,6 +89,10 @@ public:
     // size plus these.
     void SetScreenWidthPixels(int pixels) { m_screenWidthPixels = pixels; }
     void SetFrame(Toolkit::Twips extraWidth, Toolkit::Twips extraHeight);
+    // The desktop's colour for a role: white title-bar text on a navy title bar until set.
+    void SetSystemColour(Toolkit::SystemColour role, Toolkit::Colour rgb);
+    // A colour in RGB: a system colour resolved as the desktop has it.
+    Toolkit::Colour Resolve(const Toolkit::Colour& colour) const;
 
     // What happened, in order: one line per message box, dialog, text and visibility change,
     // show, hide, unload and End, e.g. `MsgBox 65 "Splitter Instructions" -> 2`: a box's style
@@ -135,6 +147,8 @@ private:
     HeadlessProgressWindow* m_progressWindow = nullptr;
     Toolkit::ScreenUnits m_units;
     int m_screenWidthPixels = 1024;
+    Toolkit::Colour m_titleBar = Toolkit::Colour::Rgb(0, 0, 128);
+    Toolkit::Colour m_titleBarText = Toolkit::Colour::Rgb(255, 255, 255);
     Toolkit::Twips m_frameWidth = 0;
     Toolkit::Twips m_frameHeight = 0;
 };

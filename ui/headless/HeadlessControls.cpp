@@ -1,8 +1,30 @@
 #include "HeadlessControls.h"
 
+#include <algorithm>
+
 #include "HeadlessBackend.h"
 
 namespace HeadlessUi {
+
+namespace {
+
+Toolkit::PixelSize FixedPitchSize(const std::string& text)
+{
+    int lines = 0;
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        ++lines;
+        longest = std::max(longest, (end == std::string::npos ? text.size() : end) - start);
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return Toolkit::PixelSize{static_cast<int>(longest) * HeadlessFontPitch.width, lines * HeadlessFontPitch.height};
+}
+
+}  // namespace
 
 template <class Interface>
 HeadlessControl<Interface>::HeadlessControl(HeadlessBackend& backend, std::string windowName, std::string name,
@@ -39,18 +61,36 @@ HeadlessButton::HeadlessButton(HeadlessBackend& backend, const std::string& wind
 {
 }
 
-HeadlessLabel::HeadlessLabel(HeadlessBackend& backend, const std::string& windowName,
+HeadlessLabel::HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Twips clientWidth,
                              const Toolkit::LabelSettings& settings)
     : HeadlessControl(backend, windowName, settings.name, settings.placement, settings.visible),
+      m_backend(backend),
+      m_clientWidth(clientWidth),
       m_settings(settings),
-      m_text(settings.caption)
+      m_text(settings.caption),
+      m_shownText(settings.caption)
 {
 }
 
 void HeadlessLabel::SetText(const std::string& text)
 {
     m_text = text;
+    m_shownText = text;
     Record("Text " + Quoted(text));
+    if (!m_settings.autoSize)
+        return;
+    const Toolkit::ScreenUnits& units = m_backend.Units();
+    const int maxWidth =
+        Toolkit::AutoSizeMaxWidth(units, units.PixelsX(Place().left), units.PixelsX(m_clientWidth));
+    const Toolkit::FittedText fitted = Toolkit::FitLabelText(text, maxWidth, 1, FixedPitchSize);
+    m_shownText = fitted.shown;
+    Resize(units.TwipsX(fitted.size.width), units.TwipsY(fitted.size.height));
+}
+
+Toolkit::Colour HeadlessLabel::TextColour() const
+{
+    return Toolkit::ReadableTextColour(m_backend.Resolve(m_settings.foreColour),
+                                       m_backend.Resolve(m_settings.backColour));
 }
 
 HeadlessTextBox::HeadlessTextBox(HeadlessBackend& backend, const std::string& windowName,

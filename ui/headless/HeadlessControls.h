@@ -28,6 +28,11 @@ public:
 
 protected:
     void Record(const std::string& what);
+    void Resize(Toolkit::Twips width, Toolkit::Twips height)
+    {
+        m_placement.width = width;
+        m_placement.height = height;
+    }
 
 private:
     HeadlessBackend& m_backend;
@@ -50,19 +55,29 @@ private:
     std::function<void()> m_click;
 };
 
+// An auto-size label fits its text as every backend's does (LabelFit.h), in HeadlessFontPitch
+// and a border of one pixel.
 class HeadlessLabel final : public HeadlessControl<Toolkit::Label> {
 public:
-    HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, const Toolkit::LabelSettings& settings);
+    HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Twips clientWidth,
+                  const Toolkit::LabelSettings& settings);
 
     void SetText(const std::string& text) override;
     const std::string& Text() const override { return m_text; }
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
     const std::function<void()>& ClickHandler() const { return m_click; }
     const Toolkit::LabelSettings& Settings() const { return m_settings; }
+    // The text as it is shown, with the line breaks the fitting added.
+    const std::string& ShownText() const { return m_shownText; }
+    // The colour the text is drawn in (Toolkit::ReadableTextColour).
+    Toolkit::Colour TextColour() const;
 
 private:
+    HeadlessBackend& m_backend;
+    Toolkit::Twips m_clientWidth;
     Toolkit::LabelSettings m_settings;
     std::string m_text;
+    std::string m_shownText;
     std::function<void()> m_click;
 };
 

@@ -95,7 +95,7 @@ Button& HeadlessWindow::AddButton(const ButtonSettings& settings)
 
 Label& HeadlessWindow::AddLabel(const LabelSettings& settings)
 {
-    m_controls.push_back(std::make_unique<HeadlessLabel>(m_backend, m_settings.name, settings));
+    m_controls.push_back(std::make_unique<HeadlessLabel>(m_backend, m_settings.name, m_settings.clientArea.width, settings));
     return static_cast<Label&>(*m_controls.back());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A colour as the windows give it: either RGB, or a system colour, which each backend resolves
-// to its desktop's colour for that role.
+// to its desktop's colour for that role. And the rule by which every backend keeps a label's
+// text readable on its background, whatever colour the desktop gives the text.
 
 #include <cstdint>
 
@@ -41,5 +42,18 @@ private:
     std::uint8_t m_blue = 0;
     SystemColour m_systemRole = SystemColour::ActiveTitleBar;
 };
+
+// The contrast of two RGB colours, from 1 (alike) to 21 (black and white): the ratio of their
+// relative luminances, each plus 0.05, as the web's accessibility guidelines measure it.
+double ContrastRatio(const Colour& first, const Colour& second);
+
+// Text that contrasts less than this with its background is hard to read.
+inline constexpr double ReadableContrast = 4.5;
+
+// The colour a label draws its text in: `text` where it contrasts enough with `back`,
+// otherwise white or black, whichever contrasts more. Both are RGB: a backend resolves a
+// system colour first. (The desktops' title-bar text is black on Windows 8 and later and under
+// Wine, which would be about 2.4:1 on the labels' pure blue.)
+Colour ReadableTextColour(const Colour& text, const Colour& back);
 
 }  // namespace Toolkit

@@ -1,0 +1,133 @@
+// How the main window's labels read, on the headless backend: the status label keeps every
+// report inside the window, and the labels' text stands out from their blue whatever colour the
+// desktop gives title-bar text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "HeadlessFormsFixture.h"
+#include "LabelFit.h"
+#include "ModKestrovane.h"
+#include "frmSplitJoinLayout.h"
+
+namespace {
+
+using Toolkit::Colour;
+
+// The text without its line breaks and spaces: what a break may drop.
+std::string Letters(const std::string& text)
+{
+    std::string letters;
+    for (const char c : text) {
+        if (c != '\r' && c != '\n' && c != ' ')
+            letters += c;
+    }
+    return letters;
+}
+
+// The size that text takes in the headless backend's fixed pitch, in twips.
+Toolkit::PixelSize TwipsOfText(const std::string& shown)
+{
+    int lines = 0;
+    std::size_t longest = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = shown.find("\r\n", start);
+        ++lines;
+        longest = std::max(longest, (end == std::string::npos ? shown.size() : end) - start);
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return {static_cast<int>(longest) * HeadlessUi::HeadlessFontPitch.width * 15,
+            lines * HeadlessUi::HeadlessFontPitch.height * 15};
+}
+
+TEST(StatusLabel, KeepsEveryReportInsideTheWindowAboveTheButtons)
+{
+    const HeadlessForms headless;
+    HeadlessUi::HeadlessLabel& label = headless.MainWindow().FindLabel("Label1");
+    const Toolkit::Placement client = frmSplitJoinLayout::Window().clientArea;
+    const Toolkit::Twips buttonsTop = frmSplitJoinLayout::cmdSplit().placement.top;
+    const std::string reports[] = {
+        ModKestrovane::SizeReport(1457643),
+        ModKestrovane::SizeReport(10'000'000),
+        // The longest: the largest length a file can report.
+        ModKestrovane::SizeReport(std::numeric_limits<std::int64_t>::max()),
+        "The Files have been successfully joined",
+        "Join Files Failed",
+    };
+    for (const std::string& report : reports) {
+        SCOPED_TRACE(report);
+        label.SetText(report);
+        EXPECT_EQ(label.Text(), report);
+        EXPECT_EQ(label.Place().left, 2790);
+        EXPECT_EQ(label.Place().top, 1440);
+        EXPECT_LE(label.Place().left + label.Width(), client.width - Toolkit::AutoSizeRightMargin);
+        EXPECT_LT(label.Place().top + label.Height(), buttonsTop);
+        // Every digit and letter is shown, in order, and the label holds all its lines.
+        EXPECT_EQ(Letters(label.ShownText()), Letters(report));
+        EXPECT_GE(label.Width(), TwipsOfText(label.ShownText()).width);
+        EXPECT_GE(label.Height(), TwipsOfText(label.ShownText()).height);
+    }
+}
+
+TEST(StatusLabel, BreaksALongLineBetweenWordsAndGrowsDownwards)
+{
+    const HeadlessForms headless;
+    HeadlessUi::HeadlessLabel& label = headless.MainWindow().FindLabel("Label1");
+    // 197 pixels of room (391 less 8 less 186), a border of 1: 27 characters of 7 pixels a line.
+    label.SetText(ModKestrovane::SizeReport(1457643));
+    EXPECT_EQ(label.ShownText(),
+              "The length of the selected\r\nfile is 1457643 bytes\r\n This will require 1 floppy\r\nDisk");
+    EXPECT_EQ(label.Width(), (27 * 7 + 2) * 15);
+    EXPECT_EQ(label.Height(), (4 * 13 + 2) * 15);
+    // A short text keeps one line and only its own width; the empty text leaves the border alone.
+    label.SetText("Join Files Failed");
+    EXPECT_EQ(label.ShownText(), "Join Files Failed");
+    EXPECT_EQ(label.Width(), (17 * 7 + 2) * 15);
+    label.SetText("");
+    EXPECT_EQ(label.Width(), 2 * 15);
+    EXPECT_EQ(label.Height(), 2 * 15);
+}
+
+struct TitleBarText {
+    const char* name;
+    Colour desktops;
+    Colour drawn;
+};
+
+void PrintTo(const TitleBarText& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LabelText : public testing::TestWithParam<TitleBarText> {};
+
+TEST_P(LabelText, ContrastsWithTheLabelsBlue)
+{
+    HeadlessForms headless;
+    headless.backend.SetSystemColour(Toolkit::SystemColour::ActiveTitleBarText, GetParam().desktops);
+    for (const char* name : {"Label1", "lblSelected", "lblExit", "lblInstructions"}) {
+        SCOPED_TRACE(name);
+        const HeadlessUi::HeadlessLabel& label = headless.MainWindow().FindLabel(name);
+        EXPECT_EQ(label.TextColour(), GetParam().drawn);
+        EXPECT_GE(Toolkit::ContrastRatio(label.TextColour(), Colour::Rgb(0, 0, 255)), Toolkit::ReadableContrast);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopColours, LabelText,
+    testing::Values(
+        // Black, as on Windows 8 and later and under Wine: about 2.4:1 on blue, so white.
+        TitleBarText{"Black", Colour::Rgb(0, 0, 0), Colour::Rgb(255, 255, 255)},
+        TitleBarText{"White", Colour::Rgb(255, 255, 255), Colour::Rgb(255, 255, 255)},
+        // Readable on blue: the desktop's own colour stays.
+        TitleBarText{"Yellow", Colour::Rgb(255, 255, 0), Colour::Rgb(255, 255, 0)},
+        // A grey too dark to read on blue: white contrasts more than black.
+        TitleBarText{"Grey", Colour::Rgb(128, 128, 128), Colour::Rgb(255, 255, 255)}),
+    [](const testing::TestParamInfo<TitleBarText>& row) { return std::string(row.param.name); });
+
+}  // namespace
