@@ -375,22 +375,37 @@ INSTANTIATE_TEST_SUITE_P(
                              MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
-TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
+// A short text on one line of its own width; a report too wide for the window on more lines,
+// inside the client area less its margin of 8 pixels, from the same top-left corner.
+TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
 {
     QtUi::QtBackend backend;
     std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
     Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
-    const std::string first = "The length of the selected file is 10 bytes";
-    label.SetText(first + "\r\n This will require 1 floppy Disk");
     label.SetVisible(true);
-
     const auto* widget = Child<QLabel>(static_cast<QtUi::QtWindow&>(*window).Widget(), "Label1");
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->pos(), QPoint(186, 96));
     const QFontMetrics metrics(widget->font());
-    EXPECT_GE(widget->width(), metrics.horizontalAdvance(QString::fromStdString(first)));
-    EXPECT_GE(widget->height(), 2 * metrics.height());
-    EXPECT_EQ(label.Text(), first + "\r\n This will require 1 floppy Disk");
+
+    label.SetText("Join Files Failed");
+    // One line in the label's border, as wide as the text (Qt's layout may round a pixel up).
+    EXPECT_EQ(widget->pos(), QPoint(186, 96));
+    EXPECT_GE(widget->width(), metrics.horizontalAdvance("Join Files Failed") + 2);
+    EXPECT_LE(widget->width(), metrics.horizontalAdvance("Join Files Failed") + 4);
+    EXPECT_GE(widget->height(), metrics.height() + 2);
+    EXPECT_LT(widget->height(), 2 * metrics.height());
+
+    const std::string report = "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk";
+    label.SetText(report);
+    EXPECT_EQ(widget->pos(), QPoint(186, 96));
+    EXPECT_LE(widget->geometry().right() + 1, 391 - 8);
+    EXPECT_GE(widget->height(), 3 * metrics.height());
+    EXPECT_LT(widget->geometry().bottom(), 216);  // above the buttons
+    EXPECT_EQ(label.Text(), report);
+    // Shown whole, with a line break in place of each space where a line was broken.
+    QString shown = widget->text();
+    EXPECT_GT(shown.count('\n'), 1);
+    EXPECT_EQ(shown.remove('\n').remove(' '), QString::fromStdString(report).remove("\r\n").remove(' '));
 }
 
 // At another resolution the same twips give other pixels. Runs where the screen has 96 or 144

@@ -76,13 +76,16 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
             patterns << QString::fromLocal8Bit(pattern.c_str());
         filters << QString::fromLocal8Bit(entry.description.c_str()) + " (" + patterns.join(' ') + ")";
     }
+    // The dialog keeps the file chosen last: it reopens in that file's folder with its name
+    // filled in, as the Windows dialog does with the name it is handed back.
+    const std::string& start = m_lastChosenFile.empty() ? request.hostInitialFolder : m_lastChosenFile;
     // The user sees each entry's description alone, as the filter names it.
-    const QString chosen = QFileDialog::getOpenFileName(ModalOwner(), QString(),
-                                                        QString::fromLocal8Bit(request.hostInitialFolder.c_str()),
+    const QString chosen = QFileDialog::getOpenFileName(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()),
                                                         filters.join(";;"), nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return std::nullopt;
-    return chosen.toLocal8Bit().toStdString();
+    m_lastChosenFile = chosen.toLocal8Bit().toStdString();
+    return m_lastChosenFile;
 }
 
 void QtBackend::End()

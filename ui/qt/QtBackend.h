@@ -11,7 +11,8 @@
 //   [X] text boxes: one line or several, both scroll bars without wrapping, locked, text colour
 //   [X] the picture control (never shown), and the window icon, from kestrovane_resources
 //   [X] message box styles 0, 48, 65 (QMessageBox), answers OK and Cancel; untitled boxes bear "Kestrovane"
-//   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one)
+//   [X] the open-file dialog (QFileDialog, the desktop's own where it offers one), reopened in
+//       the folder of the file chosen last with its name filled in
 //   [X] boxes and the dialog modal to, and centred over, the program's window that is open
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] the progress window of long work (QDialog, QProgressBar); the events let through during
@@ -31,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Backend.h"
@@ -75,6 +77,7 @@ private:
     QtLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
     Toolkit::EventPolicy m_events{*this};
+    std::string m_lastChosenFile;  // the host path the open-file dialog gave last
     // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
 };

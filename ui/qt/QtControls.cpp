@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "LabelFit.h"
 #include "QtBackend.h"
 #include "QtLook.h"
 
@@ -97,12 +98,17 @@ QtLabel::QtLabel(QtBackend& backend, QWidget* parent, const LabelSettings& setti
     m_label->setFont(QtLook::QtFont(settings.font));
     m_label->setAutoFillBackground(true);
     SetColour(*m_label, QPalette::Window, settings.backColour);
-    SetColour(*m_label, QPalette::WindowText, settings.foreColour);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, QtLook::LabelTextColour(settings.foreColour, settings.backColour, palette));
+    m_label->setPalette(palette);
     if (settings.singleBorder) {
         m_label->setFrameStyle(QFrame::Box | QFrame::Plain);
         m_label->setLineWidth(1);
     }
     m_label->setAlignment((settings.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    // An auto-size label's text lies right inside its border, where FitToText measured it.
+    if (m_autoSize)
+        m_label->setIndent(0);
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
     m_label->clicked = [this] { m_backend.Dispatch(m_click); };
@@ -111,9 +117,25 @@ QtLabel::QtLabel(QtBackend& backend, QWidget* parent, const LabelSettings& setti
 void QtLabel::SetText(const std::string& text)
 {
     m_text = text;
-    m_label->setText(DisplayText(text));
     if (m_autoSize)
-        m_label->resize(m_label->sizeHint());  // the top-left corner stays where it is
+        FitToText();
+    else
+        m_label->setText(DisplayText(text));
+}
+
+void QtLabel::FitToText()
+{
+    const QFontMetrics metrics(m_label->font());
+    const Qt::Alignment alignment = m_label->alignment();
+    const auto measure = [&metrics, alignment](const std::string& text) {
+        // The measure QLabel draws its plain text with, lines broken at line breaks only.
+        const QSize size = metrics.boundingRect(QRect(0, 0, 4000, 4000), static_cast<int>(alignment), DisplayText(text)).size();
+        return PixelSize{size.width(), size.height()};
+    };
+    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), m_label->x(), m_label->parentWidget()->width());
+    const FittedText fitted = FitLabelText(m_text, maxWidth, m_label->frameWidth(), measure);
+    m_label->setText(DisplayText(fitted.shown));
+    m_label->resize(fitted.size.width, fitted.size.height);  // the top-left corner stays where it is
 }
 
 bool QtLabel::HasAccessKey() const

@@ -92,6 +92,9 @@ public:
     QLabel* Widget() const { return m_label; }
 
 private:
+    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place.
+    void FitToText();
+
     bool m_autoSize;
     std::string m_text;
     ClickableLabel* m_label;

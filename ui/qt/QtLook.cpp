@@ -53,6 +53,17 @@ QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette)
     return QColor(colour.Red(), colour.Green(), colour.Blue());
 }
 
+QColor LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back, const QPalette& palette)
+{
+    const auto Rgb = [&palette](const Toolkit::Colour& colour) {
+        const QColor resolved = ColourOf(colour, palette);
+        return Toolkit::Colour::Rgb(static_cast<std::uint8_t>(resolved.red()), static_cast<std::uint8_t>(resolved.green()),
+                                    static_cast<std::uint8_t>(resolved.blue()));
+    };
+    const Toolkit::Colour readable = Toolkit::ReadableTextColour(Rgb(text), Rgb(back));
+    return QColor(readable.Red(), readable.Green(), readable.Blue());
+}
+
 MessageBoxLook LookOf(MsgBoxStyle style)
 {
     switch (style) {

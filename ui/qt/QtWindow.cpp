@@ -239,7 +239,8 @@ void QtWindow::DrawPicture(PictureId picture, Point topLeft)
     QPainter& painter = Painter();
     const PixelPoint at = Drawing().scale.ToPixels(topLeft, Client());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);  // transparent pixels show the background
-    painter.drawPixmap(at.x, at.y, m_backend.Picture(picture));
+    const QtLook::ScreenUnits& units = m_backend.Units();
+    painter.drawPixmap(QRect(at.x, at.y, units.PixelsX(PictureSide), units.PixelsY(PictureSide)), m_backend.Picture(picture));
 }
 
 }  // namespace QtUi

@@ -275,7 +275,7 @@ HWND Win32Backend::ModalOwner() const
 
 HICON Win32Backend::Picture(Toolkit::PictureId picture)
 {
-    return LoadedIcon(picture, 32);
+    return LoadedIcon(picture, m_units.PixelsX(Toolkit::PictureSide));
 }
 
 HICON Win32Backend::WindowIcon(Toolkit::PictureId picture, bool small)

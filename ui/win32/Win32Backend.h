@@ -14,7 +14,8 @@
 //       locked, text colour
 //   [X] the picture control (no window of its own), the window icon, from the program's resources
 //   [X] message box styles 0, 48, 65 (MessageBoxA), answers OK and Cancel; untitled boxes bear "Kestrovane"
-//   [X] the open-file dialog (GetOpenFileNameA, explorer style)
+//   [X] the open-file dialog (GetOpenFileNameA, explorer style), reopened in the folder of the
+//       file chosen last with its name filled in
 //   [X] both modal to the program's window that is shown, and centred over it
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] the progress window of long work (a popup with PROGRESS_CLASS, comctl32); the messages
@@ -22,7 +23,8 @@
 //   [X] a failure that escapes a handler: MessageBoxA, then End
 //   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
 //       twip, pixel and user scales, box outlines, icons at their own size
-//   [X] twips through the screen's logical resolution (the program is DPI-aware)
+//   [X] twips through the screen's logical resolution (the program is DPI-aware); pictures and
+//       fonts grow with it
 //   [ ] a change of resolution while the program runs (the windows keep their first pixels)
 //   [ ] drawing outside a paint event
 //
@@ -78,7 +80,8 @@ public:
     void SetProgressWindow(HWND window) { m_progressWindow = window; }
     const Win32Look::ScreenUnits& Units() const { return m_units; }
     HINSTANCE Instance() const { return m_instance; }
-    // The picture's 32 x 32 image, and the icon of a window's title bar and task button.
+    // The picture at its own size on this screen (32 x 32 at 96 dots per inch), and the icon of a
+    // window's title bar and task button.
     HICON Picture(Toolkit::PictureId picture);
     HICON WindowIcon(Toolkit::PictureId picture, bool small);
     HFONT DefaultFont() const { return m_defaultFont; }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "LabelFit.h"
 #include "Win32Backend.h"
 #include "Win32Look.h"
 
@@ -83,17 +84,20 @@ void Win32Button::Command(WORD notification)
 
 // A label is a static control that reports clicks (SS_NOTIFY) and whose "&" marks its access
 // key, which the dialog manager turns into a move of the focus to the next control that takes it.
+// Labels that overlap by a pixel or two (Exit and Instructions at 144 dots per inch) clip each
+// other, so that the upper one shows both its borders instead of each painting over the other's.
 Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const LabelSettings& settings)
     : Win32Control(backend, settings.name,
                    CreateChildWindow(backend, parent, controlId,
                                      ChildWindow{"STATIC",
                                                  static_cast<DWORD>((settings.centred ? SS_CENTER : SS_LEFT) | SS_NOTIFY |
+                                                                    WS_CLIPSIBLINGS |
                                                                     (settings.singleBorder ? WS_BORDER : 0)),
                                                  0, settings.caption, settings.placement})),
       m_text(settings.caption),
       m_autoSize(settings.autoSize),
       m_backColour(Win32Look::ColourOf(settings.backColour)),
-      m_foreColour(Win32Look::ColourOf(settings.foreColour)),
+      m_foreColour(Win32Look::LabelTextColour(settings.foreColour, settings.backColour)),
       m_background(CreateSolidBrush(m_backColour))
 {
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.Font(settings.font)), FALSE);
@@ -109,28 +113,39 @@ Win32Label::~Win32Label()
 void Win32Label::SetText(const std::string& text)
 {
     m_text = text;
-    SetWindowTextA(Handle(), text.c_str());
     if (m_autoSize)
         FitToText();
+    else
+        SetWindowTextA(Handle(), text.c_str());
 }
 
 void Win32Label::FitToText()
 {
     const HWND label = Handle();
     HDC dc = GetDC(label);
-    if (dc == nullptr)
+    if (dc == nullptr) {
+        SetWindowTextA(label, m_text.c_str());
         return;
+    }
     const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-    // The same measure the static control draws with, without wrapping: the longest line
-    // sets the width.
-    RECT text{0, 0, 0, 0};
-    DrawTextA(dc, m_text.c_str(), -1, &text, DT_CALCRECT | DT_EXPANDTABS);
+    // The same measure the static control draws with, lines broken at line breaks only.
+    const auto measure = [dc](const std::string& text) {
+        RECT box{0, 0, 0, 0};
+        DrawTextA(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS);
+        return PixelSize{box.right - box.left, box.bottom - box.top};
+    };
+    RECT place{};
+    GetWindowRect(label, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(label), reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    GetClientRect(GetParent(label), &client);
+    const int border = (GetWindowLongA(label, GWL_STYLE) & WS_BORDER) != 0 ? GetSystemMetrics(SM_CXBORDER) : 0;
+    const FittedText fitted =
+        FitLabelText(m_text, AutoSizeMaxWidth(m_backend.Units(), place.left, client.right), border, measure);
     SelectObject(dc, previousFont);
     ReleaseDC(label, dc);
-    AdjustWindowRectEx(&text, static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongA(label, GWL_EXSTYLE)));
-    SetWindowPos(label, nullptr, 0, 0, text.right - text.left, text.bottom - text.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextA(label, fitted.shown.c_str());
+    SetWindowPos(label, nullptr, 0, 0, fitted.size.width, fitted.size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Label::Command(WORD notification)
@@ -170,6 +185,12 @@ std::string Win32TextBox::Text() const
 void Win32TextBox::SetText(const std::string& text)
 {
     SetWindowTextA(Handle(), text.c_str());
+    // A line too long for the box shows its end, the file's name, as the Qt box does.
+    if ((GetWindowLongA(Handle(), GWL_STYLE) & ES_MULTILINE) == 0) {
+        const int length = GetWindowTextLengthA(Handle());
+        SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
+        SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
+    }
 }
 
 // A locked box keeps the background of one the user can type in: locking stops changes, it

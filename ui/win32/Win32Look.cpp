@@ -1,6 +1,7 @@
 #include "Win32Look.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +36,107 @@ int SystemColourIndex(Toolkit::SystemColour role)
     throw std::logic_error("No system colour of role " + std::to_string(static_cast<int>(role)));
 }
 
+LOGFONTA Description(const std::string& face, LONG height, LONG weight)
+{
+    LOGFONTA description{};
+    // A negative height asks for the character height, which is what a point size measures.
+    description.lfHeight = height;
+    description.lfWeight = weight;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    lstrcpynA(description.lfFaceName, face.c_str(), LF_FACESIZE);
+    return description;
+}
+
+// Faces of similar shape and width, as the Qt look has them, for a system without the named one.
+std::vector<std::string> FacesFor(const std::string& face)
+{
+    if (face == "MS Sans Serif")
+        return {face, "Microsoft Sans Serif", "Arial", "Nimbus Sans", "DejaVu Sans"};
+    if (face == "Arial Black")
+        return {face, "Arial", "Nimbus Sans", "DejaVu Sans"};
+    return {face};
+}
+
+// A sample text drawn in black on white in a small bitmap: how much ink it takes.
+class InkGauge {
+public:
+    InkGauge()
+    {
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, Width, Height);
+        ReleaseDC(nullptr, screen);
+        m_previousBitmap = m_dc != nullptr && m_bitmap != nullptr ? SelectObject(m_dc, m_bitmap) : nullptr;
+    }
+    ~InkGauge()
+    {
+        if (m_previousBitmap != nullptr)
+            SelectObject(m_dc, m_previousBitmap);
+        if (m_bitmap != nullptr)
+            DeleteObject(m_bitmap);
+        if (m_dc != nullptr)
+            DeleteDC(m_dc);
+    }
+    InkGauge(const InkGauge&) = delete;
+    InkGauge& operator=(const InkGauge&) = delete;
+
+    bool Ready() const { return m_previousBitmap != nullptr; }
+    HDC Dc() const { return m_dc; }
+
+    // The darkness of the sample in that font, in whole black pixels.
+    long Ink(HFONT font) const
+    {
+        RECT all{0, 0, Width, Height};
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const HGDIOBJ previousFont = SelectObject(m_dc, font);
+        SetTextColor(m_dc, RGB(0, 0, 0));
+        SetBkMode(m_dc, TRANSPARENT);
+        TextOutA(m_dc, 2, 2, Sample, static_cast<int>(std::strlen(Sample)));
+        SelectObject(m_dc, previousFont);
+        GdiFlush();
+        long ink = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x)
+                ink += 255 - GetRValue(GetPixel(m_dc, x, y));
+        }
+        return ink / 255;
+    }
+
+private:
+    static constexpr int Width = 320;
+    static constexpr int Height = 48;
+    static constexpr const char* Sample = "Join Files Failed 1457643";
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previousBitmap = nullptr;
+};
+
+// Whether the system has the face itself, not a stand-in of another name.
+bool HasFace(const InkGauge& gauge, HFONT font, const std::string& face)
+{
+    char shown[LF_FACESIZE] = {};
+    const HGDIOBJ previous = SelectObject(gauge.Dc(), font);
+    const int length = GetTextFaceA(gauge.Dc(), LF_FACESIZE, shown);
+    SelectObject(gauge.Dc(), previous);
+    return length > 0 && lstrcmpiA(shown, face.c_str()) == 0;
+}
+
+// Bold that is hardly darker than regular (a quarter more ink at least) is not bold to the eye.
+bool KeepsTheWeight(const InkGauge& gauge, HFONT bold, const std::string& face, LONG height)
+{
+    const LOGFONTA description = Description(face, height, FW_NORMAL);
+    const HFONT regular = CreateFontIndirectA(&description);
+    if (regular == nullptr)
+        return false;
+    const long regularInk = gauge.Ink(regular);
+    DeleteObject(regular);
+    return gauge.Ink(bold) * 4 >= regularInk * 5;
+}
+
 }  // namespace
 
 ScreenUnits UnitsOfScreen()
@@ -53,6 +155,13 @@ COLORREF ColourOf(const Toolkit::Colour& colour)
     if (colour.IsSystem())
         return GetSysColor(SystemColourIndex(colour.SystemRole()));
     return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
+
+COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back)
+{
+    const auto Rgb = [](COLORREF colour) { return Toolkit::Colour::Rgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); };
+    const Toolkit::Colour readable = Toolkit::ReadableTextColour(Rgb(ColourOf(text)), Rgb(ColourOf(back)));
+    return RGB(readable.Red(), readable.Green(), readable.Blue());
 }
 
 UINT MessageBoxFlags(MsgBoxStyle style)
@@ -104,17 +213,22 @@ int RasterOperation(Toolkit::DrawMode mode)
 
 HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)
 {
-    LOGFONTA description{};
-    // A negative height asks for the character height, which is what a point size measures.
-    description.lfHeight = -Round(font.points * units.DotsPerInchY() / 72.0);
-    description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    description.lfCharSet = DEFAULT_CHARSET;
-    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    description.lfQuality = DEFAULT_QUALITY;
-    description.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-    lstrcpynA(description.lfFaceName, font.name.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&description);
+    const LONG height = -Round(font.points * units.DotsPerInchY() / 72.0);
+    const LONG weight = font.bold ? FW_BOLD : FW_NORMAL;
+    const InkGauge gauge;
+    if (gauge.Ready()) {
+        for (const std::string& face : FacesFor(font.name)) {
+            const LOGFONTA description = Description(face, height, weight);
+            const HFONT candidate = CreateFontIndirectA(&description);
+            if (candidate == nullptr)
+                continue;
+            if (HasFace(gauge, candidate, face) && (!font.bold || KeepsTheWeight(gauge, candidate, face, height)))
+                return candidate;
+            DeleteObject(candidate);
+        }
+    }
+    const LOGFONTA named = Description(font.name, height, weight);
+    return CreateFontIndirectA(&named);
 }
 
 HFONT CreateDefaultFont()

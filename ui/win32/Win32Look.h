@@ -23,6 +23,8 @@ ScreenUnits UnitsOfScreen();
 
 // A system colour is GetSysColor of the system's colour for that role.
 COLORREF ColourOf(const Toolkit::Colour& colour);
+// The colour a label draws its text in on its back colour (Toolkit::ReadableTextColour).
+COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back);
 
 // The MessageBoxA flags of a style (MB_OK, MB_ICONEXCLAMATION, MB_OKCANCEL | MB_ICONINFORMATION).
 UINT MessageBoxFlags(MsgBoxStyle style);
@@ -35,8 +37,11 @@ MsgBoxAnswer AnswerOf(int button);
 int PenStyle(Toolkit::DrawStyle style);
 int RasterOperation(Toolkit::DrawMode mode);
 
-// A font of that face, size and weight at the screen's resolution. The system's font mapper
-// picks a similar installed face where the named one is missing. The caller deletes it.
+// A font of that face, size and weight at the screen's resolution. Where the system lacks the
+// face, or draws its bold no heavier than its regular at that size (Wine's stand-in for
+// "MS Sans Serif" and "Arial Black" is Liberation Sans, whose bold is regular at 11 pixels), the
+// first of a few similar faces that the system has and that keeps the weight; failing all, the
+// face the system's font mapper picks. The caller deletes it.
 HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units);
 
 // The desktop's own font for message boxes, which the controls without a font of their own

@@ -257,9 +257,25 @@ void Win32Window::DrawPicture(PictureId picture, Point topLeft)
     const HDC dc = PaintingDc();
     const PixelPoint at = Drawing().scale.ToPixels(topLeft, Client());
     const HICON icon = m_backend.Picture(picture);
-    // At the icon's own size; its mask lets the background show through.
+    // At the picture's own size in this screen's pixels; its mask lets the background show through.
     if (icon != nullptr)
-        DrawIconEx(dc, at.x, at.y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, at.x, at.y, icon, m_backend.Units().PixelsX(PictureSide), m_backend.Units().PixelsY(PictureSide), 0,
+                   nullptr, DI_NORMAL);
+}
+
+// Enter presses the button that has the focus, so that button alone wears the default button's
+// heavy border, as in a dialog; the dialog manager gives it to a button that a Tab reaches but
+// leaves it on the one the focus left when a label's access key moves the focus.
+void Win32Window::HeavyBorderOn(HWND focused)
+{
+    for (const auto& control : m_controls) {
+        if (dynamic_cast<const Win32Button*>(control.get()) == nullptr)
+            continue;
+        const HWND button = control->Handle();
+        const LONG_PTR type = button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) != type)
+            SendMessageA(button, BM_SETSTYLE, static_cast<WPARAM>(type), TRUE);
+    }
 }
 
 void Win32Window::Paint()
@@ -354,6 +370,7 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
         if (next != nullptr) {
             SetFocus(next);
             m_focus = next;
+            HeavyBorderOn(next);
         }
         return 0;
     }

@@ -57,6 +57,7 @@ private:
     LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     Win32ControlPart* ControlOf(HWND child) const;
+    void HeavyBorderOn(HWND focused);
     // Selects a pen of the current style, width and colour, and the drawing mode; the previous
     // pen comes back and the new one goes when the object does.
     class PenOnDc;

@@ -117,7 +117,8 @@ TEST_F(Win32InstructionsWindow, HasItsOkButton)
     EXPECT_EQ(TextOf(ok), "&OK");
     EXPECT_EQ(StyleOf(ok) & BS_TYPEMASK, BS_PUSHBUTTON);
     const LOGFONTA font = FontOf(ok);
-    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    EXPECT_TRUE(NamedOrSimilarFace(font.lfFaceName, "MS Sans Serif")) << font.lfFaceName;
+    EXPECT_EQ(DrawnFace(ok), font.lfFaceName);
     EXPECT_EQ(font.lfHeight, -11);
     EXPECT_EQ(font.lfWeight, FW_BOLD);
     // The box has the focus first; Tab goes on to OK.

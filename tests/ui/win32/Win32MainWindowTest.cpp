@@ -143,20 +143,20 @@ TEST_F(Win32MainWindow, ShowsTheBlueLabelsWithTheirCaptionsAndFonts)
         EXPECT_FALSE(style & WS_TABSTOP) << look.name;
 
         const LOGFONTA font = FontOf(label);
-        EXPECT_STREQ(font.lfFaceName, look.face) << look.name;
+        EXPECT_TRUE(NamedOrSimilarFace(font.lfFaceName, look.face)) << look.name << ": " << font.lfFaceName;
         EXPECT_EQ(font.lfHeight, look.height) << look.name;
         EXPECT_EQ(font.lfWeight, look.weight) << look.name;
-        // The system maps it onto a face it has.
-        HDC dc = GetDC(label);
-        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        char face[LF_FACESIZE] = {};
-        EXPECT_GT(GetTextFaceA(dc, LF_FACESIZE, face), 0) << look.name;
-        SelectObject(dc, previous);
-        ReleaseDC(label, dc);
+        // A face the system has itself, not a stand-in of another name.
+        EXPECT_EQ(DrawnFace(label), font.lfFaceName) << look.name;
 
+        // Title-bar text (system colour 9) where it reads on blue; else white or black, which
+        // is white on this blue.
         const ControlColours colours = ColoursOf(label);
         EXPECT_EQ(colours.brush, RGB(0, 0, 255)) << look.name;
-        EXPECT_EQ(colours.text, GetSysColor(COLOR_CAPTIONTEXT)) << look.name;  // system colour 9
+        const COLORREF titleText = GetSysColor(COLOR_CAPTIONTEXT);
+        const Toolkit::Colour titleRgb = Toolkit::Colour::Rgb(GetRValue(titleText), GetGValue(titleText), GetBValue(titleText));
+        const bool readable = Toolkit::ContrastRatio(titleRgb, Toolkit::Colour::Rgb(0, 0, 255)) >= Toolkit::ReadableContrast;
+        EXPECT_EQ(colours.text, readable ? titleText : RGB(255, 255, 255)) << look.name;
     }
     // Opaque blue inside the border, where no letter is, and the border itself.
     EXPECT_EQ(painted.At(106, 50), RGB(0, 0, 255));
@@ -197,10 +197,15 @@ TEST_F(Win32MainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
 
 TEST_F(Win32MainWindow, AltEMovesTheFocusToSplitWithoutEnding)
 {
-    SetFocus(Child("cmdJoin"));
+    PostKey(WM_KEYDOWN, VK_TAB);  // to Join, as a user would
+    backend.ProcessQueuedMessages();
+    ASSERT_EQ(GetFocus(), Child("cmdJoin"));
     PostKey(WM_SYSCHAR, 'e');
     backend.ProcessQueuedMessages();
     EXPECT_EQ(GetFocus(), Child("cmdSplit"));
+    // Only the button with the focus has the default button's heavy border.
+    EXPECT_EQ(StyleOf(Child("cmdSplit")) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(StyleOf(Child("cmdJoin")) & BS_TYPEMASK, BS_PUSHBUTTON);
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_FALSE(backend.Ended());
 }
@@ -360,30 +365,40 @@ INSTANTIATE_TEST_SUITE_P(
                  MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
-TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCorner)
+// A short text on one line of its own width; a report too wide for the window on more lines,
+// inside the client area less its margin of 8 pixels, from the same top-left corner.
+TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
 {
     Win32Ui::Win32Backend backend;
     std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
     Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
-    const std::string first = "The length of the selected file is 10 bytes";
-    label.SetText(first + "\r\n This will require 1 floppy Disk");
     label.SetVisible(true);
-
     const HWND handle = Control(*window, "Label1");
+    HDC dc = GetDC(handle);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(handle, WM_GETFONT, 0, 0)));
+    SIZE shortLine{};
+    GetTextExtentPoint32A(dc, "Join Files Failed", 17, &shortLine);
+    SelectObject(dc, previous);
+    ReleaseDC(handle, dc);
+
+    label.SetText("Join Files Failed");
+    EXPECT_EQ(PlaceInParent(handle), (Rect{186, 96, shortLine.cx + 2, shortLine.cy + 2}));
+
+    const std::string report = "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk";
+    label.SetText(report);
     const Rect place = PlaceInParent(handle);
     EXPECT_EQ(place.left, 186);
     EXPECT_EQ(place.top, 96);
-    HDC dc = GetDC(handle);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(handle, WM_GETFONT, 0, 0)));
-    SIZE line{};
-    GetTextExtentPoint32A(dc, first.c_str(), static_cast<int>(first.size()), &line);
-    SelectObject(dc, previous);
-    ReleaseDC(handle, dc);
-    EXPECT_GE(place.width, line.cx);
-    EXPECT_GE(place.height, 2 * line.cy);
-    EXPECT_EQ(label.Text(), first + "\r\n This will require 1 floppy Disk");
-    EXPECT_EQ(TextOf(handle), label.Text());
-    EXPECT_TRUE(label.Visible());
+    EXPECT_LE(place.left + place.width, 391 - 8);
+    EXPECT_GE(place.height, 3 * shortLine.cy);
+    EXPECT_LT(place.top + place.height, 216);  // above the buttons
+    EXPECT_EQ(label.Text(), report);
+    // Shown whole, with a line break in place of each space where a line was broken.
+    std::string shown = TextOf(handle);
+    EXPECT_NE(shown, report);
+    for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at + 1))
+        shown.replace(at, 2, at + 2 < shown.size() && shown[at + 2] == ' ' ? "\r\n" : " ");
+    EXPECT_EQ(shown, report);
 }
 
 // At another resolution the same twips give other pixels, and the fonts grow with them: the

@@ -77,6 +77,27 @@ LOGFONTA FontOf(HWND window)
     return font;
 }
 
+std::string DrawnFace(HWND window)
+{
+    HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return face;
+}
+
+bool NamedOrSimilarFace(const std::string& face, const std::string& named)
+{
+    if (face == named)
+        return true;
+    const std::vector<std::string> similar = named == "Arial Black"
+                                                 ? std::vector<std::string>{"Arial", "Nimbus Sans", "DejaVu Sans"}
+                                                 : std::vector<std::string>{"Microsoft Sans Serif", "Arial", "Nimbus Sans", "DejaVu Sans"};
+    return std::find(similar.begin(), similar.end(), face) != similar.end();
+}
+
 ControlColours ColoursOf(HWND child)
 {
     HDC dc = CreateCompatibleDC(nullptr);

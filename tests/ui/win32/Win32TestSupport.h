@@ -34,6 +34,11 @@ std::string ClassOf(HWND window);
 std::string TextOf(HWND window);
 LONG StyleOf(HWND window);
 LOGFONTA FontOf(HWND window);
+// The face a control's font is drawn in, as the system names it.
+std::string DrawnFace(HWND window);
+// Whether `face` is the one a window asks for or one of the similar faces the backend falls back
+// on where the system lacks it or draws its bold as regular.
+bool NamedOrSimilarFace(const std::string& face, const std::string& named);
 
 // The colours a form gives a child control through WM_CTLCOLORSTATIC: text and background.
 struct ControlColours {
