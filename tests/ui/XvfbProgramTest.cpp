@@ -59,6 +59,56 @@ TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
     EXPECT_NE(image.pixelColor(ClientOrigin + QPoint(-1, 10)), Background);
 }
 
+// A split of a file one byte short of a diskette, from the keyboard: the size report runs to
+// three lines, every one inside the window, no nearer its right edge than 8 pixels and above
+// the buttons, and its letters stand out from the label's blue.
+TEST(ProgramUnderXvfb, ShowsTheWholeSizeReportInsideTheWindowInReadableText)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    const TempDesktop folder;
+    const std::string source = folder.Root() + "/report.doc";
+    std::ofstream(source, std::ios::binary) << std::string(1457643, 'k');
+    const std::string splitScript =
+        (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "split-under-xvfb.sh").string();
+    const std::string before = folder.Root() + "/before.png";
+    const std::string after = folder.Root() + "/after.png";
+    const std::string command = "env -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + folder.Root() +
+                                "/config' xvfb-run -a -s '-screen 0 1024x768x24' sh '" + splitScript + "' '" + source +
+                                "' '" + before + "' '" + after + "' '" + KESTROVANE_PROGRAM + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(std::filesystem::file_size(folder.OutputFolder() + "/report.doc Disk 1"), 1457643u);
+
+    const QImage shown(QString::fromStdString(after));
+    const QImage tiled(QString::fromStdString(before));
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_FALSE(tiled.isNull());
+    // The status label's pixels: those the split changed right of its left edge, below the
+    // selected-file box (which shows the path) and above the buttons.
+    const QRect below(ClientOrigin + QPoint(186, 97), QSize(391 - 186, 216 - 97));
+    QRect label;
+    int blue = 0;
+    int readable = 0;
+    for (int y = below.top(); y <= below.bottom(); ++y) {
+        for (int x = below.left(); x <= below.right(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel == tiled.pixelColor(x, y))
+                continue;
+            label |= QRect(x, y, 1, 1);
+            blue += pixel == QColor(0, 0, 255) ? 1 : 0;
+            readable += PixelChecks::Contrast(pixel, QColor(0, 0, 255)) >= 4.5 ? 1 : 0;
+        }
+    }
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_EQ(label.left(), below.left());
+    EXPECT_LE(label.right(), ClientOrigin.x() + 391 - 8 - 1);  // nothing in the margin
+    EXPECT_GE(label.height(), 3 * 12);                         // three lines of text at least
+    EXPECT_GT(blue, label.width() * label.height() / 3);
+    EXPECT_GT(readable, 300);  // the letters, in white or black, whichever reads on blue
+}
+
 struct ShownWindow {
     std::string name;
     QRect frame;

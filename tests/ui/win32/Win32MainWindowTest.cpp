@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -315,6 +316,68 @@ TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
     EXPECT_NEAR(centre.x, (outer.left + outer.right) / 2, 8);
     EXPECT_TRUE(PtInRect(&outer, centre));
     EXPECT_NE(offeredName.find("report.doc"), std::string::npos) << offeredName;
+}
+
+// The contrast of two colours as the web's accessibility guidelines measure it, from 1 to 21.
+double Contrast(COLORREF first, COLORREF second)
+{
+    const auto luminance = [](COLORREF colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
+    };
+    const double a = luminance(first) + 0.05;
+    const double b = luminance(second) + 0.05;
+    return a > b ? a / b : b / a;
+}
+
+// A split of a file one byte short of a diskette, as the window shows it afterwards: the size
+// report runs to three lines, every one inside the window, no nearer its right edge than 8
+// pixels and above the buttons, and its letters stand out from the label's blue.
+TEST_F(Win32MainWindow, ShowsTheWholeSizeReportInsideTheWindowInReadableText)
+{
+    std::string source = desktop.Root() + "\\report.doc";
+    std::replace(source.begin(), source.end(), '/', '\\');
+    WriteHostFile(source, PatternBytes(1457643));
+    constexpr int FileNameBox = 0x47C;  // cmb13: the explorer dialog's file name
+    const BoxAnswerer answerer({[](HWND explanation) { PostClick(explanation, IDOK); },
+                                [&source](HWND dialog) {
+                                    SetDlgItemTextA(dialog, FileNameBox, source.c_str());
+                                    PostClick(dialog, IDOK);
+                                }});
+    UpdateWindow(window);
+    const ClientPixels tiled(window);
+    PostKey(WM_KEYDOWN, VK_RETURN);  // on Split, which has the focus
+    backend.ProcessQueuedMessages();
+    ASSERT_EQ(answerer.Answered(), 2);
+    EXPECT_EQ(answerer.Unexpected(), 0);
+    UpdateWindow(window);
+    const ClientPixels shown(window);
+
+    // The status label's pixels: those the split changed right of its left edge, below the
+    // selected-file box (which shows the path) and above the buttons.
+    RECT label{shown.Width(), shown.Height(), 0, 0};
+    int blue = 0;
+    int readable = 0;
+    for (int y = 97; y < 216; ++y) {
+        for (int x = 186; x < shown.Width(); ++x) {
+            const COLORREF pixel = shown.At(x, y);
+            if (pixel == tiled.At(x, y))
+                continue;
+            label = RECT{std::min<LONG>(label.left, x), std::min<LONG>(label.top, y), std::max<LONG>(label.right, x + 1),
+                         std::max<LONG>(label.bottom, y + 1)};
+            blue += pixel == RGB(0, 0, 255) ? 1 : 0;
+            readable += Contrast(pixel, RGB(0, 0, 255)) >= 4.5 ? 1 : 0;
+        }
+    }
+    ASSERT_LT(label.left, label.right);
+    EXPECT_EQ(label.left, 186);
+    EXPECT_LE(label.right, 391 - 8);  // nothing in the margin
+    EXPECT_GE(label.bottom - label.top, 3 * 11);  // three lines of text at least
+    EXPECT_GT(blue, (label.right - label.left) * (label.bottom - label.top) / 3);
+    EXPECT_GT(readable, 300);  // the letters, in white or black, whichever reads on blue
 }
 
 struct BoxStyle {

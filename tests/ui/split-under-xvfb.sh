@@ -1,0 +1,62 @@
+#!/bin/sh
+# Starts the windowed program on the X server of $DISPLAY and splits a file from the keyboard
+# with xdotool, as a user would: Enter on Split, Enter on the explanation, the file's path typed
+# into the open-file dialog and Enter. Writes a screenshot of the whole screen before the split
+# and one after it, then ends the program.
+# Usage: split-under-xvfb.sh FILE BEFORE.png AFTER.png COMMAND [ARGUMENT...]
+#   FILE   the path as the dialog takes it (a host path, or a Windows one under Wine)
+# (run it under xvfb-run, or with DISPLAY naming a running X server)
+file=$1
+before=$2
+after=$3
+shift 3
+main='ZELDORAN FILE SPLITTER'
+
+# The names of the windows shown besides the main window.
+Others() {
+    for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$window"
+        echo
+    done | sed '/^$/d' | grep -vxF "$main" | sort
+}
+
+# Waits up to ten seconds until as many windows as $1 are shown besides the main window and
+# the last one that came up has the keyboard focus.
+Await() {
+    tries=0
+    until [ "$(Others | grep -c .)" -eq "$1" ] || [ "$tries" -gt 100 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    sleep 0.5
+}
+
+"$@" &
+pid=$!
+tries=0
+until xdotool search --onlyvisible --name "^$main\$" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -gt 300 ]; then
+        echo "no window came up" >&2
+        kill "$pid" 2>/dev/null
+        exit 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+done
+sleep 2  # lets the window take the focus and paint
+import -window root "$before" || { kill "$pid"; exit 1; }
+
+xdotool key --clearmodifiers Return   # Split has the focus: its explanation
+Await 1
+xdotool key --clearmodifiers Return   # OK: the open-file dialog
+Await 1
+sleep 1
+xdotool type --delay 30 "$file"
+xdotool key --clearmodifiers Return   # the split runs; no box follows one that succeeds
+Await 0
+sleep 1
+import -window root "$after"
+status=$?
+kill "$pid"
+wait "$pid" 2>/dev/null
+exit "$status"
