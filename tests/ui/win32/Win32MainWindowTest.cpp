@@ -186,6 +186,21 @@ TEST_F(Win32MainWindow, HasPlainButtonsAndALockedOneLineBox)
     EXPECT_EQ(ColoursOf(text1).text, GetSysColor(COLOR_WINDOWTEXT));
 }
 
+// A path longer than the box shows its end, the file's name, not its start.
+TEST(Win32SelectedFileBox, ShowsTheEndOfALongPath)
+{
+    Win32Ui::Win32Backend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
+    Toolkit::TextBox& text1 = window->AddTextBox(frmSplitJoinLayout::Text1());
+    const std::string path = "C:\\" + std::string(120, 'a') + "\\report.doc";
+    text1.SetText(path);
+    const HWND box = Control(*window, "Text1");
+    // The first character shown (EM_GETFIRSTVISIBLELINE of a one-line box) lies far into the
+    // folder: the box, some 40 characters wide, is scrolled to the end.
+    EXPECT_GT(SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0), 60);
+    EXPECT_EQ(TextOf(box), path);
+}
+
 TEST_F(Win32MainWindow, TabsBetweenTheButtonsAndTheBoxOnly)
 {
     EXPECT_EQ(GetFocus(), Child("cmdSplit"));
