@@ -22,6 +22,7 @@
 #include "QtTestSupport.h"
 #include "QtWindow.h"
 #include "TempDesktop.h"
+#include "TestFiles.h"
 #include "clsMessage.h"
 #include "frmSplitJoinLayout.h"
 
@@ -293,6 +294,46 @@ TEST_F(QtMainWindow, EveryBoxAndTheDialogBelongToTheWindowAndOpenCentredOverIt)
     EXPECT_EQ(seen[0], "Splitter Instructions");
     EXPECT_EQ(seen[2], "Kestrovane");
     EXPECT_EQ(seen[3], "Split Failed");
+}
+
+// As the Windows dialog does: once a file is chosen, the dialog reopens in its folder with its
+// name filled in, whatever initial folder it is given; a cancel changes nothing of that.
+TEST_F(QtMainWindow, OpenFileDialogReopensOnTheFileChosenLast)
+{
+    const ScopedEnvironment configuration("XDG_CONFIG_HOME", desktop.Root() + "/config");
+    const std::string chosen = desktop.Root() + "/report.doc";
+    WriteHostFile(chosen, PatternBytes(3));
+    const Toolkit::OpenFileRequest request{"/", {{"All Files *.*", {"*"}}}};
+    std::vector<std::pair<QString, QStringList>> opened;  // the folder and the name offered
+    const auto look = [&opened](QDialog& dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        opened.emplace_back(fileDialog->directory().absolutePath(), fileDialog->selectedFiles());
+    };
+    QtTestSupport::WhenDialogIsUp([&](QDialog& dialog) {
+        look(dialog);
+        dialog.reject();
+    });
+    EXPECT_EQ(backend.ChooseFileToOpen(request), std::nullopt);
+    QtTestSupport::WhenDialogIsUp([&](QDialog& dialog) {
+        look(dialog);
+        qobject_cast<QFileDialog*>(&dialog)->selectFile(QString::fromStdString(chosen));
+        dialog.accept();
+    });
+    EXPECT_EQ(backend.ChooseFileToOpen(request), chosen);
+    for (int again = 0; again < 2; ++again) {
+        QtTestSupport::WhenDialogIsUp([&](QDialog& dialog) {
+            look(dialog);
+            dialog.reject();
+        });
+        EXPECT_EQ(backend.ChooseFileToOpen(request), std::nullopt);
+    }
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[0].first, "/");
+    for (std::size_t i = 2; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i].first, QString::fromStdString(desktop.Root())) << i;
+        EXPECT_EQ(opened[i].second, QStringList{QString::fromStdString(chosen)}) << i;
+    }
 }
 
 TEST_F(QtMainWindow, ClickOnExitEndsTheEventLoop)
