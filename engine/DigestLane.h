@@ -74,6 +74,10 @@ public:
         return m_finished;
     }
 
+    // The digest itself, for what it holds beyond the digests it ended. Only once every buffer
+    // added has been read (WaitUntilDone of them all): the thread then leaves it alone.
+    Digest& DigestWhenDone() { return m_digest; }
+
 private:
     struct Job {
         const unsigned char* bytes = nullptr;
