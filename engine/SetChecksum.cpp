@@ -40,11 +40,13 @@ void WriteSetChecksum(const std::string& basePath, const SetDigests& digests)
     file.Place(ChecksumFileName(basePath), false);
 }
 
-void RemoveSetChecksum(const std::string& basePath)
+bool RemoveSetChecksum(const std::string& basePath)
 {
     const std::string path = ChecksumFileName(basePath);
-    if (FileExists(path))
-        Kill(path);
+    if (!FileExists(path))
+        return false;
+    Kill(path);
+    return true;
 }
 
 std::string DoesNotMatch(const std::string& fileName, const std::string& basePath)

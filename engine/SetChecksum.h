@@ -20,8 +20,8 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 // the split removed the stale one before it wrote anything.
 void WriteSetChecksum(const std::string& basePath, const SetDigests& digests);
 
-// Deletes the checksum file of a set when there is one.
-void RemoveSetChecksum(const std::string& basePath);
+// Deletes the checksum file of a set when there is one; whether there was.
+bool RemoveSetChecksum(const std::string& basePath);
 
 // "report.doc Disk 3 does not match report.doc.sha256"
 std::string DoesNotMatch(const std::string& fileName, const std::string& basePath);

@@ -62,11 +62,13 @@ private:
             return;  // nothing to write, so nothing of an existing set is touched
 
         const std::string firstPiece = PieceName(m_basePath, 1);
-        if (FileExists(firstPiece))
+        const bool oldSetThere = FileExists(firstPiece);
+        if (oldSetThere)
             Kill(firstPiece);
         // The checksum file is part of the set: a stale one never describes these pieces.
-        RemoveSetChecksum(m_basePath);
-        FlushFolder(OutputFolder);
+        const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
+        if (oldSetThere || oldChecksumThere)
+            FlushFolder(OutputFolder);  // gone for good before anything else changes
 
         // Each piece is hashed on other threads while it is written (see BackgroundDigest.h).
         // Piece 1's bytes are kept from the first read until they are written last; the others
