@@ -70,7 +70,7 @@ private:
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 
-        // Each piece is hashed on other threads while it is written (see BackgroundDigest.h).
+        // Each piece is hashed on a thread of its own while it is written (see BackgroundDigest.h).
         // Piece 1's bytes are kept from the first read until they are written last; the others
         // go through two buffers in turn, each refilled once its last piece is hashed.
         const CopyBuffer first(static_cast<std::size_t>(PieceCapacity));
@@ -96,8 +96,9 @@ private:
         RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
 
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
-        m_written.push_back(ChecksumFileName(m_basePath));
+        // A file of that name that is not this split's (it went at the start) stops it unharmed.
         WriteSetChecksum(m_basePath, digests.Finish());
+        m_written.push_back(ChecksumFileName(m_basePath));
         TemporaryFile piece(OutputFolder, "split");
         piece.File().WriteAll(first.Data(), firstLength);
         piece.File().Flush();
