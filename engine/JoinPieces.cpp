@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "CopyBuffer.h"
+#include "FailureReason.h"
 #include "OpenedFile.h"
 #include "PathText.h"
 #include "PieceListing.h"

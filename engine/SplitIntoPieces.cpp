@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CopyBuffer.h"
+#include "FailureReason.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"

@@ -1,9 +1,7 @@
 #pragma once
-// How a split or a join learns that it is to stop early (a Cancel, Ctrl-C, a request to
-// terminate), and the words it gives for why it did not reach its end.
+// How a split or a join learns that it is to stop early: a Cancel, Ctrl-C, a request to terminate.
 
 #include <cstdint>
-#include <exception>
 #include <string>
 
 #include "ProgressObserver.h"
@@ -36,9 +34,5 @@ private:
     int m_pieceCount;
     std::int64_t m_byteCount;
 };
-
-// Why a routine failed, for the user: the name of the file concerned and the system's words
-// ("report.doc Disk 3: No space left on device").
-std::string FailureReason(const std::exception& failure);
 
 }  // namespace ModKestrovane

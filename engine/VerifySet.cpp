@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CopyBuffer.h"
+#include "FailureReason.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"
@@ -72,11 +73,8 @@ SetCheck VerifySet(const std::string& containerPath)
         }
         if (wholeFileKnown && check.problems.empty() && wholeFile.Finish() != listed->wholeFileDigest)
             check.problems.push_back(DoesNotMatch(FileNameFromPath(containerPath), containerPath));
-    } catch (const RunTimeError& error) {
-        const std::string name = FileNameFromPath(error.Path());
-        check.problems.push_back(name.empty() ? error.Reason() : name + ": " + error.Reason());
     } catch (const std::exception& error) {
-        check.problems.push_back(error.what());
+        check.problems.push_back(FailureReason(error));
     }
     check.matched = check.problems.empty();
     return check;

@@ -24,14 +24,7 @@ Others() {
     Shown | tr ';' '\n' | cut -d'|' -f1 | sed '/^$/d' | grep -vxF "$main" | sort
 }
 
-# Waits up to ten seconds until the window named $1 has the keyboard focus.
-AwaitFocus() {
-    tries=0
-    until [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ] || [ "$tries" -gt 100 ]; do
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/xdotool-waits.sh"
 
 # Step NAME KEY OTHERS TENTHS: presses KEY, then waits up to TENTHS tenths of a second for a
 # change that leaves OTHERS windows besides the main one.

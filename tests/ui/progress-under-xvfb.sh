@@ -25,24 +25,7 @@ Geometry() {
     printf '%s|%s|%s|%s|%s\n' "$(xdotool getwindowname "$1")" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }
 
-# Waits up to TENTHS tenths of a second for a shown window named exactly NAME; prints its id.
-AwaitWindow() {
-    tries=0
-    until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -gt "$2" ] && return 1
-        sleep 0.1
-    done
-    echo "$id"
-}
-
-AwaitFocus() {
-    tries=0
-    until [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ] || [ "$tries" -gt 50 ]; do
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/xdotool-waits.sh"
 
 # Waits until a window other than the main one has come up, and has the focus.
 AwaitOther() {
