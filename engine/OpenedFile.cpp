@@ -1,5 +1,7 @@
 #include "OpenedFile.h"
 
+#include <utility>
+
 namespace ModKestrovane {
 
 using namespace FileLayer;
@@ -47,6 +49,13 @@ OpenedFile::OpenedFile(const std::string& path, OpenFor purpose)
 {
     if (m_handle == INVALID_HANDLE_VALUE)
         ThrowLastError("CreateFileA", path);
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_handle(other.m_handle)
+{
+    other.m_handle = INVALID_HANDLE_VALUE;
 }
 
 OpenedFile::~OpenedFile()

@@ -27,6 +27,9 @@ public:
 
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
+    // The file changes hands, to be flushed and closed on another thread (FlushBehind.h).
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&&) = delete;
 
     FileLayer::HANDLE Handle() const { return m_handle; }
     const std::string& Path() const { return m_path; }

@@ -204,12 +204,16 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         IoFault fault;
         int skip;
         const char* what;
+        int strikes = EveryCallAfter;
     } cases[] = {
         {IoFault::WriteFails, 0, "the disk is full at piece 2"},
         {IoFault::WriteShort, 1, "the write of piece 3 falls short"},
         {IoFault::ReadFails, 2, "the read for piece 3 fails"},
         {IoFault::ReadEndsEarly, 1, "the source is shorter than it was"},
         {IoFault::FlushFails, 1, "the disk refuses piece 3 at the flush"},
+        // Pieces are flushed and closed behind the copy: a failure there alone still fails the split.
+        {IoFault::FlushFails, 0, "the disk refuses piece 2 at the flush, and nothing after", 1},
+        {IoFault::CloseFails, 1, "the close of piece 3 fails, and nothing after", 1},
         {IoFault::CloseFails, 0, "the close of piece 2 fails"},
         {IoFault::CloseFails, 2, "the close of piece 1, written last, fails"},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
@@ -224,7 +228,7 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         const Bytes old = MakeOldSet();
         const std::string source = MakeSource("report.doc", fresh);
         {
-            ScopedIoFault fault(c.fault, c.skip);
+            ScopedIoFault fault(c.fault, c.skip, c.strikes);
             EXPECT_FALSE(Split(source));
         }
         ExpectUnfinishedSplit(old, fresh);
@@ -416,12 +420,14 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         IoFault fault;
         int skip;
         const char* what;
+        int strikes = EveryCallAfter;
     } cases[] = {
         {IoFault::ReadFails, 1, "the read of piece 2 fails"},
         {IoFault::ReadEndsEarly, 0, "piece 1 is shorter than its length"},
         {IoFault::WriteFails, 1, "the disk is full at piece 2"},
         {IoFault::WriteShort, 2, "a write falls short at piece 3"},
         {IoFault::FlushFails, 0, "the disk refuses the data at the flush"},
+        {IoFault::FlushFails, 1, "the disk refuses piece 2 at the flush, and nothing after", 1},
         {IoFault::CloseFails, 0, "the close of the new content fails"},
         {IoFault::RenameFails, 0, "the replace fails"},
         {IoFault::ListingFails, 0, "the folder cannot be listed"},
@@ -433,7 +439,7 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         label.texts.clear();
         boxes.shown.clear();
         {
-            ScopedIoFault fault(c.fault, c.skip);
+            ScopedIoFault fault(c.fault, c.skip, c.strikes);
             EXPECT_FALSE(Join(Container()));
         }
         ExpectJoinFailureReport();

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <mutex>
 
 #include <sys/file.h>
 
@@ -31,8 +33,11 @@ int __wrap_open(const char* name, int flags, ...);
 
 namespace {
 
-IoFault g_fault = IoFault::None;
+// The engine flushes and closes files on threads of its own, so the calls are counted under a lock.
+std::atomic<IoFault> g_fault = IoFault::None;
 int g_skip = 0;
+int g_strikesLeft = -1;  // -1: every call after the skipped ones
+std::mutex g_skipMutex;
 
 enum class Target { OrdinaryFile, FileOpenForWriting, Folder, Anything };
 
@@ -54,19 +59,28 @@ bool Strikes(int fd, Target target, IoFault first, IoFault second = IoFault::Non
 {
     if (g_fault == IoFault::None || (g_fault != first && g_fault != second) || !IsTarget(fd, target))
         return false;
+    const std::lock_guard lock(g_skipMutex);
     if (g_skip > 0) {
         --g_skip;
         return false;
     }
+    if (g_strikesLeft == 0)
+        return false;
+    if (g_strikesLeft > 0)
+        --g_strikesLeft;
     return true;
 }
 
 }  // namespace
 
-ScopedIoFault::ScopedIoFault(IoFault fault, int skip)
+ScopedIoFault::ScopedIoFault(IoFault fault, int skip, int strikes)
 {
+    {
+        const std::lock_guard lock(g_skipMutex);
+        g_skip = skip;
+        g_strikesLeft = strikes;
+    }
     g_fault = fault;
-    g_skip = skip;
 }
 
 ScopedIoFault::~ScopedIoFault()

@@ -21,10 +21,12 @@ enum class IoFault {
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
 };
 
-// Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it.
+// Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
+// that many calls only.
+constexpr int EveryCallAfter = -1;
 class ScopedIoFault {
 public:
-    ScopedIoFault(IoFault fault, int skip = 0);
+    ScopedIoFault(IoFault fault, int skip = 0, int strikes = EveryCallAfter);
     ~ScopedIoFault();
     ScopedIoFault(const ScopedIoFault&) = delete;
     ScopedIoFault& operator=(const ScopedIoFault&) = delete;
