@@ -4,24 +4,12 @@
 
 namespace ModKestrovane {
 
-void BackgroundDigest::PieceAndWholeFile::Update(const void* bytes, std::size_t count)
-{
-    constexpr std::size_t Slice = 64 * 1024;  // well inside the processor's nearest caches
-    const auto* slice = static_cast<const unsigned char*>(bytes);
-    for (std::size_t left = count; left > 0;) {
-        const std::size_t length = left < Slice ? left : Slice;
-        piece.Update(slice, length);
-        wholeFile.Update(slice, length);
-        slice += length;
-        left -= length;
-    }
-}
-
 int BackgroundDigest::Hash(const unsigned char* bytes, std::size_t count)
 {
     if (m_finished)
         throw std::logic_error("BackgroundDigest::Hash after Finish");
-    m_lane.Add(bytes, count, true);
+    m_pieces.Add(bytes, count, true);
+    m_wholeFile.Add(bytes, count, false);
     return ++m_pieceCount;
 }
 
@@ -30,8 +18,9 @@ FileLayer::Sha256Digest BackgroundDigest::WaitUntilHashed(int pieceNumber)
     if (pieceNumber < 1 || pieceNumber > m_pieceCount)
         throw std::logic_error("BackgroundDigest::WaitUntilHashed of a piece never given");
     const auto jobCount = static_cast<std::size_t>(pieceNumber);
-    m_lane.WaitUntilDone(jobCount);
-    return m_lane.Finished(jobCount - 1);
+    m_pieces.WaitUntilDone(jobCount);
+    m_wholeFile.WaitUntilDone(jobCount);
+    return m_pieces.Finished(jobCount - 1);
 }
 
 SetDigests BackgroundDigest::Finish()
@@ -39,8 +28,10 @@ SetDigests BackgroundDigest::Finish()
     if (m_finished)
         throw std::logic_error("BackgroundDigest::Finish twice");
     m_finished = true;
-    m_lane.WaitUntilDone(static_cast<std::size_t>(m_pieceCount));
-    return {m_lane.AllFinished(), m_lane.DigestWhenDone().wholeFile.Finish()};
+    const auto jobCount = static_cast<std::size_t>(m_pieceCount);
+    m_pieces.WaitUntilDone(jobCount);
+    m_wholeFile.WaitUntilDone(jobCount);
+    return {m_pieces.AllFinished(), m_wholeFile.DigestWhenDone().Finish()};
 }
 
 }  // namespace ModKestrovane

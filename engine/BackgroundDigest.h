@@ -2,10 +2,10 @@
 // The digests of a split or a join, computed while the copy goes on: each piece's own digest
 // and the whole file's, of the bytes in the order they are given, which is the file's order.
 //
-// One thread of its own reads each piece's bytes once, a slice at a time, into both digests:
-// the second digest finds the slice still in the processor's cache, so the hashing takes less
-// of the memory that the copy itself needs than two threads reading the buffer each would
-// (measured: a split 1.09x its time without hashing, against 1.27x with two threads).
+// Each digest has a thread of its own, and each thread reads every buffer once. One thread
+// feeding both digests hashes about 0.75 GB/s, which is slower than the copy once the flushes
+// go behind it (FlushBehind.h): the copy then waited for it 5% of a split's time; with a thread
+// per digest it no longer waits at all (measured on 256 MiB).
 // With two buffers, reading piece k + 1, writing piece k and hashing piece k overlap:
 //
 //   Hash(buffer A)  write A   ...  WaitUntilHashed(k) before refilling A
@@ -13,7 +13,7 @@
 // The order of the writes does not matter: a split that writes piece 1 last still gives
 // piece 1 here first, as soon as it has read it, and keeps that buffer until it is written.
 //
-// It does not read or write any file. A failure of the digest library on the thread is rethrown
+// It does not read or write any file. A failure of the digest library on a thread is rethrown
 // by the next WaitUntilHashed or by Finish. The destructor waits only for the buffers being
 // read at that moment (never throwing): every buffer given must outlive this object.
 
@@ -51,15 +51,8 @@ public:
     SetDigests Finish();
 
 private:
-    // A piece's digest and the whole file's, fed the same slices; Finish ends the piece's.
-    struct PieceAndWholeFile {
-        FileLayer::Sha256 piece;
-        FileLayer::Sha256 wholeFile;
-        void Update(const void* bytes, std::size_t count);
-        FileLayer::Sha256Digest Finish() { return piece.Finish(); }
-    };
-
-    DigestLane<PieceAndWholeFile> m_lane;
+    DigestLane<FileLayer::Sha256> m_pieces;     // ends a digest with every piece
+    DigestLane<FileLayer::Sha256> m_wholeFile;  // one digest, of every piece in turn
     int m_pieceCount = 0;
     bool m_finished = false;
 };

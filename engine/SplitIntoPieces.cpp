@@ -6,9 +6,10 @@
 // The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
 // failure, a stop, a kill, a power cut): piece 1 is deleted first, and that is on the disk
 // before anything else changes, with the set's stale checksum file; then pieces 2 to N are
-// written and every older piece above N is removed; the new checksum file follows, and piece 1
-// comes back last, written under a temporary name and put in place in one step. Until that step
-// the folder holds no piece 1, and no join accepts a set without one.
+// written (and flushed, a few at a time behind the copy) and every older piece above N is
+// removed; the new checksum file follows, and piece 1 comes back last, written under a
+// temporary name and put in place in one step. Until that step the folder holds no piece 1, and
+// no join accepts a set without one.
 #include "ModKestrovane.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ private:
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 
-        // Each piece is hashed on a thread of its own while it is written (see BackgroundDigest.h).
+        // Each piece is hashed on threads of their own while it is written (see BackgroundDigest.h).
         // Piece 1's bytes are kept from the first read until they are written last; the others
         // go through two buffers in turn, each refilled once its last piece is hashed.
         const CopyBuffer first(static_cast<std::size_t>(PieceCapacity));
