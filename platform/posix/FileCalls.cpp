@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "HostFile.h"
 #include "PathText.h"
@@ -254,8 +255,18 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
     } else if (errno != ENOENT) {
         return Posix::FailedWithErrno();
     }
-    if (rename(from.c_str(), to.c_str()) != 0)
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        // A file that another program makes under that name after the check above stays too.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+            // A file system that cannot rename without replacing leaves only the check above.
+            if (errno != EINVAL && errno != ENOSYS)
+                return Posix::FailedWithErrno();
+            if (rename(from.c_str(), to.c_str()) != 0)
+                return Posix::FailedWithErrno();
+        }
+    } else if (rename(from.c_str(), to.c_str()) != 0) {
         return Posix::FailedWithErrno();
+    }
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
         if (!Posix::FlushHostFolder(HostFolderOf(to)))
             return Posix::FailedWithErrno();

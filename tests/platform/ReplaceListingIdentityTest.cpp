@@ -144,6 +144,20 @@ TEST_F(FileCallsForSafety, MoveReplacesAnOrdinaryTargetInOneStepAndRefusesAReadO
     EXPECT_TRUE(ReadHostFile(Host("new.bin")) == PatternBytes(20, 3));
 }
 
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
+TEST_F(FileCallsForSafety, AMoveWithoutReplaceLeavesAFileThatTookTheNameAfterItsCheck)
+{
+    WriteHostFile(Host("new.bin"), PatternBytes(20, 1));
+    {
+        ScopedIoFault fault(IoFault::NameTakenAtRename);
+        EXPECT_EQ(MoveFileExA(Windows("new.bin").c_str(), Windows("target.bin").c_str(), MOVEFILE_WRITE_THROUGH), 0);
+    }
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_TRUE(ReadHostFile(Host("target.bin")) == Bytes({'t', 'a', 'k', 'e', 'n'}));
+    EXPECT_TRUE(ReadHostFile(Host("new.bin")) == PatternBytes(20, 1));
+}
+#endif
+
 #ifndef _WIN32  // POSIX only: names that differ in case are one name on Windows
 TEST_F(FileCallsForSafety, TheListingMatchesStarAndQuestionMarkOnly)
 {

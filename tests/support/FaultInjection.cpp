@@ -18,6 +18,7 @@ ssize_t __real_write(int fd, const void* buffer, std::size_t count);
 int __real_fsync(int fd);
 int __real_close(int fd);
 int __real_rename(const char* from, const char* to);
+int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
 DIR* __real_opendir(const char* name);
 int __real_open(const char* name, int flags, ...);
 int __real_flock(int fd, int operation);
@@ -27,6 +28,7 @@ ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
 int __wrap_close(int fd);
 int __wrap_rename(const char* from, const char* to);
+int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
 DIR* __wrap_opendir(const char* name);
 int __wrap_open(const char* name, int flags, ...);
 }
@@ -136,6 +138,23 @@ int __wrap_rename(const char* from, const char* to)
         return -1;
     }
     return __real_rename(from, to);
+}
+
+int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    if (Strikes(-1, Target::Anything, IoFault::RenameFails)) {
+        errno = EIO;
+        return -1;
+    }
+    if (Strikes(-1, Target::Anything, IoFault::NameTakenAtRename)) {
+        // Another program takes the name between the caller's check and its rename.
+        const int taken = __real_open(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (taken >= 0) {
+            __real_write(taken, "taken", 5);
+            __real_close(taken);
+        }
+    }
+    return __real_renameat2(fromFolder, from, toFolder, to, flags);
 }
 
 DIR* __wrap_opendir(const char* name)

@@ -14,11 +14,12 @@ enum class IoFault {
     FlushFails,        // fsync of a file returns -1 with EIO (the disk refused the data)
     CloseFails,        // close of a file open for writing closes it but returns -1 with EIO
     FolderFlushFails,  // fsync of a folder returns -1 with EIO
-    RenameFails,       // rename returns -1 with EIO
+    RenameFails,       // rename and renameat2 return -1 with EIO
     ListingFails,      // opendir returns nullptr with EIO
     ListingFindsNoFolder,  // opendir returns nullptr with ENOENT
     OpenFails,         // open returns -1 with EMFILE (no descriptor left)
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
+    NameTakenAtRename, // renameat2 finds its target made (holding "taken") just before it runs
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
