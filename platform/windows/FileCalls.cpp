@@ -108,7 +108,10 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
                                       flagsAndAttributes & ~DWORD{FILE_FLAG_BACKUP_SEMANTICS}, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return INVALID_HANDLE_VALUE;
-    const bool created = creationDisposition == CREATE_NEW || ::GetLastError() != ERROR_ALREADY_EXISTS;
+    // Only CREATE_NEW, or OPEN_ALWAYS where nothing had the name, makes the file: an existing
+    // file that is refused below is the user's, and stays.
+    const bool created = creationDisposition == CREATE_NEW
+                         || (creationDisposition == OPEN_ALWAYS && ::GetLastError() != ERROR_ALREADY_EXISTS);
     if (const ::DWORD refusal = RefusalOf(file, desiredAccess); refusal != ERROR_SUCCESS) {
         ::CloseHandle(file);
         if (created)
