@@ -45,13 +45,18 @@ SetCheck VerifySet(const std::string& containerPath)
         check.piecesListed = static_cast<int>(listed->pieceDigests.size());
         const std::string checksumName = FileNameFromPath(ChecksumFileName(containerPath));
 
-        std::vector<bool> present(static_cast<std::size_t>(check.piecesListed) + 1, false);
+        enum class Found { Nothing, NoOrdinaryFile, Piece };
+        std::vector<Found> found(static_cast<std::size_t>(check.piecesListed) + 1, Found::Nothing);
         for (const FoundPiece& piece : ListPieces(containerPath)) {
-            if (piece.number >= 1 && piece.number <= check.piecesListed && piece.ordinaryFile)
-                present[static_cast<std::size_t>(piece.number)] = true;
-            else
-                check.problems.push_back(FileNameFromPath(PieceName(containerPath, static_cast<int>(piece.number)))
-                                         + " is not listed in " + checksumName);
+            const std::string name = FileNameFromPath(PieceName(containerPath, static_cast<int>(piece.number)));
+            if (piece.number < 1 || piece.number > check.piecesListed) {
+                check.problems.push_back(name + " is not listed in " + checksumName);
+            } else if (!piece.ordinaryFile) {
+                check.problems.push_back(name + " is not an ordinary file");
+                found[static_cast<std::size_t>(piece.number)] = Found::NoOrdinaryFile;
+            } else {
+                found[static_cast<std::size_t>(piece.number)] = Found::Piece;
+            }
         }
 
         const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
@@ -59,9 +64,10 @@ SetCheck VerifySet(const std::string& containerPath)
         bool wholeFileKnown = true;
         for (int number = 1; number <= check.piecesListed; ++number) {
             const std::string piece = FileNameFromPath(PieceName(containerPath, number));
-            if (!present[static_cast<std::size_t>(number)]) {
-                check.problems.push_back(piece + " is missing: " + checksumName + " lists "
-                                         + std::to_string(check.piecesListed) + " pieces");
+            if (found[static_cast<std::size_t>(number)] != Found::Piece) {
+                if (found[static_cast<std::size_t>(number)] == Found::Nothing)
+                    check.problems.push_back(piece + " is missing: " + checksumName + " lists "
+                                             + std::to_string(check.piecesListed) + " pieces");
                 wholeFileKnown = false;
                 continue;
             }

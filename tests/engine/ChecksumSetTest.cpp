@@ -103,14 +103,17 @@ TEST_F(ChecksumSet, VerifyNamesEveryProblemAndWritesNothing)
     Bytes piece = ReadHostFile(PieceOf(1));
     piece[0] ^= 0xff;
     WriteHostFile(PieceOf(1), piece);
+    fs::remove(PieceOf(2));
+    fs::create_directory(PieceOf(2));
     fs::remove(PieceOf(3));
     WriteHostFile(PieceOf(5), PatternBytes(3));
 
     const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
 
     EXPECT_FALSE(check.matched);
-    EXPECT_EQ(check.piecesMatched, 1);
-    EXPECT_EQ(check.problems, (std::vector<std::string>{"report.doc Disk 5 is not listed in report.doc.sha256",
+    EXPECT_EQ(check.piecesMatched, 0);
+    EXPECT_EQ(check.problems, (std::vector<std::string>{"report.doc Disk 2 is not an ordinary file",
+                                                        "report.doc Disk 5 is not listed in report.doc.sha256",
                                                         "report.doc Disk 1 does not match report.doc.sha256",
                                                         "report.doc Disk 3 is missing: report.doc.sha256 lists 3 pieces"}));
     EXPECT_TRUE(ReadHostFile(container) == earlier);
