@@ -3,26 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "TextParts.h"
+
 namespace Toolkit {
 
 namespace {
 
 constexpr const char* LineBreak = "\r\n";
-
-std::vector<std::string> SplitAt(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + separator.size();
-    }
-}
 
 class LineBreaker {
 public:
@@ -37,7 +24,7 @@ public:
         // Words split at single spaces: a leading space stays with the first word.
         std::string current;
         bool started = false;
-        for (const std::string& word : SplitAt(line, " ")) {
+        for (const std::string& word : TextParts(line, " ")) {
             const std::string joined = started ? current + " " + word : word;
             started = true;
             if (Fits(joined)) {
@@ -87,7 +74,7 @@ FittedText FitLabelText(const std::string& text, int maxWidth, int border, const
         return FittedText{"", PixelSize{2 * border, 2 * border}};
     LineBreaker breaker(std::max(1, maxWidth - 2 * border), measure);
     std::string shown;
-    for (const std::string& line : SplitAt(text, LineBreak)) {
+    for (const std::string& line : TextParts(text, LineBreak)) {
         for (const std::string& part : breaker.Break(line))
             shown += part + LineBreak;
     }

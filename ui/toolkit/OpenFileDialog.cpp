@@ -3,29 +3,11 @@
 #include <stdexcept>
 
 #include "FileLayer.h"
+#include "TextParts.h"
 
 namespace Toolkit {
 
 namespace {
-
-// The parts between separators, empty ones included; none for the empty text. Without string
-// streams: in the static Windows program they alone would bring in some 800 KB of locale code.
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    if (text.empty())
-        return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 // On Windows "*.*" matches every name, with or without a dot; elsewhere that is "*".
 std::string HostPattern(const std::string& windowsPattern)
@@ -44,13 +26,14 @@ std::vector<FileFilterEntry> FilterEntries(const std::string& filter)
     std::vector<FileFilterEntry> entries;
     if (filter.empty())
         return entries;
-    const std::vector<std::string> parts = Split(filter, '|');
+    const std::vector<std::string> parts = TextParts(filter, "|");
     if (parts.size() % 2 != 0)
         throw std::invalid_argument("A file filter needs a pattern for every description: " + filter);
     for (std::size_t i = 0; i < parts.size(); i += 2) {
         FileFilterEntry entry{parts[i], {}};
-        for (const std::string& pattern : Split(parts[i + 1], ';'))
-            entry.hostPatterns.push_back(HostPattern(pattern));
+        if (!parts[i + 1].empty())  // no pattern at all, not one empty pattern
+            for (const std::string& pattern : TextParts(parts[i + 1], ";"))
+                entry.hostPatterns.push_back(HostPattern(pattern));
         entries.push_back(std::move(entry));
     }
     return entries;
