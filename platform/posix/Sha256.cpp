@@ -37,7 +37,7 @@ std::string LibraryErrorText()
 
 struct Sha256::State {
     struct FreeContext {
-        void operator()(EVP_MD_CTX* context) const { ::EVP_MD_CTX_free(context); }
+        void operator()(EVP_MD_CTX* contextToFree) const { ::EVP_MD_CTX_free(contextToFree); }
     };
     std::unique_ptr<EVP_MD_CTX, FreeContext> context;
 
