@@ -12,6 +12,19 @@ std::string WithTerminalLineBreaks(const std::string& text)
     return result;
 }
 
+void RememberingStatusLabel::SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+{
+    if (m_notes == nullptr) {
+        StatusLabel::SetSizeReport(report, notes);
+        return;
+    }
+    m_text = report;
+    for (const ReportNote& note : notes)
+        m_notes->Write(std::string("kestrovane-cli: ") + (note.kind == ReportNote::Kind::Warning ? "warning: " : "note: ")
+                       + note.text + "\n");
+    m_notes->Flush();
+}
+
 MsgBoxAnswer PrintingMessageBoxes::MsgBox(const std::string& prompt, MsgBoxStyle /*style*/, const std::string& title)
 {
     const std::string block = (title.empty() ? ApplicationTitle : title) + ": " + WithTerminalLineBreaks(prompt);

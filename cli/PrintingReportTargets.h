@@ -10,12 +10,17 @@
 // CR LF separates lines in the system's texts; a terminal wants a line feed alone.
 std::string WithTerminalLineBreaks(const std::string& text);
 
+// The notes under a split's size report go to the stream at once, where given, as
+// "kestrovane-cli: note: TEXT" or "kestrovane-cli: warning: TEXT"; the label keeps the report.
 class RememberingStatusLabel : public StatusLabel {
 public:
+    explicit RememberingStatusLabel(OutputStream* notes = nullptr) : m_notes(notes) {}
     void SetText(const std::string& text) override { m_text = text; }
+    void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override;
     const std::string& Text() const { return m_text; }
 
 private:
+    OutputStream* m_notes;
     std::string m_text;
 };
 

@@ -87,7 +87,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         return {};
     }
 
-    RememberingStatusLabel label;
+    RememberingStatusLabel label(&err);
     PrintingMessageBoxes printedBoxes(err);
     // Progress only for a person at a terminal; scripts get the output they always got.
     std::optional<ProgressLine> progress;

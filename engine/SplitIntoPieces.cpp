@@ -176,7 +176,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         const std::int64_t length = FileLen(sourcePath);
         if (PiecesNeeded(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
-        label.SetText(SizeReport(length));
+        label.SetSizeReport(SizeReport(length), DisketteNotes(FileNameFromPath(sourcePath), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         CreateDirectoryA(OutputFolder.c_str(), nullptr);  // usually there already from an earlier split

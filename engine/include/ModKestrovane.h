@@ -59,6 +59,26 @@ std::string FormatDiskRatio(double ratio, const std::string& decimalSeparator);
 // separator of the current C locale (LC_NUMERIC).
 std::string SizeReport(std::int64_t length);
 
+// A 1.44 MB diskette as FAT12 formats it: 2,847 clusters of 512 bytes hold the files' data, so
+// a full piece fills one, and the marker file, being empty, takes no cluster.
+inline constexpr std::int64_t DisketteClusterBytes = 512;
+inline constexpr std::int64_t DisketteDataBytes = 2847 * DisketteClusterBytes;  // 1,457,664
+
+// The length of the checksum file of a set of that base name and number of pieces.
+std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount);
+// Whether a checksum file of that length fits on the diskette of a last piece of that length.
+bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLength);
+// The diskettes that the set of a source of that name and length fills: one for each piece, the
+// marker file and the checksum file on the last one, or one more when the checksum file does
+// not fit beside the last piece. 0 for an empty source.
+std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length);
+// Why a FAT diskette cannot hold a file of that name ("a FAT diskette cannot hold ':' in a
+// name"), each refused character once; none when it can.
+std::vector<std::string> FatNameProblems(const std::string& name);
+// What the size report of that source leaves out: a checksum file that needs one more diskette
+// (a note), a name of the set that a FAT diskette cannot hold (a warning, naming the file).
+std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length);
+
 // Cuts the source into pieces in the output folder. See the layout above. The empty file is
 // held for the whole split. At every moment the folder holds the complete old set, the complete
 // new set, or a set without piece 1, which no join accepts: piece 1 goes first and comes back

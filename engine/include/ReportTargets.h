@@ -4,6 +4,7 @@
 // the command-line program provides a pair that prints. The engine knows nothing else of them.
 
 #include <string>
+#include <vector>
 
 // The message box styles in use, with the numbers the program's texts have always named them by.
 enum class MsgBoxStyle {
@@ -21,11 +22,28 @@ enum class MsgBoxAnswer {
 // The title a box bears when it is shown without one.
 inline constexpr const char* ApplicationTitle = "Kestrovane";
 
+// A line that follows a split's size report: what the report's count leaves out, or a warning
+// about the set on diskettes ("report.doc.sha256 needs one more diskette").
+struct ReportNote {
+    enum class Kind { Note, Warning };
+    Kind kind = Kind::Note;
+    std::string text;
+};
+
 class StatusLabel {
 public:
     virtual ~StatusLabel() = default;
     // Sets the whole text; the empty text clears it. Lines are separated by CR LF.
     virtual void SetText(const std::string& text) = 0;
+    // Shows a split's size report and, under it, its notes, one line each. A window shows them
+    // all as the label's text; the command line prints the notes apart from the status.
+    virtual void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+    {
+        std::string text = report;
+        for (const ReportNote& note : notes)
+            text += "\r\n" + note.text;
+        SetText(text);
+    }
 };
 
 class MessageBoxService {

@@ -6,6 +6,8 @@ GuiPackages=(qt6-base-dev fonts-dejavu-core)
 TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all)
 # scripts/test builds with clang too (Debian's default version).
 ClangPackages=(clang)
+# The diskette tests: FAT12 images made with mkfs.fat, filled with mcopy, mounted with fusefat.
+DisketteTestPackages=(dosfstools mtools fusefat)
 # The .deb and its checks: dpkg-shlibdeps and dpkg-buildflags, the validators, man -l.
 PackagePackages=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
 # scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import.

@@ -39,10 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lengths, SplitSizes,
     ::testing::Values(
         SizeCase{0, {}, "The length of the selected file is 0 bytes\r\n This will require 1 floppy Disk"},
-        SizeCase{1457643, {1457643}, "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk"},
-        SizeCase{1457644, {1457644}, "The length of the selcted file is 1457644 bytes\r\n This will require 1.00 Disks"},
+        SizeCase{1457643, {1457643}, "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk\r\n"
+                                     "report.doc.sha256 needs one more diskette"},
+        SizeCase{1457644, {1457644}, "The length of the selcted file is 1457644 bytes\r\n This will require 1.00 Disks\r\n"
+                                     "report.doc.sha256 needs one more diskette"},
         SizeCase{1457645, {1457644, 1}, "The length of the selcted file is 1457645 bytes\r\n This will require 1.00 Disks"},
-        SizeCase{2915288, {1457644, 1457644}, "The length of the selcted file is 2915288 bytes\r\n This will require 2.00 Disks"},
+        SizeCase{2915288, {1457644, 1457644}, "The length of the selcted file is 2915288 bytes\r\n This will require 2.00 Disks\r\n"
+                                     "report.doc.sha256 needs one more diskette"},
         SizeCase{3000000, {1457644, 1457644, 84712}, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks"},
         SizeCase{3644110, {1457644, 1457644, 728822}, "The length of the selcted file is 3644110 bytes\r\n This will require 2.50 Disks"}),
     [](const ::testing::TestParamInfo<SizeCase>& param) { return std::to_string(param.param.length) + "Bytes"; });

@@ -1,0 +1,130 @@
+// The diskettes a split names are the diskettes it fills: every diskette's files copied with
+// mtools onto a fresh FAT12 image of a 1.44 MB diskette fit, and the count of images is what the
+// program said (a piece a diskette, and one more where it notes that the checksum file needs it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliFixture.h"
+#include "ModKestrovane.h"
+#include "RunCommand.h"
+
+namespace {
+
+constexpr std::int64_t Full = ModKestrovane::PieceCapacity;
+constexpr std::int64_t Cluster = 512;
+
+// mkfs.fat lives in /sbin, which a user's PATH may leave out.
+const std::string ToolPath = "PATH=\"$PATH:/sbin:/usr/sbin\" ";
+
+bool HaveTools()
+{
+    return RunCommand(ToolPath + "command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null").exitStatus == 0;
+}
+
+// A fresh image of a 1.44 MB diskette.
+std::string NewImage(const std::string& path)
+{
+    std::filesystem::remove(path);
+    const CommandResult made = RunCommand(ToolPath + "mkfs.fat -C -F 12 " + ShellQuoted(path) + " 1440 2>&1");
+    EXPECT_EQ(made.exitStatus, 0) << made.output;
+    return path;
+}
+
+// Copies a file onto the image under its own name; false with mtools' words when it does not fit.
+bool CopyOnto(const std::string& image, const std::string& file, std::string& why)
+{
+    const CommandResult copied = RunCommand("mcopy -i " + ShellQuoted(image) + " " + ShellQuoted(file) + " ::"
+                                            + ShellQuoted(std::filesystem::path(file).filename().string()) + " 2>&1");
+    why = copied.output;
+    return copied.exitStatus == 0;
+}
+
+struct Layout {
+    std::int64_t length;
+    std::vector<std::int64_t> pieces;  // their lengths, as the split must cut them
+    bool checksumAlone;                // the note: the checksum file needs one more diskette
+};
+
+class DisketteImages : public Cli, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(DisketteImages, HoldEachDisketteOfTheSetAndAsManyAsTheProgramSaid)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "mkfs.fat and mcopy (dosfstools, mtools) are not installed";
+    const Layout& layout = GetParam();
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(static_cast<std::size_t>(layout.length)));
+    const std::string output = desktop.Root() + "/out";
+    std::filesystem::create_directory(output);
+
+    const Outcome split = Run({"--output-dir", output, "split", source});
+    ASSERT_EQ(split.status, 0) << split.err;
+    const std::string note = "kestrovane-cli: note: report.doc.sha256 needs one more diskette\n";
+    EXPECT_EQ(split.err, layout.checksumAlone ? note : "");
+    const bool noted = split.err.find(note) != std::string::npos;
+
+    const std::string set = output + "/Kestrovane1/report.doc";
+    std::vector<std::int64_t> pieces;
+    for (int n = 1; HostFileExists(set + " Disk " + std::to_string(n)); ++n)
+        pieces.push_back(static_cast<std::int64_t>(std::filesystem::file_size(set + " Disk " + std::to_string(n))));
+    ASSERT_EQ(pieces, layout.pieces);
+
+    // What the program said: a diskette for each piece, and one more when it noted so.
+    const std::size_t said = pieces.size() + (noted ? 1 : 0);
+    std::vector<std::vector<std::string>> diskettes;
+    for (std::size_t n = 1; n <= pieces.size(); ++n)
+        diskettes.push_back({set + " Disk " + std::to_string(n)});
+    diskettes.back().push_back(set);  // the marker file travels on the last piece's diskette
+    if (noted)
+        diskettes.push_back({set + ".sha256"});
+    else
+        diskettes.back().push_back(set + ".sha256");
+    ASSERT_EQ(diskettes.size(), said);
+
+    std::string why;
+    for (std::size_t d = 0; d < diskettes.size(); ++d) {
+        const std::string image = NewImage(desktop.Root() + "/diskette.img");
+        for (const std::string& file : diskettes[d])
+            EXPECT_TRUE(CopyOnto(image, file, why)) << "diskette " << d + 1 << ": " << file << ": " << why;
+    }
+    // And the extra diskette is needed: the checksum file does not fit beside the last piece.
+    if (noted) {
+        const std::string image = NewImage(desktop.Root() + "/diskette.img");
+        ASSERT_TRUE(CopyOnto(image, set + " Disk " + std::to_string(pieces.size()), why)) << why;
+        EXPECT_FALSE(CopyOnto(image, set + ".sha256", why)) << "the checksum file fitted beside the last piece";
+    }
+}
+
+// A last piece of 2,846 clusters leaves one free for a checksum file of up to 512 bytes; with
+// seven pieces the file has 665 bytes and needs two.
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DisketteImages,
+    ::testing::Values(Layout{1, {1}, false}, Layout{Full, {Full}, true}, Layout{Full + 1, {Full, 1}, false},
+                      Layout{Full - 1, {Full - 1}, true}, Layout{2 * Full, {Full, Full}, true},
+                      Layout{3 * Full, {Full, Full, Full}, true},
+                      Layout{Full + 2846 * Cluster, {Full, 2846 * Cluster}, false},
+                      Layout{Full + 2846 * Cluster + 1, {Full, 2846 * Cluster + 1}, true},
+                      Layout{6 * Full + 2845 * Cluster, {Full, Full, Full, Full, Full, Full, 2845 * Cluster}, false},
+                      Layout{6 * Full + 2845 * Cluster + 1, {Full, Full, Full, Full, Full, Full, 2845 * Cluster + 1},
+                             true}),
+    [](const ::testing::TestParamInfo<Layout>& param) { return std::to_string(param.param.length) + "Bytes"; });
+
+}  // namespace
+
+namespace {
+
+// A name that Linux takes but a diskette refuses: a warning for each, and the split still done.
+TEST_F(Cli, WarnsOfANameAFatDisketteCannotHoldAndSplitsAllTheSame)
+{
+    const std::string source = desktop.Root() + "/a:b?.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    const Outcome split = Run({"split", source});
+    EXPECT_EQ(split.status, 0);
+    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n");
+    EXPECT_EQ(split.err, "kestrovane-cli: warning: a:b?.doc Disk 1: a FAT diskette cannot hold ':' in a name\n"
+                         "kestrovane-cli: warning: a:b?.doc Disk 1: a FAT diskette cannot hold '?' in a name\n");
+    EXPECT_TRUE(PiecesOf("a:b?.doc") == PatternBytes(1000));
+}
+
+}  // namespace
