@@ -14,7 +14,7 @@ struct Stopped {
 };
 
 // Tells the observer how far the work has come, and throws Stopped when it or an interruption
-// (see platform/Interruption.h) asks to stop.
+// (see platform/interruption/Interruption.h) asks to stop.
 class ProgressReporter {
 public:
     ProgressReporter(ProgressObserver* observer, int pieceCount, std::int64_t byteCount)
