@@ -121,7 +121,7 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
         if (listed)
             CheckPiecesAreThoseListed(containerPath, pieceCount, *listed);
 
-        TemporaryFile content(std::string(FolderOf(containerPath, '\\')), "join");
+        TemporaryFile content(containerPath, "join");
         // The new content is flushed after every piece, while the next one is read and written
         // (see FlushBehind.h). Measured on an ext4 disk, a join of 256 MiB took 0.57 s with each
         // flush waited for, 0.48 s with one under way behind the copy and 0.44 s with two.
@@ -151,7 +151,7 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
         if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
             ThrowLastError("CopyAccessRights", containerPath);
         container.reset();  // a file that is open cannot be replaced on Windows
-        content.Place(containerPath, true);
+        content.Place(true);
         reporter.Finished(pieceCount, byteCount);
 
         label.SetText(JoinedStatus);

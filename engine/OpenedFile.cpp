@@ -11,6 +11,7 @@ namespace {
 struct OpenArguments {
     DWORD access;
     DWORD disposition;
+    DWORD share = 0;
 };
 
 OpenArguments ArgumentsFor(OpenFor purpose)
@@ -22,6 +23,8 @@ OpenArguments ArgumentsFor(OpenFor purpose)
         return {GENERIC_READ, OPEN_ALWAYS};
     case OpenFor::HoldingJoin:
         return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
+    case OpenFor::WritingTemporary:
+        return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE};
     case OpenFor::WritingNew:
         break;
     }
@@ -31,8 +34,8 @@ OpenArguments ArgumentsFor(OpenFor purpose)
 HANDLE Open(const std::string& path, OpenFor purpose)
 {
     const OpenArguments arguments = ArgumentsFor(purpose);
-    return CreateFileA(path.c_str(), arguments.access, 0, nullptr, arguments.disposition, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileA(path.c_str(), arguments.access, arguments.share, nullptr, arguments.disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace
@@ -43,16 +46,18 @@ void ThrowLastError(const char* operation, const std::string& path)
     throw RunTimeError(operation, path, ErrorText(error), error);
 }
 
-OpenedFile::OpenedFile(const std::string& path, OpenFor purpose)
+OpenedFile::OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs)
     : m_path(path)
+    , m_knownAs(knownAs.empty() ? path : knownAs)
     , m_handle(Open(path, purpose))
 {
     if (m_handle == INVALID_HANDLE_VALUE)
-        ThrowLastError("CreateFileA", path);
+        ThrowLastError("CreateFileA", m_knownAs);
 }
 
 OpenedFile::OpenedFile(OpenedFile&& other) noexcept
     : m_path(std::move(other.m_path))
+    , m_knownAs(std::move(other.m_knownAs))
     , m_handle(other.m_handle)
 {
     other.m_handle = INVALID_HANDLE_VALUE;
@@ -67,7 +72,7 @@ DWORD OpenedFile::ReadUpTo(void* buffer, DWORD length) const
 {
     DWORD bytesRead = 0;
     if (ReadFile(m_handle, buffer, length, &bytesRead, nullptr) == 0)
-        ThrowLastError("ReadFile", m_path);
+        ThrowLastError("ReadFile", m_knownAs);
     return bytesRead;
 }
 
@@ -75,15 +80,15 @@ void OpenedFile::WriteAll(const void* buffer, DWORD length) const
 {
     DWORD bytesWritten = 0;
     if (WriteFile(m_handle, buffer, length, &bytesWritten, nullptr) == 0)
-        ThrowLastError("WriteFile", m_path);
+        ThrowLastError("WriteFile", m_knownAs);
     if (bytesWritten != length)  // a full disk or a file size limit reached part way
-        throw RunTimeError("WriteFile", m_path, "the disk took only part of the data (is it full?)");
+        throw RunTimeError("WriteFile", m_knownAs, "the disk took only part of the data (is it full?)");
 }
 
 void OpenedFile::Flush() const
 {
     if (FlushFileBuffers(m_handle) == 0)
-        ThrowLastError("FlushFileBuffers", m_path);
+        ThrowLastError("FlushFileBuffers", m_knownAs);
 }
 
 void OpenedFile::Close()
@@ -98,7 +103,7 @@ void OpenedFile::CloseWritten()
     const HANDLE handle = m_handle;
     m_handle = INVALID_HANDLE_VALUE;
     if (CloseHandle(handle) == 0)
-        ThrowLastError("CloseHandle", m_path);
+        ThrowLastError("CloseHandle", m_knownAs);
 }
 
 bool IsSameFile(HANDLE handle, const std::string& path)

@@ -15,14 +15,18 @@ enum class OpenFor {
     Reading,       // an existing file that is only read: a source or a piece being joined
     HoldingSplit,  // the split's empty file: opened, or created empty; never written
     HoldingJoin,   // the join's container: must exist and be writable; replaced at the end
-    WritingNew,    // a new file: a piece, or the join's new content; a name already taken fails
+    WritingNew,    // a new file: a piece; a name already taken fails
+    // A new file of the program's own (TemporaryFile.h), held as exclusively, that can be given
+    // its final name while it is held: on Windows the one sharing is delete sharing.
+    WritingTemporary,
 };
 
 class OpenedFile {
 public:
     // Opens the file; throws FileLayer::RunTimeError naming the path and the system's reason
-    // when it cannot.
-    OpenedFile(const std::string& path, OpenFor purpose);
+    // when it cannot. Every reason names knownAs instead when it is given: the file a person
+    // knows, where path is a name of the program's own.
+    OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs = "");
     ~OpenedFile();
 
     OpenedFile(const OpenedFile&) = delete;
@@ -33,6 +37,8 @@ public:
 
     FileLayer::HANDLE Handle() const { return m_handle; }
     const std::string& Path() const { return m_path; }
+    // The name the reasons give.
+    const std::string& KnownAs() const { return m_knownAs; }
 
     // Reads up to length bytes at the current position: fewer only at the end of the file.
     FileLayer::DWORD ReadUpTo(void* buffer, FileLayer::DWORD length) const;
@@ -47,6 +53,7 @@ public:
 
 private:
     std::string m_path;
+    std::string m_knownAs;
     FileLayer::HANDLE m_handle = FileLayer::INVALID_HANDLE_VALUE;
 };
 

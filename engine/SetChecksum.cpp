@@ -30,14 +30,21 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
     return listed;
 }
 
-void WriteSetChecksum(const std::string& basePath, const SetDigests& digests)
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed)
 {
+    placed = false;
     const std::string text
         = ChecksumFileText(SetChecksumEntries(FileNameFromPath(basePath), digests.pieceDigests, digests.wholeFileDigest));
-    TemporaryFile file(std::string(FolderOf(basePath, '\\')), "sum");
+    TemporaryFile file(ChecksumFileName(basePath), "sum");
     file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
     file.File().Flush();
-    file.Place(ChecksumFileName(basePath), false);
+    try {
+        file.Place(false);
+    } catch (...) {
+        placed = file.Placed();
+        throw;
+    }
+    placed = true;
 }
 
 bool RemoveSetChecksum(const std::string& basePath)

@@ -17,8 +17,9 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 
 // Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the
 // folder, flushed, then given its name in one step. A file already of that name is an error:
-// the split removed the stale one before it wrote anything.
-void WriteSetChecksum(const std::string& basePath, const SetDigests& digests);
+// the split removed the stale one before it wrote anything. placed tells, also when it throws,
+// whether the file now has its name (and so is the caller's to remove on its way out).
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed);
 
 // Deletes the checksum file of a set when there is one; whether there was.
 bool RemoveSetChecksum(const std::string& basePath);

@@ -107,19 +107,27 @@ private:
 
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
         // A file of that name that is not this split's (it went at the start) stops it unharmed.
-        WriteSetChecksum(m_basePath, digests.Finish());
+        bool checksumPlaced = false;
+        try {
+            WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
+        } catch (...) {
+            if (checksumPlaced)  // in place, but not confirmed on the disk
+                m_written.push_back(ChecksumFileName(m_basePath));
+            throw;
+        }
         m_written.push_back(ChecksumFileName(m_basePath));
-        TemporaryFile piece(OutputFolder, "split");
+        TemporaryFile piece(firstPiece, "split");
         piece.File().WriteAll(first.Data(), firstLength);
         piece.File().Flush();
         try {
             // Whatever took the name since the old piece 1 went is not this split's to replace.
-            piece.Place(firstPiece, false);  // the set is complete, and on the disk
+            piece.Place(false);  // the set is complete, and on the disk
         } catch (...) {
             if (piece.Placed())
                 m_written.clear();  // complete but not confirmed on the disk: it must stay whole
             throw;
         }
+        m_written.clear();  // the set is whole: from here on nothing of it is removed
         m_progress.Finished(m_pieceCount, m_length);
     }
 

@@ -11,10 +11,15 @@ void ProgressReporter::Report(int piecesDone, std::int64_t bytesDone) const
         throw Stopped{"cancelled"};
 }
 
-void ProgressReporter::Finished(int piecesDone, std::int64_t bytesDone) const
+void ProgressReporter::Finished(int piecesDone, std::int64_t bytesDone) const noexcept
 {
-    if (m_observer != nullptr)
-        m_observer->PieceDone(piecesDone, m_pieceCount, bytesDone, m_byteCount);
+    try {
+        if (m_observer != nullptr)
+            m_observer->PieceDone(piecesDone, m_pieceCount, bytesDone, m_byteCount);
+    } catch (...) {
+        // The work is done and stays done: a display that fails now (a progress window that
+        // cannot open) has nothing left to undo.
+    }
 }
 
 void ProgressReporter::StopIfInterrupted()

@@ -24,8 +24,9 @@ public:
     {
     }
     void Report(int piecesDone, std::int64_t bytesDone) const;
-    // The last report, once the work can no longer be undone: a stop asked for now is too late.
-    void Finished(int piecesDone, std::int64_t bytesDone) const;
+    // The last report, once the work can no longer be undone: a stop asked for now is too late,
+    // and whatever the observer throws is dropped.
+    void Finished(int piecesDone, std::int64_t bytesDone) const noexcept;
     // Throws Stopped on an interruption only: for the steps between two reports.
     static void StopIfInterrupted();
 

@@ -1,8 +1,11 @@
 #include "TemporaryFile.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 #include "FolderEntries.h"
+#include "PathText.h"
 
 namespace ModKestrovane {
 
@@ -12,30 +15,64 @@ namespace {
 
 constexpr int MostAttempts = 100;
 
-// "~kv<kind><digits>.tmp" and nothing else: only such names are ever removed as leftovers.
-bool IsTemporaryName(std::string_view name, std::string_view stem)
+std::string Stem(const std::string& kind) { return "~kv" + kind + "-"; }
+
+// Decimal digits without a leading zero, at most what a DWORD holds; consumed from text.
+bool TakeNumber(std::string_view& text, std::uint64_t& value)
 {
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() <= stem.size() + suffix.size() || name.substr(0, stem.size()) != stem
-        || name.substr(name.size() - suffix.size()) != suffix)
-        return false;
-    for (const char c : name.substr(stem.size(), name.size() - stem.size() - suffix.size()))
-        if (c < '0' || c > '9')
+    std::size_t digits = 0;
+    value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+        if (++digits > 10 || value > 0xFFFFFFFFu)
             return false;
+    }
+    if (digits == 0 || text[0] == '0')
+        return false;
+    text.remove_prefix(digits);
     return true;
 }
 
-// A file of another run that is still going is held, and Kill refuses it: it stays.
-void RemoveLeftovers(const std::string& folder, const std::string& stem) noexcept
+// The number for the next name this process makes: with the process id, no other run's.
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint32_t> serial{0};
+    return ++serial;
+}
+
+// Whether name is one that a TemporaryFile of that kind makes, and if so which process made it.
+bool IsTemporaryName(const std::string& name, const std::string& kind, DWORD& processId)
+{
+    const std::string stem = Stem(kind);
+    std::string_view rest = name;
+    std::uint64_t process = 0;
+    std::uint64_t serial = 0;
+    if (rest.substr(0, stem.size()) != stem)
+        return false;
+    rest.remove_prefix(stem.size());
+    if (!TakeNumber(rest, process) || rest.substr(0, 1) != "-")
+        return false;
+    rest.remove_prefix(1);
+    if (!TakeNumber(rest, serial) || rest != ".tmp")
+        return false;
+    processId = static_cast<DWORD>(process);
+    return true;
+}
+
+// What a run cut short left: of our exact form, its process gone and nobody holding it. A run
+// that is going on holds its file from the moment it exists, and runs as long as it does.
+void RemoveLeftovers(const std::string& folder, const std::string& kind) noexcept
 {
     try {
-        FolderEntries entries(folder + "\\" + stem + "*.tmp");
+        FolderEntries entries(folder + "\\" + Stem(kind) + "*.tmp");
         while (const WIN32_FIND_DATAA* entry = entries.Next()) {
+            DWORD processId = 0;
             if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0
-                || !IsTemporaryName(entry->cFileName, stem))
+                || !IsTemporaryName(entry->cFileName, kind, processId) || processId == GetCurrentProcessId()
+                || ProcessIsRunning(processId))
                 continue;
             try {
-                Kill(folder + "\\" + entry->cFileName);
+                Kill(folder + "\\" + entry->cFileName);  // refuses a file that someone holds
             } catch (const RunTimeError&) {
             }
         }
@@ -46,55 +83,62 @@ void RemoveLeftovers(const std::string& folder, const std::string& stem) noexcep
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& folder, const std::string& kind)
+TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& kind)
+    : m_targetPath(targetPath)
 {
-    const std::string stem = "~kv" + kind;
-    RemoveLeftovers(folder, stem);
+    const std::string folder(FolderOf(targetPath, '\\'));
+    RemoveLeftovers(folder, kind);
+    const std::string prefix = folder + "\\" + Stem(kind) + std::to_string(GetCurrentProcessId()) + "-";
     for (int attempt = 1; !m_file; ++attempt) {
-        const std::string path = folder + "\\" + stem + std::to_string(attempt) + ".tmp";
         try {
-            m_file.emplace(path, OpenFor::WritingNew);
+            // Created and held in one call: no other run ever finds it unheld with its maker gone.
+            m_file.emplace(prefix + std::to_string(NextSerial()) + ".tmp", OpenFor::WritingTemporary, targetPath);
         } catch (const RunTimeError& error) {
-            // Only a name that is taken (by a run still going) is a reason to try the next one.
+            // Only a name that is taken (what an earlier process of the same id left, still held
+            // or undeletable) is a reason to try the next one.
             if (error.ErrorCode() != ERROR_FILE_EXISTS || attempt == MostAttempts)
                 throw;
         }
     }
-    m_path = m_file->Path();
 }
 
 TemporaryFile::~TemporaryFile()
 {
-    if (m_placed)
+    if (m_placed || !m_file)
         return;
+    const std::string path = m_file->Path();
     m_file.reset();
+    // Unheld from here on, but it still bears the id of this process, which runs: no other run
+    // takes it for a leftover or makes a file of that name.
     try {
-        Kill(m_path);
+        Kill(path);
     } catch (const std::exception&) {
         // Removed as well as can be; the failure is reported all the same by whoever left early.
     }
 }
 
-void TemporaryFile::Place(const std::string& targetPath, bool replacing)
+void TemporaryFile::Place(bool replacing)
 {
-    m_file->CloseWritten();
+    const std::string notConfirmed = "put in place, but the change could not be confirmed on the disk: ";
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveFileExA(m_path.c_str(), targetPath.c_str(), flags) != 0) {
-        m_placed = true;
-        return;
+    if (MoveFileExA(m_file->Path().c_str(), m_targetPath.c_str(), flags) == 0) {
+        const DWORD error = GetLastError();
+        // The rename may have happened and only the flush of the folder failed: then the
+        // target is the very file this run holds, whatever else happened in the folder.
+        if (IsSameFile(m_file->Handle(), m_targetPath)) {
+            m_placed = true;
+            m_file->Close();
+            throw RunTimeError("MoveFileExA", m_targetPath, notConfirmed + ErrorText(error), error);
+        }
+        throw RunTimeError("MoveFileExA", m_targetPath,
+                           (replacing ? "not replaced, it is as it was: " : "") + ErrorText(error), error);
     }
-    const DWORD error = GetLastError();
-    // The replace may have happened and only the flush of the folder failed.
-    bool moved = false;
-    try {
-        moved = !FileExists(m_path) && FileExists(targetPath);
-    } catch (const RunTimeError&) {
-    }
-    if (!moved)
-        throw RunTimeError("MoveFileExA", targetPath, ErrorText(error));
     m_placed = true;
-    throw RunTimeError("MoveFileExA", targetPath,
-                       "put in place, but the change could not be confirmed on the disk: " + ErrorText(error));
+    try {
+        m_file->CloseWritten();
+    } catch (const RunTimeError& failure) {
+        throw RunTimeError("CloseHandle", m_targetPath, notConfirmed + failure.Reason(), failure.ErrorCode());
+    }
 }
 
 }  // namespace ModKestrovane

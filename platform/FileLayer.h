@@ -72,6 +72,7 @@ inline constexpr DWORD GENERIC_READ = 0x80000000u;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
 inline constexpr DWORD FILE_SHARE_READ = 0x1;
 inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x4;
 inline constexpr DWORD CREATE_NEW = 1;
 inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
@@ -113,7 +114,9 @@ BOOL CreateDirectoryA(const char* pathName, void* securityAttributes);
 // Opens an ordinary file, positioned at its start, never truncated. creationDisposition is
 // OPEN_ALWAYS (open it, or create it empty), OPEN_EXISTING (open it; fail when it is not there)
 // or CREATE_NEW (create it; fail when the name is taken). shareMode 0 holds the file exclusively;
-// desiredAccess 0 asks only for its identity (GetFileInformationByHandle) and ignores holders.
+// FILE_SHARE_DELETE alone holds it as exclusively, but lets MoveFileExA rename it while it is
+// held (on POSIX an open file can always be renamed); desiredAccess 0 asks only for its identity
+// (GetFileInformationByHandle) and ignores holders.
 // INVALID_HANDLE_VALUE on any failure.
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
@@ -131,7 +134,8 @@ BOOL CloseHandle(HANDLE file);
 // Which file a handle names, and its attributes and size. Zero on failure.
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
 
-// Renames a file. With MOVEFILE_REPLACE_EXISTING an existing ordinary file of the new name is
+// Renames a file, also one this process holds open with FILE_SHARE_DELETE: the handle then
+// holds the file under its new name. With MOVEFILE_REPLACE_EXISTING an existing ordinary file of the new name is
 // replaced in one step: at every moment the new name holds either the old file or the moved one.
 // A read-only or held target is refused. MOVEFILE_WRITE_THROUGH returns only once the rename is
 // on the disk. Zero on failure.
@@ -150,6 +154,11 @@ BOOL FindClose(HANDLE findFile);
 // process may set them, and its mode; on Windows a new file keeps the rights its folder gives
 // it. Zero when the rights cannot be set.
 BOOL CopyAccessRights(HANDLE model, HANDLE newFile);
+
+// The id of this process, and whether a process of that id runs on this machine now (one that
+// cannot be looked at, another user's, counts as running).
+DWORD GetCurrentProcessId();
+bool ProcessIsRunning(DWORD processId);
 
 // The error code of the last call of this layer that failed on this thread. Every call that
 // fails sets it (on POSIX from errno): a Win32 code such as ERROR_FILE_NOT_FOUND or

@@ -1,5 +1,6 @@
-// The Win32-style file calls on POSIX. Handles are file descriptors; share mode 0 is an
-// exclusive flock(2), any other share mode a shared one, both taken without waiting.
+// The Win32-style file calls on POSIX. Handles are file descriptors; a share mode that lets
+// nobody else read or write is an exclusive flock(2), any other a shared one, both taken
+// without waiting.
 #include "FileLayer.h"
 
 #include <fcntl.h>
@@ -92,7 +93,9 @@ DWORD RefusalOf(int fd, DWORD desiredAccess, DWORD shareMode)
         return 0;  // an identity-only handle is refused by no holder
     if ((desiredAccess & GENERIC_WRITE) != 0 && Posix::IsReadOnly(status))
         return ERROR_ACCESS_DENIED;
-    const int lock = (shareMode == 0 ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Delete sharing means nothing to a lock: an open file can be renamed here in any case.
+    const bool exclusive = (shareMode & (FILE_SHARE_READ | FILE_SHARE_WRITE)) == 0;
+    const int lock = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int locked;
     do {
         locked = flock(fd, lock);

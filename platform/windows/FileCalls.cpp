@@ -10,6 +10,7 @@ constexpr FileLayer::DWORD GenericRead = FileLayer::GENERIC_READ;
 constexpr FileLayer::DWORD GenericWrite = FileLayer::GENERIC_WRITE;
 constexpr FileLayer::DWORD ShareRead = FileLayer::FILE_SHARE_READ;
 constexpr FileLayer::DWORD ShareWrite = FileLayer::FILE_SHARE_WRITE;
+constexpr FileLayer::DWORD ShareDelete = FileLayer::FILE_SHARE_DELETE;
 constexpr FileLayer::DWORD CreateNew = FileLayer::CREATE_NEW;
 constexpr FileLayer::DWORD OpenExisting = FileLayer::OPEN_EXISTING;
 constexpr FileLayer::DWORD OpenAlways = FileLayer::OPEN_ALWAYS;
@@ -35,7 +36,8 @@ constexpr FileLayer::DWORD MaxPath = FileLayer::MAX_PATH;
 #include "SystemError.h"
 
 static_assert(LayerValues::GenericRead == GENERIC_READ && LayerValues::GenericWrite == GENERIC_WRITE);
-static_assert(LayerValues::ShareRead == FILE_SHARE_READ && LayerValues::ShareWrite == FILE_SHARE_WRITE);
+static_assert(LayerValues::ShareRead == FILE_SHARE_READ && LayerValues::ShareWrite == FILE_SHARE_WRITE
+              && LayerValues::ShareDelete == FILE_SHARE_DELETE);
 static_assert(LayerValues::CreateNew == CREATE_NEW && LayerValues::OpenExisting == OPEN_EXISTING
               && LayerValues::OpenAlways == OPEN_ALWAYS);
 static_assert(LayerValues::ReadOnly == FILE_ATTRIBUTE_READONLY && LayerValues::Hidden == FILE_ATTRIBUTE_HIDDEN

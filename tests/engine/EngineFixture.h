@@ -82,6 +82,8 @@ protected:
         EXPECT_EQ(boxes.shown[0].title, title);
         EXPECT_FALSE(boxes.shown[0].reason.empty());
         EXPECT_NE(boxes.shown[0].reason.find(reason), std::string::npos) << boxes.shown[0].reason;
+        // A reason names the file a person knows, never one of the program's own temporary names.
+        EXPECT_EQ(boxes.shown[0].reason.find("~kv"), std::string::npos) << boxes.shown[0].reason;
         EXPECT_EQ(label.Text(), status);
         EXPECT_FALSE(outcome.done);
         EXPECT_FALSE(outcome.cancelled);

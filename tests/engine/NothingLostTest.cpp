@@ -19,8 +19,10 @@
 #include <set>
 #include <thread>
 
+#include "EndedProcess.h"
 #include "EngineFixture.h"
 #include "FaultInjection.h"
+#include "FileLayer.h"
 #include "HeldFile.h"
 #include "Interruption.h"
 #include "SmallDisk.h"
@@ -215,7 +217,7 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 0, "the disk refuses piece 2 at the flush, and nothing after", 1},
         {IoFault::CloseFails, 1, "the close of piece 3 fails, and nothing after", 1},
         {IoFault::CloseFails, 0, "the close of piece 2 fails"},
-        {IoFault::CloseFails, 2, "the close of piece 1, written last, fails"},
+        {IoFault::CloseFails, 2, "the close of the checksum file, once it has its name, fails"},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         {IoFault::ListingFails, 0, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
@@ -237,18 +239,31 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
     }
 }
 
-TEST_F(SplitKeepsSets, AFolderFlushThatFailsAtTheEndIsReportedWithTheSetComplete)
+TEST_F(SplitKeepsSets, AFailureAfterPieceOneIsInPlaceIsReportedWithTheSetComplete)
 {
-    const Bytes old = MakeOldSet();
+    const struct {
+        IoFault fault;
+        int skip;
+        const char* what;
+    } cases[] = {
+        // The folder's flushes: after the old piece 1 goes, the checksum file, piece 1 put in place.
+        {IoFault::FolderFlushFails, 2, "the flush of the folder after piece 1 is put in place fails"},
+        // The closes of files written: pieces 2 and 3, the checksum file, piece 1 once it has its name.
+        {IoFault::CloseFails, 3, "the close of piece 1 after its rename fails"},
+    };
     const Bytes fresh = PatternBytes(3000000, 5);
-    const std::string source = MakeSource("report.doc", fresh);
-    {
-        // The flushes: after the old piece 1 goes, the checksum file, piece 1 put in place.
-        ScopedIoFault fault(IoFault::FolderFlushFails, 2);
-        EXPECT_FALSE(Split(source));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearOutputFolder();
+        const Bytes old = MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        {
+            ScopedIoFault fault(c.fault, c.skip);
+            EXPECT_FALSE(Split(source));
+        }
+        ExpectSplitFailureReport("report.doc Disk 1: put in place, but the change could not be confirmed on the disk");
+        EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::NewFile);
     }
-    ExpectSplitFailureReport("could not be confirmed on the disk");
-    EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::NewFile);
 }
 
 TEST_F(SplitKeepsSets, TheSplitsOwnSourceAmongTheOldPiecesIsNeitherDeletedNorChanged)
@@ -421,15 +436,18 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         int skip;
         const char* what;
         int strikes = EveryCallAfter;
+        const char* reason = "file.bin";  // the file a person knows, never a name of the program's own
     } cases[] = {
-        {IoFault::ReadFails, 1, "the read of piece 2 fails"},
+        {IoFault::ReadFails, 1, "the read of piece 2 fails", EveryCallAfter, "file.bin Disk 2: Input/output error"},
         {IoFault::ReadEndsEarly, 0, "piece 1 is shorter than its length"},
-        {IoFault::WriteFails, 1, "the disk is full at piece 2"},
+        {IoFault::WriteFails, 1, "the disk is full at piece 2", EveryCallAfter, "file.bin: No space left on device"},
         {IoFault::WriteShort, 2, "a write falls short at piece 3"},
-        {IoFault::FlushFails, 0, "the disk refuses the data at the flush"},
+        {IoFault::FlushFails, 0, "the disk refuses the data at the flush", EveryCallAfter,
+         "file.bin: Input/output error"},
         {IoFault::FlushFails, 1, "the disk refuses piece 2 at the flush, and nothing after", 1},
-        {IoFault::CloseFails, 0, "the close of the new content fails"},
-        {IoFault::RenameFails, 0, "the replace fails"},
+        // Only the moment of the replace tells whether the container is the new file.
+        {IoFault::RenameFails, 0, "the replace fails", EveryCallAfter,
+         "file.bin: not replaced, it is as it was: Input/output error"},
         {IoFault::ListingFails, 0, "the folder cannot be listed"},
     };
     for (const auto& c : cases) {
@@ -442,24 +460,40 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
             ScopedIoFault fault(c.fault, c.skip, c.strikes);
             EXPECT_FALSE(Join(Container()));
         }
-        ExpectJoinFailureReport();
+        ExpectJoinFailureReport(c.reason);
         ExpectContainerAsItWas();
     }
 }
 #endif
 
 #ifndef _WIN32  // POSIX only: faults injected into the host's file calls
-TEST_F(JoinKeepsContainers, AFolderFlushThatFailsIsReportedWithTheCompleteContentInPlace)
+TEST_F(JoinKeepsContainers, AFailureAfterTheReplaceIsReportedWithTheCompleteContentInPlace)
 {
-    MakeSetAndEarlierJoin(desktop.Root());
-    {
-        ScopedIoFault fault(IoFault::FolderFlushFails);
-        EXPECT_FALSE(Join(Container()));
+    const struct {
+        IoFault fault;
+        const char* what;
+        const char* reason;
+    } cases[] = {
+        {IoFault::FolderFlushFails, "the flush of the folder after the replace fails",
+         "file.bin: put in place, but the change could not be confirmed on the disk: Input/output error"},
+        // The new content is closed only once it has its name, so that it is held until then.
+        {IoFault::CloseFails, "the close of the new content after the replace fails",
+         "file.bin: put in place, but the change could not be confirmed on the disk: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop fresh;
+        MakeSetAndEarlierJoin(fresh.Root());
+        boxes.shown.clear();
+        {
+            ScopedIoFault fault(c.fault);
+            EXPECT_FALSE(Join(Container()));
+        }
+        ExpectJoinFailureReport(c.reason);
+        // The replace itself happened; only what came after it could not be confirmed.
+        EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
+        EXPECT_EQ(NamesIn(Folder()), namesBefore);
     }
-    ExpectJoinFailureReport();
-    // The replace itself happened; only its flush to the disk could not be confirmed.
-    EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
-    EXPECT_EQ(NamesIn(Folder()), namesBefore);
 }
 #endif
 
@@ -493,9 +527,27 @@ TEST_F(JoinKeepsContainers, AFullDiskLeavesTheContainerAsItWas)
 
     EXPECT_FALSE(Join(container));
 
-    ExpectJoinFailureReport();
+    ExpectJoinFailureReport("file.bin: ");  // the new content is the container's, to a person
     EXPECT_TRUE(ReadHostFile(container) == earlier);
     EXPECT_EQ(NamesIn(disk.Folder()), before);
+}
+
+TEST_F(SplitKeepsSets, ADiskThatFillsUpAtPieceOneNamesPieceOne)
+{
+    SmallDisk disk(4 << 20);
+    if (!disk.Available())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    // Pieces 2 and 3 and the checksum file fit; piece 1, written last, does not.
+    const Bytes content = PatternBytes(2 * Capacity + 1400000, 12);
+    const std::string source = MakeSource("small.bin", content);
+    FileLayer::UseDesktopFolder(disk.Folder());
+    const bool done = static_cast<bool>(Split(source));
+    FileLayer::UseDesktopFolder("");
+
+    EXPECT_FALSE(done);
+    ExpectSplitFailureReport("small.bin Disk 1: ");
+    EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), (std::set<std::string>{"small.bin"}));
+    EXPECT_TRUE(ReadHostFile(source) == content);
 }
 #endif
 
@@ -638,20 +690,66 @@ TEST_F(JoinKeepsContainers, ACancelledJoinLeavesTheContainerAsItWas)
     }
 }
 
-TEST_F(JoinKeepsContainers, LeftoversOfJoinsCutShortAreRemovedUnlessSomeoneHoldsThem)
+TEST_F(JoinKeepsContainers, OnlyLeftoversOfRunsThatEndedAreRemoved)
 {
     MakeSetAndEarlierJoin(desktop.Root());
-    WriteHostFile(Folder() + "/~kvjoin1.tmp", PatternBytes(4000));  // a join killed part way
-    WriteHostFile(Folder() + "/~kvjoin2.tmp", PatternBytes(4000));  // a join still going
-    WriteHostFile(Folder() + "/~kvjoin.tmp", PatternBytes(10));     // not a name the program makes
-    HeldFile running(Folder() + "/~kvjoin2.tmp");
+    const EndedProcess killed;  // a join of it was killed part way
+    const std::string ended = std::to_string(killed.Id());
+    WriteHostFile(Folder() + "/other.txt", PatternBytes(10));
+    const HeldFile otherProgram(Folder() + "/other.txt");  // its process runs
+    const std::string running = std::to_string(otherProgram.ProcessId());
+    const struct {
+        std::string name;
+        bool removed;
+        const char* what;
+    } cases[] = {
+        {"~kvjoin-" + ended + "-1.tmp", true, "a join's file whose process has ended"},
+        {"~kvjoin-" + ended + "-2.tmp", false, "the same, but someone holds it"},
+        {"~kvjoin-" + running + "-1.tmp", false, "a join's file whose process runs (the instant before it holds it)"},
+        {"~kvjoin1.tmp", false, "a file of the user's own"},
+        {"~kvjoin-" + ended + "-01.tmp", false, "a number with a leading zero"},
+        {"~kvjoin-" + ended + ".tmp", false, "no number after the process"},
+        {"~kvjoin-" + ended + "-1.tmp.bak", false, "more after the name"},
+        {"~kvjoin-" + ended + "-1x.tmp", false, "not a number"},
+        {"~kvjoin-" + ended + "0000000000-1.tmp", false, "an id too large for a process"},
+        {"~kvsplit-" + ended + "-1.tmp", false, "a split's file, which a join leaves to splits"},
+    };
+    for (const auto& c : cases)
+        WriteHostFile(Folder() + "/" + c.name, Bytes{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
+    fs::create_directory(Folder() + "/~kvjoin-" + ended + "-3.tmp");  // a folder of that name
+    const HeldFile someone(Folder() + "/" + cases[1].name);
 
     EXPECT_TRUE(Join(Container()));
 
     EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
-    std::set<std::string> expected = namesBefore;
-    expected.insert({"~kvjoin2.tmp", "~kvjoin.tmp"});
-    EXPECT_EQ(NamesIn(Folder()), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HostFileExists(Folder() + "/" + c.name), !c.removed) << c.name;
+        if (!c.removed) {
+            EXPECT_TRUE(ReadHostFile(Folder() + "/" + c.name) == (Bytes{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() + "/~kvjoin-" + ended + "-3.tmp"));
+}
+
+TEST_F(SplitKeepsSets, OnlyLeftoversOfSplitsThatEndedAreRemoved)
+{
+    const EndedProcess killed;
+    const std::string ended = std::to_string(killed.Id());
+    fs::create_directories(desktop.OutputFolder());
+    const std::vector<std::string> leftovers = {"~kvsplit-" + ended + "-1.tmp", "~kvsum-" + ended + "-4.tmp"};
+    const std::vector<std::string> others = {"~kvsplit1.tmp", "~kvsum1.tmp", "~kvjoin-" + ended + "-1.tmp"};
+    for (const std::string& name : leftovers)
+        WriteHostFile(desktop.OutputFolder() + "/" + name, PatternBytes(100));
+    for (const std::string& name : others)
+        WriteHostFile(desktop.OutputFolder() + "/" + name, PatternBytes(100));
+
+    EXPECT_TRUE(Split(MakeSource("report.doc", PatternBytes(2 * Capacity, 3))));
+
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(HostFileExists(desktop.OutputFolder() + "/" + name)) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(ReadHostFile(desktop.OutputFolder() + "/" + name) == PatternBytes(100)) << name;
 }
 
 #ifndef _WIN32  // POSIX only: file modes, faults injected into the host's calls, and fork(2)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "EndedProcess.h"
 #include "FileLayer.h"
 #include "HeldFile.h"
 #include "TempDesktop.h"
@@ -50,6 +51,39 @@ TEST_F(FileCalls, OpenAlwaysCreatesAMissingFileAndNeverTruncatesAnExistingOne)
     EXPECT_NE(FlushFileBuffers(existing), 0);
     CloseHandle(existing);
     EXPECT_EQ(std::filesystem::file_size(Host("old.bin")), 103u);
+}
+
+TEST_F(FileCalls, AFileHeldWithDeleteSharingAloneIsHeldAndCanBeRenamedWhileHeld)
+{
+    const HANDLE held = CreateFileA(Windows("grows.tmp").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open(Windows("grows.tmp")), INVALID_HANDLE_VALUE);  // no one else reads or writes it
+    DWORD written = 0;
+    EXPECT_NE(WriteFile(held, "abc", 3, &written, nullptr), 0);
+
+    EXPECT_NE(MoveFileExA(Windows("grows.tmp").c_str(), Windows("placed.bin").c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), 0)
+        << ErrorText(GetLastError());
+
+    EXPECT_EQ(Open(Windows("placed.bin")), INVALID_HANDLE_VALUE);  // still held, under its new name
+    EXPECT_NE(WriteFile(held, "de", 2, &written, nullptr), 0);
+    EXPECT_NE(CloseHandle(held), 0);
+    EXPECT_FALSE(HostFileExists(Host("grows.tmp")));
+    EXPECT_TRUE(ReadHostFile(Host("placed.bin")) == (Bytes{'a', 'b', 'c', 'd', 'e'}));
+}
+
+TEST_F(FileCalls, AProcessRunsUntilItHasEnded)
+{
+    EXPECT_TRUE(ProcessIsRunning(GetCurrentProcessId()));
+    WriteHostFile(Host("f.bin"), PatternBytes(10));
+    {
+        const HeldFile otherProgram(Host("f.bin"));
+        EXPECT_TRUE(ProcessIsRunning(otherProgram.ProcessId()));
+    }
+    const EndedProcess ended;
+    EXPECT_FALSE(ProcessIsRunning(ended.Id()));
+    EXPECT_FALSE(ProcessIsRunning(0));
 }
 
 TEST_F(FileCalls, NoSharingMeansASecondOpenFailsWhileTheFileIsHeld)

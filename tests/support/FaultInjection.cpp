@@ -73,7 +73,49 @@ bool Strikes(int fd, Target target, IoFault first, IoFault second = IoFault::Non
     return true;
 }
 
+// The hook: one action, run once at its point.
+std::mutex g_hookMutex;
+std::atomic<bool> g_hookArmed = false;
+IoPoint g_hookPoint = IoPoint::Rename;
+int g_hookSkip = 0;
+std::function<void()> g_hookAction;
+
+void RunHook(IoPoint point, int fd = -1)
+{
+    if (!g_hookArmed || (point == IoPoint::LockForWriting && !IsTarget(fd, Target::FileOpenForWriting)))
+        return;
+    std::function<void()> action;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        if (!g_hookArmed || g_hookPoint != point)
+            return;
+        if (g_hookSkip > 0) {
+            --g_hookSkip;
+            return;
+        }
+        action = std::move(g_hookAction);
+        g_hookArmed = false;
+    }
+    action();  // outside the lock: it may well make such calls itself
+}
+
 }  // namespace
+
+ScopedIoHook::ScopedIoHook(IoPoint point, std::function<void()> action, int skip)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_hookPoint = point;
+    g_hookSkip = skip;
+    g_hookAction = std::move(action);
+    g_hookArmed = true;
+}
+
+ScopedIoHook::~ScopedIoHook()
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_hookArmed = false;
+    g_hookAction = nullptr;
+}
 
 ScopedIoFault::ScopedIoFault(IoFault fault, int skip, int strikes)
 {
@@ -133,6 +175,7 @@ int __wrap_close(int fd)
 
 int __wrap_rename(const char* from, const char* to)
 {
+    RunHook(IoPoint::Rename);
     if (Strikes(-1, Target::Anything, IoFault::RenameFails)) {
         errno = EIO;
         return -1;
@@ -142,6 +185,7 @@ int __wrap_rename(const char* from, const char* to)
 
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
+    RunHook(IoPoint::Rename);
     if (Strikes(-1, Target::Anything, IoFault::RenameFails)) {
         errno = EIO;
         return -1;
@@ -184,6 +228,8 @@ int __wrap_open(const char* name, int flags, ...)
 
 int __wrap_flock(int fd, int operation)
 {
+    if ((operation & LOCK_EX) != 0)
+        RunHook(IoPoint::LockForWriting, fd);
     if (Strikes(fd, Target::FileOpenForWriting, IoFault::LockFails)) {
         errno = ENOLCK;
         return -1;

@@ -4,6 +4,7 @@
 // error; opens and the folder calls strike on any name.
 
 #include <cstddef>
+#include <functional>
 
 enum class IoFault {
     None,
@@ -31,4 +32,20 @@ public:
     ~ScopedIoFault();
     ScopedIoFault(const ScopedIoFault&) = delete;
     ScopedIoFault& operator=(const ScopedIoFault&) = delete;
+};
+
+// Where an action can be run inside a host call, just before the call itself does anything: a
+// way to hold one run at the critical instant while another one acts.
+enum class IoPoint {
+    Rename,         // rename or renameat2
+    LockForWriting, // flock of a file open for writing (a file just created, or held to be replaced)
+};
+
+// Runs the action once, inside the (skip + 1)-th call at that point (on whichever thread makes it).
+class ScopedIoHook {
+public:
+    ScopedIoHook(IoPoint point, std::function<void()> action, int skip = 0);
+    ~ScopedIoHook();
+    ScopedIoHook(const ScopedIoHook&) = delete;
+    ScopedIoHook& operator=(const ScopedIoHook&) = delete;
 };

@@ -30,6 +30,7 @@ HeldFile::HeldFile(const std::string& hostPath)
     close(ready[1]);
     close(release[0]);
     m_release = release[1];
+    m_processId = static_cast<std::uint32_t>(m_child);
     char status = 'n';
     const bool heard = ::read(ready[0], &status, 1) == 1;
     close(ready[0]);

@@ -5,6 +5,7 @@
 // mode 0) and every delete fails while the test can still read the content, as on POSIX; with
 // Sharing::None it takes share mode 0 itself, and nothing can read the file.
 
+#include <cstdint>
 #include <string>
 #ifndef _WIN32
 #include <sys/types.h>
@@ -19,9 +20,12 @@ public:
 #endif
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
+    // The holding process, which runs until this object ends.
+    std::uint32_t ProcessId() const { return m_processId; }
     HeldFile& operator=(const HeldFile&) = delete;
 
 private:
+    std::uint32_t m_processId = 0;
 #ifdef _WIN32
     void* m_child = nullptr;    // the process, which opens the file with share mode 0
     void* m_release = nullptr;  // its standard input: closing it tells the child to let go

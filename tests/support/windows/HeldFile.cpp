@@ -38,6 +38,7 @@ HeldFile::HeldFile(const std::string& hostPath, Sharing sharing)
     CloseHandle(process.hThread);
     m_child = process.hProcess;
     m_release = releaseWrite;
+    m_processId = process.dwProcessId;
 
     char status = 'n';
     DWORD got = 0;
