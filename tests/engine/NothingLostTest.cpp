@@ -672,6 +672,46 @@ TEST_F(SplitKeepsSets, ACancelledSplitRemovesWhatItWroteAndShowsNoBox)
     }
 }
 
+namespace {
+
+// Throws from its last call, once everything is done: the window opens its progress window as
+// late as that call, and that can fail.
+class FailsAtTheEnd : public ProgressObserver {
+public:
+    bool PieceDone(int piecesDone, int pieceCount, std::int64_t, std::int64_t) override
+    {
+        if (piecesDone == pieceCount)
+            throw std::runtime_error("the progress window cannot be shown");
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(SplitKeepsSets, AnObserverThatFailsAtTheLastReportLeavesTheNewSetWhole)
+{
+    const Bytes old = MakeOldSet();
+    const Bytes fresh = PatternBytes(3 * Capacity + 5, 8);
+    FailsAtTheEnd observer;
+
+    EXPECT_TRUE(Split(MakeSource("report.doc", fresh), &observer));
+
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::NewFile);
+}
+
+TEST_F(JoinKeepsContainers, AnObserverThatFailsAtTheLastReportIsNoFailedJoin)
+{
+    MakeSetAndEarlierJoin(desktop.Root());
+    FailsAtTheEnd observer;
+
+    EXPECT_TRUE(Join(Container(), &observer));
+
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(label.Text(), JoinedStatus);
+    EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
+}
+
 TEST_F(JoinKeepsContainers, ACancelledJoinLeavesTheContainerAsItWas)
 {
     for (const int stopAt : {0, 2}) {
