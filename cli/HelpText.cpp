@@ -35,9 +35,5 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return std::string("kestrovane-cli (Kestrovane) ") + KestrovaneVersion + "\n"
-           "Copyright (C) 2026 The Kestrovane developers.\n"
-           "License MIT: <https://opensource.org/license/mit>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return std::string("kestrovane-cli (Kestrovane) ") + KestrovaneVersion + "\n" + KestrovaneVersionNotice;
 }

@@ -1,7 +1,9 @@
 # Runs PROGRAM with ARGUMENT and no display, and fails unless it exits with STATUS (0 unless
 # given), writes nothing on the other stream, and writes lines on STREAM ("output", the default,
-# or "error") that, without the last line break, match the regular expression EXPECTED.
-#   cmake -DPROGRAM=... -DARGUMENT=--version -DEXPECTED=... [-DSTATUS=2 -DSTREAM=error] -P CheckOutput.cmake
+# or "error") that, without the last line break, match the regular expression EXPECTED. With
+# OUTPUT_FILE (such as /dev/full) standard output goes there, and only standard error is read.
+#   cmake -DPROGRAM=... -DARGUMENT=--version -DEXPECTED=... [-DSTATUS=2 -DSTREAM=error]
+#         [-DOUTPUT_FILE=/dev/full] -P CheckOutput.cmake
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 unset(ENV{QT_QPA_PLATFORM})
@@ -11,8 +13,14 @@ endif()
 if(NOT DEFINED STREAM)
   set(STREAM output)
 endif()
-execute_process(COMMAND ${PROGRAM} ${ARGUMENT}
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(DEFINED OUTPUT_FILE)
+  execute_process(COMMAND ${PROGRAM} ${ARGUMENT}
+                  RESULT_VARIABLE status OUTPUT_FILE ${OUTPUT_FILE} ERROR_VARIABLE errors)
+  set(output "")
+else()
+  execute_process(COMMAND ${PROGRAM} ${ARGUMENT}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+endif()
 if(STREAM STREQUAL "error")
   set(checked "${errors}")
   set(other "${output}")

@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Forms.h"
 #include "KestrovaneVersion.h"
@@ -16,7 +19,13 @@
 
 namespace {
 
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+
+const QString HelpOption = QStringLiteral("help");
+const QString VersionOption = QStringLiteral("version");
+const QString EarlierVersionOption = QStringLiteral("v");
 
 // The options that Qt itself takes off the command line (QGuiApplication, QApplication and the
 // X11 platform plugin), so that they pass the check below; the first ones take a value.
@@ -31,8 +40,12 @@ void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         "Cuts a file into pieces that fit 1.44 MB diskettes, and joins them back, in a window.");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), HelpOption}, QStringLiteral("Displays this help.")));
+    // -V as the command line and GNU tools have it; -v, which earlier releases took, still works.
+    parser.addOption(QCommandLineOption({QStringLiteral("V"), VersionOption}, QStringLiteral("Displays version information.")));
+    QCommandLineOption earlierVersion(EarlierVersionOption);
+    earlierVersion.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(earlierVersion);
     // Qt's options are single-dash words ("-platform offscreen"), not clusters of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const char* name : QtOptionsWithValue) {
@@ -47,6 +60,23 @@ void DescribeOptions(QCommandLineParser& parser)
     }
 }
 
+// Ends the process once text is on standard output: with 0, or with 1 and the reason when it
+// could not be written (a full disk, ">/dev/full"), as kestrovane-cli does.
+[[noreturn]] void PrintAndExit(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kestrovane: cannot write to standard output: %s\n", std::strerror(errno));
+        std::exit(ExitFailed);
+    }
+    std::exit(ExitDone);
+}
+
+// GNU's form, as kestrovane-cli --version prints it.
+std::string VersionText()
+{
+    return std::string("kestrovane (Kestrovane) ") + KestrovaneVersion + "\n" + KestrovaneVersionNotice;
+}
+
 [[noreturn]] void UsageError(const QString& message)
 {
     std::fprintf(stderr, "kestrovane: %s\nTry 'kestrovane --help' for more information.\n", qPrintable(message));
@@ -55,7 +85,8 @@ void DescribeOptions(QCommandLineParser& parser)
 
 // The whole command line is checked on a plain QCoreApplication, before the program connects
 // to a display, so --help, --version and a wrong option are answered without one. --help and
-// --version end the process with 0, a wrong option or an argument (the program takes none) with 2.
+// --version end the process with 0 (1 when their text cannot be written), a wrong option or an
+// argument (the program takes none) with 2.
 void CheckCommandLine(int argc, char* argv[])
 {
     const QCoreApplication core(argc, argv);
@@ -63,10 +94,10 @@ void CheckCommandLine(int argc, char* argv[])
     DescribeOptions(parser);
     if (!parser.parse(QCoreApplication::arguments()))
         UsageError(parser.errorText());
-    if (parser.isSet("help"))
-        parser.showHelp();
-    if (parser.isSet("version"))
-        parser.showVersion();
+    if (parser.isSet(HelpOption))
+        PrintAndExit(parser.helpText().toStdString());
+    if (parser.isSet(VersionOption) || parser.isSet(EarlierVersionOption))
+        PrintAndExit(VersionText());
     if (!parser.positionalArguments().isEmpty())
         UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
 }
