@@ -83,7 +83,8 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     try {
         path = EnginePath(file);
     } catch (const FileLayer::RunTimeError& error) {
-        err.Write(std::string("kestrovane-cli: ") + error.what() + "\n");
+        // The file as the user gave it, and what is wrong with it.
+        err.Write("kestrovane-cli: " + file + ": " + error.Reason() + "\n");
         return {};
     }
 
@@ -105,12 +106,14 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         outcome = command.run(path, label, messageBoxes, observer);
     }
     progress.reset();  // cleared before the status is printed
+    // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
-        out.Write(WithTerminalLineBreaks(label.Text()) + "\n");
+        out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
     if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
-        for (std::size_t start = 0; start < outcome.reason.size();) {
-            const std::size_t end = std::min(outcome.reason.find('\n', start), outcome.reason.size());
-            err.Write("kestrovane-cli: " + outcome.reason.substr(start, end - start) + "\n");
+        const std::string reasons = FileLayer::HostSpelling(outcome.reason);
+        for (std::size_t start = 0; start < reasons.size();) {
+            const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
+            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
             start = end + 1;
         }
     }

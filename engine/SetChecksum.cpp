@@ -24,7 +24,7 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
     const ParsedChecksumFile parsed = ParseChecksumFile(text);
     if (!parsed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);
-    ListedSet listed = SetFromChecksumEntries(parsed.entries, FileNameFromPath(basePath));
+    ListedSet listed = SetFromChecksumEntries(parsed.entries, HostSpelling(FileNameFromPath(basePath)));
     if (!listed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not the checksum file of this set: " + listed.problem);
     return listed;
@@ -33,8 +33,9 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
 void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed)
 {
     placed = false;
-    const std::string text
-        = ChecksumFileText(SetChecksumEntries(FileNameFromPath(basePath), digests.pieceDigests, digests.wholeFileDigest));
+    // The names as the host spells them, for sha256sum -c to find.
+    const std::string text = ChecksumFileText(
+        SetChecksumEntries(HostSpelling(FileNameFromPath(basePath)), digests.pieceDigests, digests.wholeFileDigest));
     TemporaryFile file(ChecksumFileName(basePath), "sum");
     file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
     file.File().Flush();

@@ -20,6 +20,7 @@
 #include "CopyBuffer.h"
 #include "FailureReason.h"
 #include "FlushBehind.h"
+#include "MakeFolder.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"
@@ -187,7 +188,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         label.SetSizeReport(SizeReport(length), DisketteNotes(FileNameFromPath(sourcePath), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
-        CreateDirectoryA(OutputFolder.c_str(), nullptr);  // usually there already from an earlier split
+        MakeFolder(OutputFolder);
         // The empty file, which the user later picks for the join; an existing one keeps its content.
         const OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
 

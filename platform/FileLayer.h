@@ -28,11 +28,14 @@
 //   [X] GetLastError() after every call that fails, set from errno; ErrorText gives its words
 //   [X] a file that CreateFileA made and then cannot hold (the lock or fstat fails) is removed
 //   [X] CopyAccessRights gives a new file the owner, group and mode of another
+//   [X] any host name: a backslash in it, which a Windows name cannot hold, is U+F05C in the
+//       Windows form and a backslash again on the host
 //   [ ] hidden and system attributes (no such thing here: every ordinary file counts)
 //   [ ] security attributes, templates, overlapped I/O (always absent in this program)
 //
 // It does not parse or guess: a path that cannot be expressed on the other side is refused
-// with a RunTimeError (or an invalid handle, for the Win32-style calls), never altered.
+// with a RunTimeError (or an invalid handle, for the Win32-style calls), never altered; a host
+// name's backslash is held in another form, both ways exactly.
 
 #include <cstdint>
 #include <stdexcept>
@@ -90,6 +93,7 @@ inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
 inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
 inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 inline constexpr DWORD ERROR_FILE_EXISTS = 80;
+inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -108,7 +112,9 @@ struct BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow = 0;
 };
 
-// Creates the last level of a folder path. Zero when it cannot (it exists, or its parent does not).
+// Creates the last level of a folder path. Zero when it cannot: GetLastError() is
+// ERROR_ALREADY_EXISTS when the name is taken, by a folder or by anything else, and the
+// system's reason otherwise (its parent is not there, the disk is read-only, ...).
 BOOL CreateDirectoryA(const char* pathName, void* securityAttributes);
 
 // Opens an ordinary file, positioned at its start, never truncated. creationDisposition is
@@ -173,9 +179,9 @@ std::string ErrorText(DWORD error);
 // The length in bytes of an ordinary file. A missing file, a folder, a device or a pipe is an error.
 std::int64_t FileLen(const std::string& path);
 
-// Whether an ordinary file of that name exists; a folder does not count, nor does a name too
-// long to exist. A name that cannot be mapped, or a lookup that fails for another reason than
-// "not there", is an error.
+// Whether an ordinary file of that name exists; a folder does not count. A name that cannot be
+// mapped, or a lookup that fails for another reason than "not there" (a name too long for the
+// system among them), is an error.
 bool FileExists(const std::string& path);
 
 // Deletes an ordinary file. A missing, read-only or held file is an error, and so is a file
@@ -192,12 +198,21 @@ void FlushFolder(const std::string& folderPath);
 // a ".." above the drive is refused, as is a component holding "/" or NUL.
 std::string HostPathFromWindows(std::string_view windowsPath);
 // WindowsPathFromHost takes an absolute host path; the desktop folder and what lies below it
-// become C:\Windows\Desktop\...; a component holding a backslash is refused.
+// become C:\Windows\Desktop\.... On POSIX a name may hold any byte but "/" and NUL: a backslash
+// in it is held as the private-use character U+F05C in the Windows form, and becomes the
+// backslash again on the way back; a name holding U+F05C itself is refused.
 std::string WindowsPathFromHost(std::string_view hostPath);
+
+// A text that names files in their Windows form (a name, a path, a reason), with each name as
+// the host spells it, for the person who reads it and for tools that look the names up
+// ("back\slash.doc Disk 1" on POSIX, where the Windows form holds U+F05C). The text itself on
+// Windows.
+std::string HostSpelling(std::string_view windowsText);
 
 // The Windows-form path of a path given on the command line, relative to the current folder:
 // its folder resolved as the system resolves it, the file's own name kept. Throws
-// RunTimeError naming the argument when it cannot be made absolute or mapped.
+// RunTimeError whose Path() is the argument as given and whose Reason() says what is wrong
+// (the system's words where the system refused it) when it cannot be made absolute or mapped.
 std::string WindowsPathFromCommandLine(std::string_view argument);
 
 // The host folder that stands for C:\Windows\Desktop.

@@ -128,7 +128,12 @@ BOOL CreateDirectoryA(const char* pathName, void* /*securityAttributes*/)
     const std::string hostPath = HostPathOrEmpty(pathName);
     if (hostPath.empty())
         return Posix::Failed(EINVAL);
-    return mkdir(hostPath.c_str(), 0777) == 0 ? 1 : Posix::FailedWithErrno();
+    if (mkdir(hostPath.c_str(), 0777) == 0)
+        return 1;
+    if (errno != EEXIST)
+        return Posix::FailedWithErrno();
+    Posix::SetLastErrorCode(ERROR_ALREADY_EXISTS);  // as Windows tells a taken name here
+    return 0;
 }
 
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* /*securityAttributes*/,

@@ -1,6 +1,7 @@
 // FindFirstFileA, FindNextFileA and FindClose on POSIX: the folder is read whole when the
 // listing starts, so a failure shows there (a name that cannot be looked at fails the listing); the names are matched as the host compares them,
-// case-sensitively. The pattern's "*" and "?" are the only wildcards ("[" is an ordinary character).
+// case-sensitively, and given in their Windows form (HostNames.h). The pattern's "*" and "?" are
+// the only wildcards ("[" is an ordinary character).
 #include "FileLayer.h"
 
 #include <dirent.h>
@@ -9,9 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "HostFile.h"
+#include "HostNames.h"
 
 namespace FileLayer {
 
@@ -51,10 +54,11 @@ enum class Described { Entry, Vanished, Failed };
 // a loop of links or a pipe is no ordinary file. A name removed since the folder was read is
 // Vanished; a name that cannot be looked at is a failure of the listing (errno set), never
 // taken for "no such piece".
-Described DescribeEntry(const std::string& folder, const char* name, WIN32_FIND_DATAA& data)
+Described DescribeEntry(const std::string& folder, const char* name, const std::string& windowsName,
+                        WIN32_FIND_DATAA& data)
 {
     data = WIN32_FIND_DATAA{};
-    std::strncpy(data.cFileName, name, MAX_PATH - 1);
+    std::strncpy(data.cFileName, windowsName.c_str(), MAX_PATH - 1);
     const std::string path = folder + "/" + name;
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -103,10 +107,14 @@ bool ReadFolder(const std::string& folder, std::string_view pattern, Listing& li
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || name.size() >= MAX_PATH || !MatchesWildcards(pattern, name))
+        if (name == "." || name == ".." || !MatchesWildcards(pattern, name))
+            continue;
+        // Given in its Windows form; a name that has none cannot be one the engine asked for.
+        const std::optional<std::string> windowsName = Posix::WindowsNameOf(name);
+        if (!windowsName || windowsName->size() >= MAX_PATH)
             continue;
         WIN32_FIND_DATAA data;
-        const Described described = DescribeEntry(folder, entry->d_name, data);
+        const Described described = DescribeEntry(folder, entry->d_name, *windowsName, data);
         if (described == Described::Failed) {
             failure = errno;
             break;

@@ -59,6 +59,7 @@ std::string ErrorText(DWORD error)
     case ERROR_SHARING_VIOLATION:
         return "the file is in use by another program";
     case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
         return std::strerror(EEXIST);
     case ERROR_NO_MORE_FILES:
         return "no more files";

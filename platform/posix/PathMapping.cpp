@@ -1,5 +1,6 @@
 // Windows-form paths <-> host paths. Drive C: is the host's root folder, except that
 // C:\Windows\Desktop is the user's desktop folder, wherever the desktop conventions put it.
+// A backslash in a host name is U+F05C in the Windows form (HostNames.h).
 #include "FileLayer.h"
 
 #include <pwd.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "HostNames.h"
 #include "PathText.h"
 
 namespace FileLayer {
@@ -37,15 +39,33 @@ Components SplitOn(std::string_view text, char separator)
     return parts;
 }
 
-std::string Join(const Components& parts, std::size_t from, char separator)
+// "/" and the parts from the given one on, each after a "/" of its own. Built by appending
+// alone: a text put in front of a string ("/" + ...) is an insert, which g++ 12 at -O3 takes
+// for an overlapping copy (-Wrestrict).
+std::string AbsoluteHostPath(const Components& parts, std::size_t from = 0)
 {
-    std::string text;
+    if (from >= parts.size())
+        return "/";
+    std::string path;
     for (std::size_t i = from; i < parts.size(); ++i) {
-        if (i > from)
-            text += separator;
-        text += parts[i];
+        path += '/';
+        path += parts[i];
     }
-    return text;
+    return path;
+}
+
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t found = text.find(from, start);
+        result += text.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+        if (found == std::string_view::npos)
+            return result;
+        result += to;
+        start = found + from.size();
+    }
 }
 
 // Resolves "." and ".." and drops empty components. A ".." at the top is an error when
@@ -107,7 +127,7 @@ std::string DesktopEntryOf(std::string_view line, const std::string& home)
     }
     for (const std::string_view homeWord : {"${HOME}", "$HOME"}) {
         if (value.rfind(homeWord, 0) == 0) {
-            value = home + value.substr(homeWord.size());
+            value.replace(0, homeWord.size(), home);
             break;
         }
     }
@@ -188,7 +208,7 @@ std::string DesktopFolder()
         if (folder.empty())
             folder = home + "/Desktop";
     }
-    return "/" + Join(HostComponents(folder), 0, '/');
+    return AbsoluteHostPath(HostComponents(folder));
 }
 
 std::string HostPathFromWindows(std::string_view windowsPath)
@@ -200,19 +220,23 @@ std::string HostPathFromWindows(std::string_view windowsPath)
         || windowsPath[2] != '\\')
         throw RunTimeError(operation, windowsPath, "not an absolute path on drive C:");
 
-    const Components parts = Normalize(SplitOn(windowsPath.substr(3), '\\'), true, operation, windowsPath);
-    for (const std::string& part : parts)
+    Components parts = Normalize(SplitOn(windowsPath.substr(3), '\\'), true, operation, windowsPath);
+    for (std::string& part : parts) {
         if (part.find('/') != std::string::npos)
             throw RunTimeError(operation, windowsPath, "a name holds \"/\"");
+        part = Posix::HostNameOf(part);
+    }
 
     if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], "Windows") && EqualsIgnoringAsciiCase(parts[1], "Desktop")) {
         std::string host = DesktopFolder();
-        const std::string rest = Join(parts, 2, '/');
-        if (!rest.empty())
-            host += (host == "/" ? "" : "/") + rest;
+        if (parts.size() > 2) {
+            if (host == "/")
+                host.clear();
+            host += AbsoluteHostPath(parts, 2);
+        }
         return host;
     }
-    return "/" + Join(parts, 0, '/');
+    return AbsoluteHostPath(parts);
 }
 
 std::string WindowsPathFromHost(std::string_view hostPath)
@@ -224,24 +248,38 @@ std::string WindowsPathFromHost(std::string_view hostPath)
         throw RunTimeError(operation, hostPath, "not an absolute path");
 
     const Components parts = HostComponents(hostPath);
-    for (const std::string& part : parts)
-        if (part.find('\\') != std::string::npos)
-            throw RunTimeError(operation, hostPath, "a name holds a backslash");
+    Components names;
+    for (const std::string& part : parts) {
+        std::optional<std::string> name = Posix::WindowsNameOf(part);
+        if (!name)
+            throw RunTimeError(operation, hostPath,
+                               "a name holds the character U+F05C, which stands for a backslash in the program's paths");
+        names.push_back(std::move(*name));
+    }
 
     const Components desktop = HostComponents(DesktopFolder());
     const bool underDesktop = parts.size() >= desktop.size()
                               && std::equal(desktop.begin(), desktop.end(), parts.begin());
+    std::string windows;
     if (underDesktop) {
-        std::string windows = "C:\\Windows\\Desktop";
-        for (std::size_t i = desktop.size(); i < parts.size(); ++i)
-            windows += "\\" + parts[i];
+        windows = "C:\\Windows\\Desktop";
+        for (std::size_t i = desktop.size(); i < names.size(); ++i) {
+            windows += '\\';
+            windows += names[i];
+        }
         return windows;
     }
     // C:\Windows\Desktop already stands for the desktop; a real host folder of that name
     // would come back as the desktop, so it cannot be expressed.
-    if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], "Windows") && EqualsIgnoringAsciiCase(parts[1], "Desktop"))
+    if (names.size() >= 2 && EqualsIgnoringAsciiCase(names[0], "Windows") && EqualsIgnoringAsciiCase(names[1], "Desktop"))
         throw RunTimeError(operation, hostPath, "this folder is hidden behind the desktop's Windows name");
-    return "C:\\" + Join(parts, 0, '\\');
+    windows = "C:\\";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            windows += '\\';
+        windows += names[i];
+    }
+    return windows;
 }
 
 std::string WindowsPathFromCommandLine(std::string_view argument)
@@ -273,15 +311,39 @@ std::string WindowsPathFromCommandLine(std::string_view argument)
     // The slash makes realpath(3) refuse a folder part that is a file, as the kernel would.
     const std::unique_ptr<char, decltype(&std::free)> resolved(realpath((folder + "/").c_str(), nullptr), &std::free);
     if (!resolved)
-        throw RunTimeError(operation, argument, std::string("its folder cannot be resolved: ") + std::strerror(errno));
+        throw RunTimeError(operation, argument, std::strerror(errno));
     std::string hostPath = resolved.get();
-    if (!name.empty())
-        hostPath += (hostPath == "/" ? "" : "/") + name;
+    if (!name.empty()) {
+        if (hostPath != "/")
+            hostPath += '/';
+        hostPath += name;
+    }
     try {
         return WindowsPathFromHost(hostPath);
     } catch (const RunTimeError& error) {
-        throw RunTimeError(operation, argument, error.what());
+        throw RunTimeError(operation, argument, error.Reason());
     }
 }
+
+std::string HostSpelling(std::string_view windowsText)
+{
+    return Replaced(windowsText, Posix::BackslashInWindowsForm, "\\");
+}
+
+namespace Posix {
+
+std::optional<std::string> WindowsNameOf(std::string_view hostName)
+{
+    if (hostName.find(BackslashInWindowsForm) != std::string_view::npos)
+        return std::nullopt;
+    return Replaced(hostName, "\\", BackslashInWindowsForm);
+}
+
+std::string HostNameOf(std::string_view windowsName)
+{
+    return Replaced(windowsName, BackslashInWindowsForm, "\\");
+}
+
+}  // namespace Posix
 
 }  // namespace FileLayer

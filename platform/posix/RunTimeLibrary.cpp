@@ -36,8 +36,9 @@ bool FileExists(const std::string& path)
     const std::string hostPath = HostPathFromWindows(path);
     struct stat status {};
     if (stat(hostPath.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
-            return false;  // a name too long to exist does not exist
+        // A name too long for the system (ENAMETOOLONG) is no answer: it may be there.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
         Fail("FileExists", path, errno);
     }
     return S_ISREG(status.st_mode);
@@ -60,7 +61,8 @@ void Kill(const std::string& path)
         case Posix::Holding::Held:
             throw RunTimeError("Kill", path, "the file is in use");
         case Posix::Holding::Unknown:
-            throw RunTimeError("Kill", path, "it cannot be told whether the file is in use");
+            throw RunTimeError("Kill", path, std::string("it cannot be told whether the file is in use: ")
+                                                 + std::strerror(errno));
         }
     }
     if (unlink(hostPath.c_str()) != 0)

@@ -168,4 +168,10 @@ std::string WindowsPathFromCommandLine(std::string_view argument)
     return IsAbsolute(full) ? WindowsForm(operation, full) : full;
 }
 
+// Windows names hold no backslash: nothing of them is held in another form.
+std::string HostSpelling(std::string_view windowsText)
+{
+    return std::string(windowsText);
+}
+
 }  // namespace FileLayer

@@ -21,20 +21,6 @@ bool Attributes(const std::string& systemPath, ::WIN32_FILE_ATTRIBUTE_DATA& data
     return ::GetFileAttributesExA(systemPath.c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
-// A name longer than a path or a name may be cannot belong to any file.
-bool TooLongToExist(const std::string& systemPath)
-{
-    if (systemPath.size() >= MAX_PATH)
-        return true;
-    std::size_t componentLength = 0;
-    for (const char c : systemPath) {
-        componentLength = (c == '\\' || c == '/') ? 0 : componentLength + 1;
-        if (componentLength > 255)
-            return true;
-    }
-    return false;
-}
-
 constexpr ::DWORD NotAnOrdinaryFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
 }  // namespace
@@ -56,10 +42,9 @@ bool FileExists(const std::string& path)
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Attributes(systemPath, data)) {
         const ::DWORD error = ::GetLastError();
-        // Not there: no such name, no such folder, a file where a folder was named, or a name
-        // longer than any that can exist.
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
-            || error == ERROR_FILENAME_EXCED_RANGE || (error == ERROR_INVALID_NAME && TooLongToExist(systemPath)))
+        // Not there: no such name, no such folder, or a file where a folder was named. A name
+        // too long for the system is no answer, and says so.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY)
             return false;
         Fail("FileExists", path, error);
     }

@@ -174,11 +174,21 @@ TEST_F(Cli, OutputDirPutsThePiecesInItsKestrovane1Folder)
     EXPECT_EQ(join.status, 0) << join.err;
     EXPECT_TRUE(ReadHostFile(elsewhere + "/Kestrovane1/report.doc") == content);
 
-    for (const std::string& notAFolder : {desktop.Root() + "/none", desktop.Root() + "/report.doc", std::string()}) {
-        const Outcome refused = Run({"split", "--output-dir", notAFolder, desktop.Root() + "/report.doc"});
-        EXPECT_EQ(refused.status, 1) << notAFolder;
+    const struct {
+        std::string dir;
+        std::string err;
+    } refusals[] = {
+        {desktop.Root() + "/none", "kestrovane-cli: --output-dir '" + desktop.Root() + "/none': No such file or directory\n"},
+        {desktop.Root() + "/report.doc", "kestrovane-cli: --output-dir '" + desktop.Root() + "/report.doc' is not a folder\n"},
+        {"", "kestrovane-cli: --output-dir '' is not a folder\n"},
+        {desktop.Root() + "/nowhere/out",
+         "kestrovane-cli: --output-dir '" + desktop.Root() + "/nowhere/out': No such file or directory\n"},
+    };
+    for (const auto& refusal : refusals) {
+        const Outcome refused = Run({"split", "--output-dir", refusal.dir, desktop.Root() + "/report.doc"});
+        EXPECT_EQ(refused.status, 1) << refusal.dir;
         EXPECT_EQ(refused.out, "");
-        EXPECT_EQ(refused.err, "kestrovane-cli: --output-dir '" + notAFolder + "' is not a folder\n");
+        EXPECT_EQ(refused.err, refusal.err);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "CliFixture.h"
@@ -45,10 +44,6 @@ TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOn
     EXPECT_EQ(emptyPath.out, "Join Files Failed\n");
     EXPECT_EQ(emptyPath.err, "Join Failed: The file could not be located or \n You did not choose a file\n"
                              "kestrovane-cli: no file was chosen\n");
-
-    const Outcome unmappable = Run({"split", desktop.Root() + "/back\\slash"});
-    EXPECT_EQ(unmappable.status, 1);
-    EXPECT_NE(unmappable.err.find("backslash"), std::string::npos) << unmappable.err;
 }
 
 TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
@@ -63,9 +58,7 @@ TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
         const Outcome outcome = Run({command, "x"}, {folder.Fd(), "", ""});
         EXPECT_EQ(outcome.status, 1) << command;
         EXPECT_EQ(outcome.out, "") << command;
-        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-        EXPECT_EQ(outcome.err.rfind("kestrovane-cli: ", 0), 0u) << outcome.err;
-        EXPECT_NE(outcome.err.find("\"x\""), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err, "kestrovane-cli: x: No such file or directory\n");
     }
 }
 

@@ -146,7 +146,12 @@ TEST_F(FileCalls, CreateDirectoryMakesOnlyTheLastLevel)
 {
     EXPECT_NE(CreateDirectoryA(Windows("one").c_str(), nullptr), 0);
     EXPECT_EQ(CreateDirectoryA(Windows("one").c_str(), nullptr), 0);  // there already
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    WriteHostFile(Host("a file"), PatternBytes(1));
+    EXPECT_EQ(CreateDirectoryA(Windows("a file").c_str(), nullptr), 0);  // taken by a file: the same answer
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_EQ(CreateDirectoryA((Windows("two") + "\\three").c_str(), nullptr), 0);
+    EXPECT_NE(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_FALSE(HostFileExists(Host("two")));
     EXPECT_EQ(CreateDirectoryA("D:\\elsewhere", nullptr), 0);
 }

@@ -17,6 +17,9 @@ using namespace FileLayer;
 
 namespace {
 
+// U+F05C, which holds a host name's backslash in the Windows form.
+const std::string StandIn = "\xEF\x81\x9C";
+
 class PathMapping : public ::testing::Test {
 protected:
     TempDesktop desktop;
@@ -80,6 +83,11 @@ TEST_F(PathMapping, HostPathsComeBackInWindowsFormWithTheDesktopFirst)
         {d + "/Kestrovane1/report.doc", "C:\\Windows\\Desktop\\Kestrovane1\\report.doc", d + "/Kestrovane1/report.doc"},
         {d + "2/x", "C:" + sibling, d + "2/x"},
         {"/windows/system32", "C:\\windows\\system32", "/windows/system32"},
+        // Any byte but "/" and NUL may be in a host name; a backslash is held as U+F05C.
+        {"/Data/back\\slash.doc", "C:\\Data\\back" + StandIn + "slash.doc", "/Data/back\\slash.doc"},
+        {d + "/\\\\x\\/y\\", "C:\\Windows\\Desktop\\" + StandIn + StandIn + "x" + StandIn + "\\y" + StandIn,
+         d + "/\\\\x\\/y\\"},
+        {"/Data/\x01\xff*?:<>|\"", "C:\\Data\\\x01\xff*?:<>|\"", "/Data/\x01\xff*?:<>|\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WindowsPathFromHost(c.host), c.windows) << c.host;
@@ -87,12 +95,20 @@ TEST_F(PathMapping, HostPathsComeBackInWindowsFormWithTheDesktopFirst)
     }
 }
 
+TEST_F(PathMapping, ReasonsAndNamesAreSpeltAsTheHostSpellsThem)
+{
+    EXPECT_EQ(HostSpelling("back" + StandIn + "slash.doc Disk 3: No space left on device"),
+              "back\\slash.doc Disk 3: No space left on device");
+    EXPECT_EQ(HostSpelling("report.doc"), "report.doc");
+    EXPECT_EQ(HostSpelling(""), "");
+}
+
 TEST_F(PathMapping, AHostPathThatCannotBeExpressedInWindowsFormIsRefused)
 {
     const std::string refused[] = {
         "",
         "relative/path",
-        "/Data/back\\slash",
+        "/Data/stand" + StandIn + "in",  // would come back with a backslash
         "/Windows/Desktop/x",  // would come back as the user's desktop
         "/windows/DESKTOP",
         std::string("/a\0b", 4),
@@ -160,14 +176,26 @@ TEST_F(CommandLinePath, ResolvesTheFolderAsTheSystemDoesAndKeepsTheName)
 
 TEST_F(CommandLinePath, AnArgumentThatCannotBeResolvedOrMappedIsRefusedByName)
 {
-    for (const std::string argument : {"", "missing/f", "f/x", "back\\slash", "lnk/back\\slash"}) {
+    const struct {
+        std::string argument;
+        std::string reason;
+    } cases[] = {
+        {"", "the path is empty"},
+        {"missing/f", "No such file or directory"},
+        {"f/x", "Not a directory"},
+        {"stand" + StandIn + "in", "a name holds the character U+F05C, which stands for a backslash in the program's paths"},
+        {"lnk/" + StandIn, "a name holds the character U+F05C, which stands for a backslash in the program's paths"},
+    };
+    for (const auto& c : cases) {
         try {
-            WindowsPathFromCommandLine(argument);
-            ADD_FAILURE() << argument << " was accepted";
+            WindowsPathFromCommandLine(c.argument);
+            ADD_FAILURE() << c.argument << " was accepted";
         } catch (const RunTimeError& error) {
-            EXPECT_NE(std::string(error.what()).find("(\"" + argument + "\")"), std::string::npos) << error.what();
+            EXPECT_EQ(error.Path(), c.argument);
+            EXPECT_EQ(error.Reason(), c.reason);
         }
     }
+    EXPECT_EQ(WindowsPathFromCommandLine("lnk/back\\slash"), UnderRoot("real/sub/back" + StandIn + "slash"));
 }
 
 TEST_F(CommandLinePath, ARelativeArgumentInADeletedFolderIsRefusedAndAnAbsoluteOneStillMaps)

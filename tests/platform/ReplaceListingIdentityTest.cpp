@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -185,9 +187,17 @@ TEST_F(FileCallsForSafety, TheListingMatchesStarAndQuestionMarkOnly)
 }
 #endif
 
-TEST_F(FileCallsForSafety, ANameTooLongToExistDoesNotExist)
+// A name the system will not look up is no answer to whether a piece is there.
+TEST_F(FileCallsForSafety, ANameTooLongForTheSystemIsAnErrorNotAbsence)
 {
-    EXPECT_FALSE(FileExists(Windows(std::string(300, 'x'))));
+    const std::string tooLong = Windows(std::string(300, 'x'));
+    try {
+        FileExists(tooLong);
+        ADD_FAILURE() << "taken for absent";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.Path(), tooLong);
+        EXPECT_FALSE(error.Reason().empty());
+    }
 }
 
 #ifndef _WIN32  // POSIX only: faults injected into open(2)
@@ -196,17 +206,18 @@ TEST_F(FileCallsForSafety, ADeleteThatCannotTellWhetherTheFileIsHeldRefuses)
     WriteHostFile(Host("f.bin"), PatternBytes(10));
     HeldFile holder(Host("f.bin"));
 
-    bool refused = false;
+    std::string reason;
     {
-        ScopedIoFault noDescriptorLeft(IoFault::OpenFails);  // the check cannot be made
+        ScopedIoFault noDescriptorLeft(IoFault::OpenFails);  // the check cannot be made: EMFILE
         try {
             Kill(Windows("f.bin"));
-        } catch (const RunTimeError&) {
-            refused = true;
+        } catch (const RunTimeError& error) {
+            reason = error.Reason();
         }
     }
 
-    EXPECT_TRUE(refused);
+    // Why it cannot be told, in the system's words.
+    EXPECT_EQ(reason, std::string("it cannot be told whether the file is in use: ") + std::strerror(EMFILE));
     EXPECT_TRUE(HostFileExists(Host("f.bin")));
 }
 #endif

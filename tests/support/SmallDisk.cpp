@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <stdexcept>
 
-SmallDisk::SmallDisk(std::size_t bytes)
+SmallDisk::SmallDisk(std::size_t bytes, Access access)
 {
     std::string folder = (std::filesystem::temp_directory_path() / "kestrovane-disk-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     m_folder = folder;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-    m_mounted = mount("tmpfs", m_folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    const unsigned long flags = access == Access::ReadOnly ? MS_RDONLY : 0;
+    m_mounted = mount("tmpfs", m_folder.c_str(), "tmpfs", flags, options.c_str()) == 0;
 }
 
 SmallDisk::~SmallDisk()

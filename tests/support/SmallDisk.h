@@ -8,7 +8,9 @@
 
 class SmallDisk {
 public:
-    explicit SmallDisk(std::size_t bytes);
+    enum class Access { ReadWrite, ReadOnly };  // read-only: a write-protected disk, even for root
+
+    explicit SmallDisk(std::size_t bytes, Access access = Access::ReadWrite);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

@@ -27,8 +27,8 @@ struct HeadlessForms {
     // A relative path has no Windows form (the dialog never gives one).
     std::string UnmappableHostPath() const { return "Desktop\\report.doc"; }
 #else
-    // A name holding a backslash has no Windows form.
-    std::string UnmappableHostPath() const { return desktop.Root() + "/back\\slash"; }
+    // A name holding U+F05C, which holds a backslash in the Windows form, has none of its own.
+    std::string UnmappableHostPath() const { return desktop.Root() + "/stand\xEF\x81\x9Cin"; }
 #endif
 
     TempDesktop desktop;  // first: the forms' engine calls need it in place
