@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "FaultInjection.h"
 #include "FileLayer.h"
@@ -190,13 +191,25 @@ TEST_F(FileCallsForSafety, TheListingMatchesStarAndQuestionMarkOnly)
 // A name the system will not look up is no answer to whether a piece is there.
 TEST_F(FileCallsForSafety, ANameTooLongForTheSystemIsAnErrorNotAbsence)
 {
-    const std::string tooLong = Windows(std::string(300, 'x'));
-    try {
-        FileExists(tooLong);
-        ADD_FAILURE() << "taken for absent";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.Path(), tooLong);
-        EXPECT_FALSE(error.Reason().empty());
+    std::vector<std::string> tooLong = {Windows(std::string(300, 'x'))};  // a name longer than any
+#ifndef _WIN32
+    std::string deep = Windows("d");  // a path longer than PATH_MAX, of short names
+    while (deep.size() <= 4200)
+        deep += "\\d";
+    tooLong.push_back(deep);
+#endif
+    for (const std::string& path : tooLong) {
+        try {
+            FileExists(path);
+            ADD_FAILURE() << "taken for absent: " << path.size() << " bytes";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.Path(), path);
+#ifndef _WIN32
+            EXPECT_EQ(error.Reason(), std::strerror(ENAMETOOLONG));
+#else
+            EXPECT_FALSE(error.Reason().empty());
+#endif
+        }
     }
 }
 

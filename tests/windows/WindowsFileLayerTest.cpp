@@ -127,7 +127,7 @@ TEST_F(WindowsFileLayer, OnlyOrdinaryVisibleFilesCountAsFiles)
     EXPECT_FALSE(fl::FileExists(Path("folder")));
     EXPECT_FALSE(fl::FileExists(Path("missing.bin")));
     EXPECT_FALSE(fl::FileExists(Path("no folder\\missing.bin")));
-    EXPECT_FALSE(fl::FileExists(Path(std::string(300, 'n'))));
+    EXPECT_THROW(fl::FileExists(Path(std::string(300, 'n'))), fl::RunTimeError);  // no answer, not absence
 
     EXPECT_EQ(Open(Path("folder"), GENERIC_READ), INVALID_HANDLE_VALUE);
     EXPECT_NE(ErrorOf([&] { fl::FileLen(Path("folder")); }), "");
