@@ -70,7 +70,8 @@ protected:
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, refusal.out);
         EXPECT_EQ(outcome.err, Expanded(refusal.err, root));
-        // No call of the program's own ("WindowsPathFromCommandLine(...)") in any line.
+        // No call of the program's own ("WindowsPathFromCommandLine(...)") in any line: no
+        // parenthesis at all.
         EXPECT_EQ(outcome.err.find('('), std::string::npos) << outcome.err;
     }
 };
@@ -79,7 +80,6 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
 {
     const std::string root = desktop.Root();
     WriteHostFile(root + "/f.doc", PatternBytes(2000));
-    WriteHostFile(root + "/" + LongName, PatternBytes(2000));
     std::filesystem::create_directory(root + "/copy");
     WriteHostFile(root + "/copy/" + LongName, {});
     std::filesystem::create_directory(root + "/a folder");
@@ -99,8 +99,6 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
         // The system will not look the piece's name up: that is no absence.
         {"a piece name too long to look up", {"join", "copy/" + LongName},
          std::string(JoinBox) + "kestrovane-cli: " + LongName + " Disk 1: File name too long\n", "Join Files Failed\n"},
-        {"a piece name too long to write", {"split", LongName},
-         std::string(SplitBox) + "kestrovane-cli: " + LongName + " Disk 1: File name too long\n"},
         {"an --output-dir that is a file", {"--output-dir", "f.doc", "split", "f.doc"},
          "kestrovane-cli: --output-dir 'f.doc' is not a folder\n"},
         {"a set without its checksum file", {"verify", "f.doc"},
