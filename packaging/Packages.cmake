@@ -2,13 +2,15 @@
 set(CPACK_PACKAGE_NAME kestrovane)
 set(CPACK_PACKAGE_VENDOR "The Kestrovane developers")
 set(CPACK_PACKAGE_CONTACT "The Kestrovane developers <kestrovane@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut files into 1.44 MB diskette pieces and join them back")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://kestrovane.example.org/")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The staged folders get their modes before CPack packs them, whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/FixPermissions.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut files into 1.44 MB diskette pieces and join them back")
   set(CPACK_STRIP_FILES ON)
   # Unpacks into one folder of that name.
   set(CPACK_PACKAGE_FILE_NAME kestrovane-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
@@ -37,8 +39,9 @@ else()
   set(CPACK_DEBIAN_CLI_PACKAGE_NAME kestrovane-cli)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME kestrovane)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS kestrovane-cli)
-  # The first line is the synopsis, the rest the extended description,
-  # one paragraph per block of lines.
+  # The first line is the synopsis, which says what the package holds, the rest the extended
+  # description, one paragraph per block of lines. (CPack would put a project-wide
+  # CPACK_PACKAGE_DESCRIPTION_SUMMARY in front as the synopsis of both: none is set here.)
   set(about "Kestrovane cuts any file into pieces that each fit a 1.44 MB floppy
 diskette, and later joins the pieces back into a byte-for-byte copy of the
 file. A split writes an empty file that bears the name of the file, the
@@ -46,12 +49,12 @@ pieces FILE Disk 1, FILE Disk 2 and so on, each at most 1,457,644 bytes, and
 FILE.sha256, their checksums, into the folder Kestrovane1 on the desktop. A
 join checks the pieces against that file when it is there.")
   set(CPACK_DEBIAN_CLI_DESCRIPTION
-      "cut files into 1.44 MB diskette pieces and join them back (command line)\n${about}
+      "command line to cut files into 1.44 MB diskette pieces and join them\n${about}
 
 This package holds the command-line program kestrovane-cli, which needs no
 desktop.")
   set(CPACK_DEBIAN_WINDOW_DESCRIPTION
-      "cut files into 1.44 MB diskette pieces and join them back (window)\n${about}
+      "window program to cut files into 1.44 MB diskette pieces and join them\n${about}
 
 This package holds the window program kestrovane (Qt 6); the command line is
 in the package kestrovane-cli.")
