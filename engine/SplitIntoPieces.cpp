@@ -185,7 +185,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         const std::int64_t length = FileLen(sourcePath);
         if (PiecesNeeded(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
-        label.SetSizeReport(SizeReport(length), DisketteNotes(FileNameFromPath(sourcePath), length));
+        label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         MakeFolder(OutputFolder);

@@ -138,6 +138,8 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
 
     const Outcome split = Run({"split", name}, {root.Fd(), "", ""});
     ASSERT_EQ(split.status, 0) << split.err;
+    // The name as it is on the disk, which a diskette's file system would refuse.
+    EXPECT_EQ(split.err, "kestrovane-cli: warning: back\\slash.doc Disk 1: a FAT diskette cannot hold '\\' in a name\n");
     const std::string output = desktop.OutputFolder();
     std::map<std::string, std::uintmax_t> files;
     for (const auto& entry : std::filesystem::directory_iterator(output))
