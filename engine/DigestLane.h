@@ -8,14 +8,13 @@
 //
 // Digest is FileLayer::Sha256 in the program; tests give one that fails on purpose.
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "Threads.h"
 
 namespace ModKestrovane {
 
@@ -32,11 +31,11 @@ public:
     ~DigestLane()
     {
         {
-            const std::lock_guard lock(m_mutex);
+            const FileLayer::MutexLock lock(m_mutex);
             m_stopping = true;
         }
-        m_changed.notify_all();
-        m_thread.join();
+        m_changed.NotifyAll();
+        m_thread.Join();
     }
 
     DigestLane(const DigestLane&) = delete;
@@ -47,17 +46,17 @@ public:
     void Add(const unsigned char* bytes, std::size_t count, bool endsDigest)
     {
         {
-            const std::lock_guard lock(m_mutex);
+            const FileLayer::MutexLock lock(m_mutex);
             m_jobs.push_back({bytes, count, endsDigest});
         }
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
 
     // Waits until the first jobCount buffers added have been read. Rethrows the lane's error.
     void WaitUntilDone(std::size_t jobCount)
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_error || m_doneCount >= jobCount; });
+        FileLayer::MutexLock lock(m_mutex);
+        m_changed.Wait(lock, [&] { return m_error || m_doneCount >= jobCount; });
         if (m_error)
             std::rethrow_exception(m_error);
     }
@@ -65,12 +64,12 @@ public:
     // The digests ended so far, in order: one, by its index, or all of them.
     Result Finished(std::size_t index)
     {
-        const std::lock_guard lock(m_mutex);
+        const FileLayer::MutexLock lock(m_mutex);
         return m_finished.at(index);
     }
     std::vector<Result> AllFinished()
     {
-        const std::lock_guard lock(m_mutex);
+        const FileLayer::MutexLock lock(m_mutex);
         return m_finished;
     }
 
@@ -90,8 +89,8 @@ private:
         for (;;) {
             Job job;
             {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+                FileLayer::MutexLock lock(m_mutex);
+                m_changed.Wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
                 if (m_stopping)
                     return;
                 job = m_jobs.front();
@@ -102,30 +101,30 @@ private:
                 Result finished{};
                 if (job.endsDigest)
                     finished = m_digest.Finish();
-                const std::lock_guard lock(m_mutex);
+                const FileLayer::MutexLock lock(m_mutex);
                 m_jobs.pop_front();
                 ++m_doneCount;
                 if (job.endsDigest)
                     m_finished.push_back(finished);
             } catch (...) {
-                const std::lock_guard lock(m_mutex);
+                const FileLayer::MutexLock lock(m_mutex);
                 m_error = std::current_exception();
-                m_changed.notify_all();
+                m_changed.NotifyAll();
                 return;
             }
-            m_changed.notify_all();
+            m_changed.NotifyAll();
         }
     }
 
     Digest m_digest;  // made on the caller's thread, so that its failure throws there
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    FileLayer::Mutex m_mutex;
+    FileLayer::Condition m_changed;
     std::deque<Job> m_jobs;  // the one being read stays in front until it is done
     std::size_t m_doneCount = 0;
     std::vector<Result> m_finished;
     std::exception_ptr m_error;
     bool m_stopping = false;
-    std::thread m_thread;  // last: it starts once everything above is ready
+    FileLayer::Thread m_thread;  // last: it starts once everything above is ready
 };
 
 }  // namespace ModKestrovane

@@ -25,14 +25,13 @@ void FlushBehind::StopAndJoin() noexcept
 {
     std::deque<Job> dropped;
     {
-        const std::lock_guard lock(m_mutex);
+        const FileLayer::MutexLock lock(m_mutex);
         m_stopping = true;
         dropped.swap(m_queued);  // closed unflushed when this ends: they are being given up
     }
-    m_changed.notify_all();
-    for (std::thread& thread : m_threads)
-        if (thread.joinable())
-            thread.join();
+    m_changed.NotifyAll();
+    for (FileLayer::Thread& thread : m_threads)
+        thread.Join();
 }
 
 void FlushBehind::FlushAndClose(OpenedFile file)
@@ -51,19 +50,20 @@ void FlushBehind::Flush(const OpenedFile& file)
 
 void FlushBehind::HandOver(Job job)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_failure || m_underWay < m_depth; });
-    ThrowAnyFailure();  // an owned file is closed unflushed on the way out
-    m_queued.push_back(std::move(job));
-    ++m_underWay;
-    lock.unlock();
-    m_changed.notify_all();
+    {
+        FileLayer::MutexLock lock(m_mutex);
+        m_changed.Wait(lock, [&] { return m_failure || m_underWay < m_depth; });
+        ThrowAnyFailure();  // an owned file is closed unflushed on the way out
+        m_queued.push_back(std::move(job));
+        ++m_underWay;
+    }
+    m_changed.NotifyAll();
 }
 
 void FlushBehind::WaitUntilDone()
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_failure || m_underWay == 0; });
+    FileLayer::MutexLock lock(m_mutex);
+    m_changed.Wait(lock, [&] { return m_failure || m_underWay == 0; });
     ThrowAnyFailure();
 }
 
@@ -79,8 +79,8 @@ void FlushBehind::Run()
         std::optional<Job> taken;
         bool givenUp = false;
         {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stopping || !m_queued.empty(); });
+            FileLayer::MutexLock lock(m_mutex);
+            m_changed.Wait(lock, [&] { return m_stopping || !m_queued.empty(); });
             if (m_stopping)
                 return;
             taken.emplace(std::move(m_queued.front()));
@@ -99,12 +99,12 @@ void FlushBehind::Run()
         }
         job.owned.reset();  // closes it, if a failure left it open
         {
-            const std::lock_guard lock(m_mutex);
+            const FileLayer::MutexLock lock(m_mutex);
             if (failure && !m_failure)
                 m_failure = failure;
             --m_underWay;
         }
-        m_changed.notify_all();
+        m_changed.NotifyAll();
     }
 }
 

@@ -16,16 +16,14 @@
 // routine that fails or stops on its way) closes what is queued without flushing it, waits for
 // the flushes under way, and never throws; a file given to Flush must outlive this object.
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "OpenedFile.h"
+#include "Threads.h"
 
 namespace ModKestrovane {
 
@@ -58,13 +56,13 @@ private:
     void StopAndJoin() noexcept;
 
     std::size_t m_depth;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    FileLayer::Mutex m_mutex;
+    FileLayer::Condition m_changed;
     std::deque<Job> m_queued;
     std::size_t m_underWay = 0;  // queued or being flushed
     std::exception_ptr m_failure;
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;  // last: they start once everything above is ready
+    std::vector<FileLayer::Thread> m_threads;  // last: they start once everything above is ready
 };
 
 }  // namespace ModKestrovane

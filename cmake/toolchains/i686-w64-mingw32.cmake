@@ -4,12 +4,12 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(KestrovaneMingwTriplet i686-w64-mingw32)
-# The posix-threads variant gives std::thread and std::mutex (through winpthread, linked in
-# statically); the win32 variant does not.
-set(KESTROVANE_MINGW_THREADS posix CACHE STRING "mingw-w64 threading variant: posix or win32")
-
-set(CMAKE_C_COMPILER ${KestrovaneMingwTriplet}-gcc-${KESTROVANE_MINGW_THREADS})
-set(CMAKE_CXX_COMPILER ${KestrovaneMingwTriplet}-g++-${KESTROVANE_MINGW_THREADS})
+# The win32-threads variant: its C++ library rests on calls that Windows XP has. The posix
+# variant's rests on winpthreads, which imports GetTickCount64 (Windows Vista and later) into
+# every program, threads or not. The win32 variant has no std::thread, std::mutex or
+# std::condition_variable: the programs use the platform's thread layer (platform/Threads.h).
+set(CMAKE_C_COMPILER ${KestrovaneMingwTriplet}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${KestrovaneMingwTriplet}-g++-win32)
 set(CMAKE_RC_COMPILER ${KestrovaneMingwTriplet}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${KestrovaneMingwTriplet})

@@ -9,10 +9,9 @@
 
 #include <shlobj.h>
 
-#include <mutex>
-
 #include "PathText.h"
 #include "SystemError.h"
+#include "Threads.h"
 
 namespace FileLayer {
 
@@ -108,7 +107,7 @@ std::string WindowsForm(std::string_view operation, const std::string& full)
     return full;
 }
 
-std::mutex chosenDesktopMutex;
+Mutex chosenDesktopMutex;
 std::string chosenDesktop;  // set by UseDesktopFolder
 
 }  // namespace
@@ -121,14 +120,14 @@ void UseDesktopFolder(const std::string& hostFolder)
             throw RunTimeError("UseDesktopFolder", hostFolder, "not an absolute path");
         full = Resolved("UseDesktopFolder", hostFolder);
     }
-    const std::lock_guard lock(chosenDesktopMutex);
+    const MutexLock lock(chosenDesktopMutex);
     chosenDesktop = full;
 }
 
 std::string DesktopFolder()
 {
     {
-        const std::lock_guard lock(chosenDesktopMutex);
+        const MutexLock lock(chosenDesktopMutex);
         if (!chosenDesktop.empty())
             return chosenDesktop;
     }

@@ -7,12 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "BackgroundDigest.h"
 #include "FileLayer.h"
 #include "ModKestrovane.h"
 #include "TestFiles.h"
+#include "Threads.h"
 
 using namespace ModKestrovane;
 using FileLayer::Sha256Digest;
@@ -150,7 +152,7 @@ TEST(DigestLane, IsDestroyedAfterTheBufferAtHandLeavingTheQueuedOnesUnread)
     GatedDigest::updates = 0;
     GatedDigest::open = false;
     const unsigned char byte = 0;
-    std::thread opener;
+    std::optional<FileLayer::Thread> opener;
     {
         DigestLane<GatedDigest> lane;
         for (int i = 0; i < 5; ++i)
@@ -158,12 +160,12 @@ TEST(DigestLane, IsDestroyedAfterTheBufferAtHandLeavingTheQueuedOnesUnread)
         while (GatedDigest::updates == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // Let the first buffer go while the destructor below is already waiting for the thread.
-        opener = std::thread([] {
+        opener.emplace([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             GatedDigest::open = true;
         });
     }
-    opener.join();
+    opener->Join();
     EXPECT_LT(GatedDigest::updates, 5);
 }
 
