@@ -11,7 +11,7 @@ namespace {
 ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
 {
     const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
-    const std::string checksumName = ModKestrovane::FileNameFromPath(path) + ".sha256";
+    const std::string checksumName = ModKestrovane::ChecksumFileName(ModKestrovane::FileNameFromPath(path));
     if (check.matched) {
         label.SetText(std::to_string(check.piecesMatched) + (check.piecesMatched == 1 ? " piece matches " : " pieces match ")
                       + checksumName);

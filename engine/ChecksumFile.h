@@ -28,9 +28,6 @@ namespace ModKestrovane {
 // fits in 1,000 bytes: a longer file for a full set of pieces is not a checksum file.
 inline constexpr std::int64_t LargestChecksumFile = (std::int64_t{MaxPieceNumber} + 1) * 1000;
 
-// "<base path>.sha256": the checksum file of the set of that base path (or base name).
-std::string ChecksumFileName(const std::string& basePath);
-
 // One line: a file's name and its digest.
 struct ChecksumEntry {
     std::string name;

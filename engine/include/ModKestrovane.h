@@ -4,8 +4,12 @@
 // A split of C:\Data\report.doc leaves, in the output folder C:\Windows\Desktop\Kestrovane1:
 //   report.doc          an empty file; the user later picks it as the join's container
 //   report.doc Disk 1   the first 1,457,644 bytes of the source
-//   report.doc Disk 2   the next 1,457,644 bytes, ... and the last piece holds the rest.
-// Nothing else is recorded: no header, count or checksum. The names and lengths are the layout.
+//   report.doc Disk 2   the next 1,457,644 bytes, ... and the last piece holds the rest
+//   report.doc.sha256   the SHA-256 digest of every piece and of the whole file, in the format
+//                       of GNU sha256sum (ChecksumFileName)
+// The pieces carry nothing but their bytes: no header or count. Their names and lengths are the
+// layout, and a join needs nothing more; the checksum file, when it lies beside them, tells a
+// whole set from one with a piece missing, extra, short or damaged.
 //
 // Paths are Windows-form text (see platform/FileLayer.h for how they reach the host).
 // The routines never throw: they report through the status label and message boxes and return
@@ -93,6 +97,9 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
 // failure or a stop leaves it as it was.
 Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
                    ProgressObserver* progress = nullptr);
+
+// "<base path>.sha256": the checksum file of the set of that base path (or base name).
+std::string ChecksumFileName(const std::string& basePath);
 
 // What a check of a set against its checksum file found.
 struct SetCheck {
