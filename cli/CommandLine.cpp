@@ -8,11 +8,13 @@ namespace {
 
 // getopt_long's code for the option that has no short form.
 constexpr int OutputDirOption = 256;
+constexpr int DiskettesOption = 257;
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"output-dir", required_argument, nullptr, OutputDirOption},
+    {"diskettes", required_argument, nullptr, DiskettesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -46,6 +48,7 @@ Request ReadCommandLine(int argc, char** argv)
     opterr = 0;  // the messages are ours, the same on every system
     optind = 0;  // a fresh scan
     std::optional<std::string> outputDir;
+    std::optional<std::string> diskettes;
     for (;;) {
         // The leading ':' makes a missing argument ':' rather than '?'.
         const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
@@ -65,8 +68,12 @@ Request ReadCommandLine(int argc, char** argv)
         case OutputDirOption:
             outputDir = optarg;
             break;
+        case DiskettesOption:
+            diskettes = optarg;
+            break;
         case ':':
-            return UsageError("option '--output-dir' requires an argument");
+            return UsageError(std::string("option '") + arguments[static_cast<std::size_t>(optind - 1)]
+                              + "' requires an argument");
         default:
             return UsageError(UnknownOptionError(arguments[static_cast<std::size_t>(optind - 1)]));
         }
@@ -82,11 +89,20 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("missing FILE after '" + name + "'");
     if (outputDir && !command->writesPieces)
         return UsageError("option '--output-dir' does not go with '" + name + "'");
+    if (diskettes && name != "split" && name != "join")
+        return UsageError("option '--diskettes' does not go with '" + name + "'");
+    if (diskettes && outputDir)
+        return UsageError("options '--diskettes' and '--output-dir' do not go together");
+    if (diskettes && diskettes->empty())
+        return UsageError("option '--diskettes' needs a drive or folder");
+    if (diskettes && optind + 2 < argc)
+        return UsageError("option '--diskettes' takes one FILE");
 
     Request request;
     request.kind = Request::Kind::Run;
     request.command = command;
     request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
     request.outputDir = std::move(outputDir);
+    request.diskettes = std::move(diskettes);
     return request;
 }

@@ -19,6 +19,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "DisketteCommands.h"
 #include "FileLayer.h"
 #include "HelpText.h"
 #include "Interruption.h"
@@ -137,6 +138,8 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
         break;
     }
 
+    if (request.diskettes)
+        return RunOnDiskettes(request, out, err);
     if (request.command->writesPieces) {
         if (const std::string problem = PreparePiecesFolder(request.outputDir); !problem.empty()) {
             err.Write("kestrovane-cli: " + problem + "\n");

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 #include "CopyBuffer.h"
 #include "FailureReason.h"
+#include "JoinPiecesFrom.h"
 #include "FlushBehind.h"
 #include "OpenedFile.h"
 #include "PathText.h"
@@ -101,25 +103,32 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
 Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
                    ProgressObserver* progress)
 {
+    const std::string piecesBase = containerPath;
+    return JoinPiecesFrom(std::move(containerPath), piecesBase, label, messageBoxes, progress);
+}
+
+Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase, StatusLabel& label,
+                       MessageBoxService& messageBoxes, ProgressObserver* progress)
+{
     try {
         if (containerPath.empty())
             throw RunTimeError("JoinPieces", "", "no file was chosen");
-        if (!FileExists(PieceName(containerPath, 1)))
-            throw RunTimeError("JoinPieces", PieceName(containerPath, 1), "not found beside the chosen file");
+        if (!FileExists(PieceName(piecesBase, 1)))
+            throw RunTimeError("JoinPieces", PieceName(piecesBase, 1), "not found beside the chosen file");
         // Held until its replacement: no split or join of the same name can run meanwhile.
         std::optional<OpenedFile> container(std::in_place, containerPath, OpenFor::HoldingJoin);
         label.SetText("");
 
-        const std::vector<FoundPiece> pieces = ListPieces(containerPath);
-        const int pieceCount = CompleteSetCount(containerPath, pieces);
+        const std::vector<FoundPiece> pieces = ListPieces(piecesBase);
+        const int pieceCount = CompleteSetCount(piecesBase, pieces);
         const std::int64_t byteCount = std::accumulate(pieces.begin(), pieces.end(), std::int64_t{0},
                                                        [](std::int64_t sum, const FoundPiece& p) { return sum + p.length; });
         const ProgressReporter reporter(progress, pieceCount, byteCount);
 
         // With a checksum file beside it, the set is checked before anything is replaced.
-        const std::optional<ListedSet> listed = ReadSetChecksum(containerPath);
+        const std::optional<ListedSet> listed = ReadSetChecksum(piecesBase);
         if (listed)
-            CheckPiecesAreThoseListed(containerPath, pieceCount, *listed);
+            CheckPiecesAreThoseListed(piecesBase, pieceCount, *listed);
 
         TemporaryFile content(containerPath, "join");
         // The new content is flushed after every piece, while the next one is read and written
@@ -128,20 +137,20 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
         FlushBehind flushes(2);  // after the content: it ends before the file is closed
         if (listed) {
             const SetDigests digests
-                = AppendCheckedPieces(content.File(), containerPath, pieceCount, reporter, flushes);
+                = AppendCheckedPieces(content.File(), piecesBase, pieceCount, reporter, flushes);
             for (int number = 1; number <= pieceCount; ++number)
                 if (digests.pieceDigests[static_cast<std::size_t>(number - 1)]
                     != listed->pieceDigests[static_cast<std::size_t>(number - 1)])
                     throw RunTimeError("JoinPieces", "",
-                                       DoesNotMatch(FileNameFromPath(PieceName(containerPath, number)), containerPath));
+                                       DoesNotMatch(FileNameFromPath(PieceName(piecesBase, number)), piecesBase));
             if (digests.wholeFileDigest != listed->wholeFileDigest)
-                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecesBase), piecesBase));
         } else {
             const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
             std::int64_t bytesDone = 0;
             for (int number = 1; number <= pieceCount; ++number) {
                 reporter.Report(number - 1, bytesDone);
-                bytesDone += AppendPiece(content.File(), PieceName(containerPath, number), buffer.Data(), flushes);
+                bytesDone += AppendPiece(content.File(), PieceName(piecesBase, number), buffer.Data(), flushes);
             }
         }
         flushes.WaitUntilDone();  // the whole content is on the disk

@@ -193,6 +193,26 @@ void Kill(const std::string& path);
 // were made, and this returns at once.
 void FlushFolder(const std::string& folderPath);
 
+// Removable media (the diskette mode of the command line).
+
+// The room on the volume that holds a folder: the bytes free for this user, and the size of
+// its clusters, to which every file's length is rounded up.
+struct VolumeSpace {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t clusterBytes = 0;
+};
+// Throws RunTimeError when the folder cannot be reached: a drive without a diskette
+// (ERROR_NOT_READY on Windows), a mount point that is not there.
+VolumeSpace FreeSpace(const std::string& folderPath);
+
+// Reads a file that was written and flushed through this handle again from its start, as the
+// medium holds it rather than as the system's cache remembers it: the POSIX implementation
+// drops the file's cached pages first (posix_fadvise POSIX_FADV_DONTNEED) and reads from offset
+// 0; the Windows one reads from the start through the same handle, which holds the file with
+// share mode 0 (so no second handle with FILE_FLAG_NO_BUFFERING can be had), and the system's
+// cache may answer there. Up to bytesToRead bytes, fewer at the end of the file. Zero on failure.
+BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
+
 // Path mapping. Both refuse, with RunTimeError, a name that cannot be expressed on the other side.
 // HostPathFromWindows takes an absolute path on drive C: ("C:\..."); "." and ".." are resolved,
 // a ".." above the drive is refused, as is a component holding "/" or NUL.

@@ -56,6 +56,7 @@ struct Setting {
     int folder = -1;  // an open folder to run in; the test's own current folder if -1
     std::string out;
     std::string err;
+    std::string in = {};  // a file for standard input; /dev/null if empty
 };
 
 class Cli : public ::testing::Test {
@@ -72,7 +73,7 @@ protected:
         const std::string err = setting.err.empty() ? desktop.Root() + "/stderr" : setting.err;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, setting.in.empty() ? "/dev/null" : setting.in.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (setting.folder >= 0)

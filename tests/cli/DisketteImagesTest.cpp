@@ -128,3 +128,67 @@ TEST_F(Cli, WarnsOfANameAFatDisketteCannotHoldAndSplitsAllTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// The diskette mode as a script drives it: the answers on standard input, the questions and
+// what became of each diskette on standard error.
+TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
+{
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    const std::string drive = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(drive);
+    const std::string answers = desktop.Root() + "/answers";
+    WriteHostFile(answers, Bytes{'\n'});
+
+    const Outcome split = Run({"split", "--diskettes=" + drive, source}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(split.status, 0) << split.err;
+    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n"
+                         "The set of report.doc is on 1 diskette, each read back and checked\n");
+    EXPECT_EQ(split.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
+                         "Diskette 1 of 1: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked\n");
+    EXPECT_FALSE(std::filesystem::exists(desktop.OutputFolder()));
+
+    const std::string copy = desktop.Root() + "/copy";
+    std::filesystem::create_directory(copy);
+    const Outcome join = Run({"join", "--diskettes", drive, copy + "/report.doc"}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n");
+    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
+
+    // q stops; no input at all fails at once, after one question.
+    WriteHostFile(answers, Bytes{'q', '\n'});
+    const Outcome stopped = Run({"split", "--diskettes=" + drive, source}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
+                           "kestrovane-cli: stopped at diskette 1 of 1\n");
+    const Outcome unanswered = Run({"join", "--diskettes=" + drive, copy + "/report.doc"});
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into "
+                                  + drive + " and press Enter (q to stop) \n"
+                              "kestrovane-cli: no answer on standard input: the diskette mode asks for every diskette, "
+                              "and needs someone to answer\n");
+}
+
+TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"verify", "--diskettes=/tmp", "x"}, "option '--diskettes' does not go with 'verify'"},
+        {{"split", "--diskettes=/tmp", "x", "y"}, "option '--diskettes' takes one FILE"},
+        {{"split", "--diskettes=/tmp", "--output-dir=/tmp", "x"},
+         "options '--diskettes' and '--output-dir' do not go together"},
+        {{"join", "--diskettes=", "x"}, "option '--diskettes' needs a drive or folder"},
+        {{"join", "x", "--diskettes"}, "option '--diskettes' requires an argument"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Run(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kestrovane-cli: " + c.error + "\nTry 'kestrovane-cli --help' for more information.\n");
+    }
+}
+
+}  // namespace

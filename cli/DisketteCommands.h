@@ -1,0 +1,12 @@
+#pragma once
+// The diskette mode of kestrovane-cli (split or join with --diskettes=PLACE): the one FILE
+// written onto or read from the diskettes in the drive at PLACE, asking for each on standard
+// error and reading the answers from standard input. The status goes to standard output as it
+// comes, the notes, questions and reasons to standard error.
+
+#include "CommandLine.h"
+#include "OutputStream.h"
+
+// The exit status: 0 done, 1 failed or stopped (q, the end of the input), 128 + the signal
+// when interrupted.
+int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err);

@@ -1,0 +1,77 @@
+#include "DisketteDrive.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+
+#include "Interruption.h"
+
+namespace {
+
+enum class LineRead { Line, End, Interrupted };
+
+// One line of standard input without its end. Read a byte at a time, so that nothing of the
+// next answer is taken in ahead, and without stdio's restart, so that Ctrl-C ends the wait.
+LineRead ReadAnswer(std::string& line)
+{
+    line.clear();
+    for (;;) {
+        char c = 0;
+#ifdef _WIN32
+        const int got = _read(0, &c, 1);
+#else
+        const ssize_t got = read(0, &c, 1);
+#endif
+        if (FileLayer::InterruptionRequested())
+            return LineRead::Interrupted;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return line.empty() ? LineRead::End : LineRead::Line;
+        if (c == '\n')
+            return LineRead::Line;
+        if (c != '\r')
+            line += c;
+    }
+}
+
+bool InputIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(0) != 0;
+#else
+    return isatty(0) != 0;
+#endif
+}
+
+}  // namespace
+
+DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
+{
+    m_err.Write(request + " and press Enter (q to stop) ");
+    m_err.Flush();
+    std::string line;
+    switch (ReadAnswer(line)) {
+    case LineRead::End:
+        m_err.Write("\n");
+        return Answer::EndOfInput;
+    case LineRead::Interrupted:
+        m_err.Write("\n");
+        return Answer::Interrupted;
+    case LineRead::Line:
+        break;
+    }
+    if (!InputIsTerminal())
+        m_err.Write("\n");  // the terminal's echo of the answer ends the line; a script's does not
+    return line == "q" || line == "Q" ? Answer::Stop : Answer::Ready;
+}
+
+void TerminalDrive::Tell(const std::string& line)
+{
+    m_err.Write(line + "\n");
+    m_err.Flush();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Files on diskettes, for the command line's diskette mode: a file written to a diskette is
+// checked there before it takes its name, a file is read as the diskette holds it, and the
+// pieces of a set read from diskettes are gathered beside the file they rebuild and joined as
+// any set is.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ModKestrovane.h"
+#include "Sha256.h"
+
+namespace ModKestrovane {
+
+// A file on a diskette that did not read back as it was written.
+class NotAsWritten : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Puts a file of those bytes at targetPath such that the name never stands for bytes that were
+// not checked: they go to a temporary file of the program's own in targetPath's folder, are
+// flushed, read back from the medium rather than the system's cache and compared (SHA-256), and
+// only then does the file take targetPath's name, replacing what had it (an earlier copy).
+// Throws FileLayer::RunTimeError when a call fails and NotAsWritten when the bytes read back
+// differ; either way the temporary file is gone and targetPath is as it was.
+void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes, std::uint32_t length);
+
+// The whole of an ordinary file as the medium holds it. Throws FileLayer::RunTimeError when it
+// cannot be read, or is longer than maxLength bytes.
+std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength);
+
+// The digests of a set: piece n's at index n - 1, and the whole file's.
+struct SetDigestList {
+    std::vector<FileLayer::Sha256Digest> pieces;
+    FileLayer::Sha256Digest wholeFile{};
+};
+
+// "report.doc.sha256": the name of the checksum file of the set of that base name or path.
+std::string SetChecksumName(const std::string& basePath);
+
+// The text of the checksum file of the set of baseName ("report.doc").
+std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests);
+
+// What the text of a checksum file lists for the set of baseName. Throws FileLayer::RunTimeError
+// naming path and what is wrong when it is not the checksum file of that set.
+SetDigestList ListedDigests(const std::string& text, const std::string& baseName, const std::string& path);
+
+// The pieces of a set read from diskettes, kept beside the file they will rebuild under names
+// of this run's own ("~kv...tmp Disk 3") until the join, and removed with the object. The join
+// is the ordinary one, with all it promises: the container is held, and replaced only by
+// complete content that matches the checksum file when there is one.
+class GatheredPieces {
+public:
+    // Throws FileLayer::RunTimeError when nothing can be made in the container's folder.
+    explicit GatheredPieces(const std::string& containerPath);
+    ~GatheredPieces();
+    GatheredPieces(const GatheredPieces&) = delete;
+    GatheredPieces& operator=(const GatheredPieces&) = delete;
+
+    // Keeps piece n (written and flushed); a piece kept before under that number is replaced.
+    void Add(int number, const std::vector<unsigned char>& bytes);
+    bool Has(int number) const;
+    // The checksum file the join checks the pieces against.
+    void ListDigests(const SetDigestList& digests);
+
+    // Rebuilds the container (made empty first when it is missing, and removed again when the
+    // join fails) from pieces 1 to the highest kept.
+    Outcome Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace ModKestrovane

@@ -1,0 +1,72 @@
+// The free space of a volume and a read back of a written file, for the diskette mode.
+#include "FileLayer.h"
+
+#include <windows.h>
+
+#include "SystemError.h"
+
+namespace FileLayer {
+
+namespace {
+
+// Most volumes have clusters of 4 KiB; a 1.44 MB diskette has 512 bytes.
+constexpr std::uint64_t UsualClusterBytes = 4096;
+
+// "A:\" for "A:\..." and the path itself, with a trailing backslash, otherwise (a share).
+std::string RootOf(const std::string& systemPath)
+{
+    if (systemPath.size() >= 2 && systemPath[1] == ':')
+        return systemPath.substr(0, 2) + "\\";
+    return systemPath.empty() || systemPath.back() == '\\' ? systemPath : systemPath + "\\";
+}
+
+}  // namespace
+
+VolumeSpace FreeSpace(const std::string& folderPath)
+{
+    std::string systemPath;
+    if (!Windows::MapForCall(folderPath.c_str(), systemPath))
+        throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(::GetLastError()), ::GetLastError());
+    ::ULARGE_INTEGER available{};
+    // An empty drive answers ERROR_NOT_READY; the system's critical-error box is not wanted.
+    const ::UINT earlierMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    const BOOL found = ::GetDiskFreeSpaceExA(systemPath.c_str(), &available, nullptr, nullptr);
+    const ::DWORD error = ::GetLastError();
+    ::DWORD sectorsPerCluster = 0;
+    ::DWORD bytesPerSector = 0;
+    ::DWORD freeClusters = 0;
+    ::DWORD clusters = 0;
+    const BOOL clustersKnown = found != 0
+        && ::GetDiskFreeSpaceA(RootOf(systemPath).c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
+    ::SetErrorMode(earlierMode);
+    if (found == 0)
+        throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(error), error);
+    const std::uint64_t cluster = clustersKnown != 0 ? std::uint64_t{sectorsPerCluster} * bytesPerSector : 0;
+    return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes};
+}
+
+BOOL ReadBackFromMedium(HANDLE file, const char* /*fileName*/, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
+{
+    if (bytesRead != nullptr)
+        *bytesRead = 0;
+    // The handle holds the file with share mode 0 until its rename, so no second handle with
+    // FILE_FLAG_NO_BUFFERING can be opened on it: it is read again through the same handle,
+    // after the flush that put it on the medium.
+    if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR)
+        return 0;
+    DWORD total = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (total < bytesToRead) {
+        ::DWORD got = 0;
+        if (::ReadFile(file, bytes + total, bytesToRead - total, &got, nullptr) == 0)
+            return 0;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (bytesRead != nullptr)
+        *bytesRead = total;
+    return 1;
+}
+
+}  // namespace FileLayer

@@ -1,0 +1,374 @@
+// The diskette mode, driven as a person drives it: each question answered, and the "diskette"
+// in the drive swapped in between. The drive is a link that points at the diskette in it: a
+// folder of its own for each diskette (or a small tmpfs, for a full one), or nothing at all.
+// Each diskette's files are then copied onto a fresh FAT12 image of a 1.44 MB diskette, where
+// they must fit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "DisketteFaults.h"
+#include "DisketteJoin.h"
+#include "DisketteSplit.h"
+#include "RunCommand.h"
+#include "SmallDisk.h"
+#include "TempDesktop.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+using Answer = DisketteDrive::Answer;
+
+namespace {
+
+constexpr std::int64_t Full = ModKestrovane::PieceCapacity;
+
+// The person at the drive: at each question a step puts a diskette in (or takes it out) and
+// answers. Every question and every line told is kept.
+class ScriptedDrive : public DisketteDrive {
+public:
+    using Step = std::function<Answer()>;
+    explicit ScriptedDrive(std::string drive) : m_drive(std::move(drive)) {}
+
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    // A step that puts that folder in the drive and presses Enter.
+    Step Insert(const std::string& diskette)
+    {
+        return [this, diskette] {
+            PutIn(diskette);
+            return Answer::Ready;
+        };
+    }
+    void PutIn(const std::string& diskette)
+    {
+        const std::string link = m_drive + ".new";
+        fs::remove(link);
+        fs::create_symlink(diskette, link);
+        fs::rename(link, m_drive);
+    }
+
+    Answer Ask(const std::string& request) override
+    {
+        asked.push_back(request);
+        if (m_next >= m_steps.size())
+            return Answer::EndOfInput;
+        return m_steps[m_next++]();
+    }
+    void Tell(const std::string& line) override { told.push_back(line); }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+
+private:
+    std::string m_drive;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+};
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The files of a diskette copied onto a fresh FAT12 image: whether they all fit.
+bool FitsOnAFatDiskette(const std::string& folder, const std::string& image, std::string& why)
+{
+    const std::string tools = "PATH=\"$PATH:/sbin:/usr/sbin\" ";
+    fs::remove(image);
+    CommandResult made = RunCommand(tools + "mkfs.fat -C -F 12 " + ShellQuoted(image) + " 1440 2>&1");
+    if (made.exitStatus != 0) {
+        why = made.output;
+        return false;
+    }
+    for (const std::string& name : NamesIn(folder)) {
+        const CommandResult copied = RunCommand("mcopy -i " + ShellQuoted(image) + " " + ShellQuoted(folder + "/" + name)
+                                                + " ::" + ShellQuoted(name) + " 2>&1");
+        if (copied.exitStatus != 0) {
+            why = name + ": " + copied.output;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HaveFatTools()
+{
+    return RunCommand("PATH=\"$PATH:/sbin:/usr/sbin\" command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null")
+               .exitStatus
+           == 0;
+}
+
+class DisketteMode : public ::testing::Test {
+protected:
+    DisketteMode()
+        : drive(desktop.Root() + "/drive")
+    {
+        place.path = WindowsPath(desktop.Root()) + "\\drive";
+        place.shown = "the drive";
+    }
+
+    // A fresh, empty diskette.
+    std::string Diskette(const std::string& name)
+    {
+        const std::string folder = desktop.Root() + "/" + name;
+        fs::create_directory(folder);
+        return folder;
+    }
+
+    std::string Source(std::int64_t length, std::uint32_t seed = 1)
+    {
+        const std::string path = desktop.Root() + "/report.doc";
+        WriteHostFile(path, PatternBytes(static_cast<std::size_t>(length), seed));
+        return path;
+    }
+
+    ModKestrovane::Outcome Split(const std::string& source)
+    {
+        return SplitOntoDiskettes(WindowsPath(source), place, label, drive);
+    }
+
+    ModKestrovane::Outcome Join(const std::string& container)
+    {
+        return JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, drive);
+    }
+
+    bool Told(const std::string& line) const
+    {
+        return std::find(drive.told.begin(), drive.told.end(), line) != drive.told.end();
+    }
+
+    TempDesktop desktop;
+    ScriptedDrive drive;
+    DiskettePlace place;
+    RecordingLabel label;
+    RecordingMessageBoxes boxes;
+};
+
+// A file of three full pieces: its checksum file needs a diskette of its own, the fourth.
+TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
+{
+    const std::string source = Source(3 * Full);
+    std::vector<std::string> diskettes;
+    for (int n = 1; n <= 4; ++n) {
+        diskettes.push_back(Diskette("diskette" + std::to_string(n)));
+        drive.Then(drive.Insert(diskettes.back()));
+    }
+    const ModKestrovane::Outcome split = Split(source);
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 4 into the drive",
+                                                     "Insert diskette 2 of 4 into the drive",
+                                                     "Insert diskette 3 of 4 into the drive",
+                                                     "Insert diskette 4 of 4 into the drive"}));
+    EXPECT_EQ(NamesIn(diskettes[0]), (std::set<std::string>{"report.doc Disk 1"}));
+    EXPECT_EQ(NamesIn(diskettes[1]), (std::set<std::string>{"report.doc Disk 2"}));
+    EXPECT_EQ(NamesIn(diskettes[2]), (std::set<std::string>{"report.doc Disk 3", "report.doc"}));
+    EXPECT_EQ(NamesIn(diskettes[3]), (std::set<std::string>{"report.doc.sha256"}));
+    EXPECT_EQ(label.Text(), "The length of the selcted file is 4372932 bytes\r\n This will require 3.00 Disks\r\n"
+                            "The set of report.doc is on 4 diskettes, each read back and checked");
+    EXPECT_TRUE(NamesIn(desktop.Desktop()).empty());  // nothing went to the desktop
+    if (HaveFatTools()) {
+        std::string why;
+        for (const std::string& diskette : diskettes)
+            EXPECT_TRUE(FitsOnAFatDiskette(diskette, desktop.Root() + "/image", why)) << diskette << ": " << why;
+    }
+
+    // The join: the last diskette first, then the others in any order.
+    const std::string target = desktop.Root() + "/copy/report.doc";
+    fs::create_directory(desktop.Root() + "/copy");
+    ScriptedDrive& person = drive;
+    person.asked.clear();
+    person.Then(person.Insert(diskettes[3]));
+    person.Then(person.Insert(diskettes[1]));
+    person.Then(person.Insert(diskettes[2]));
+    person.Then(person.Insert(diskettes[0]));
+    const ModKestrovane::Outcome join = Join(target);
+    ASSERT_TRUE(join.done) << join.reason;
+    EXPECT_EQ(person.asked,
+              (std::vector<std::string>{
+                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert a diskette with report.doc Disk 1, 2 and 3 (3 still needed) into the drive",
+                  "Insert a diskette with report.doc Disk 1 and 3 (2 still needed) into the drive",
+                  "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive"}));
+    EXPECT_TRUE(ReadHostFile(target) == PatternBytes(static_cast<std::size_t>(3 * Full)));
+    EXPECT_EQ(label.Text(), "The Files have been successfully joined");
+    EXPECT_EQ(NamesIn(desktop.Root() + "/copy"), (std::set<std::string>{"report.doc"}));  // nothing gathered stays
+}
+
+TEST_F(DisketteMode, AMissingOrFullDisketteIsRefusedWithWhyAndAskedForAgain)
+{
+    const std::string source = Source(1000);
+    SmallDisk full(1474560);  // a tmpfs of a diskette's size, in pages of 4,096 bytes
+    if (full.Available())
+        WriteHostFile(full.Folder() + "/old.txt", PatternBytes(1474560));
+    const std::string good = Diskette("good");
+    drive.Then(drive.Insert(desktop.Root() + "/nothing"));  // an empty drive
+    if (full.Available())
+        drive.Then(drive.Insert(full.Folder()));
+    drive.Then(drive.Insert(good));
+
+    const ModKestrovane::Outcome split = Split(source);
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_EQ(drive.asked.size(), full.Available() ? 3u : 2u);
+    ASSERT_FALSE(drive.told.empty());
+    EXPECT_EQ(drive.told[0], "There is no diskette in the drive (No such file or directory): insert diskette 1 of 1");
+    if (full.Available()) {
+        EXPECT_EQ(drive.told[1], "The diskette in the drive has 0 bytes free, and diskette 1 of 1 needs 8,192: insert "
+                                 "an empty one");
+        EXPECT_EQ(NamesIn(full.Folder()), (std::set<std::string>{"old.txt"}));
+    } else {
+        std::cout << "[ NOTE ] no tmpfs can be mounted here (root only): the full diskette is left out\n";
+    }
+    EXPECT_EQ(NamesIn(good), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+}
+
+// The last diskette has room for the last piece but not for the checksum file as well: the
+// checksum file goes on one more, asked for as such.
+TEST_F(DisketteMode, AChecksumFileWithoutRoomBesideTheLastPieceGoesOnOneMoreDiskette)
+{
+    SmallDisk small(1474560);
+    if (!small.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    WriteHostFile(small.Folder() + "/old.txt", PatternBytes(1474560 - 4096));  // one page free
+    const std::string source = Source(1000);
+    const std::string extra = Diskette("extra");
+    drive.Then(drive.Insert(small.Folder()));
+    drive.Then(drive.Insert(extra));
+    const ModKestrovane::Outcome split = Split(source);
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive",
+                                                     "Insert diskette 2 of 2 into the drive"}));
+    EXPECT_TRUE(Told("report.doc.sha256 does not fit beside report.doc Disk 1 on the drive: it goes on one more diskette"));
+    EXPECT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"old.txt", "report.doc Disk 1", "report.doc"}));
+    EXPECT_EQ(NamesIn(extra), (std::set<std::string>{"report.doc.sha256"}));
+}
+
+// A diskette that reads back otherwise than written, as one with a bad sector does.
+TEST_F(DisketteMode, ADisketteThatReadsBackWrongIsRefusedAndLeavesNothingNamed)
+{
+    static int faults = 0;
+    faults = 1;
+    ModKestrovane::ReadBackFault = [](unsigned char* bytes, std::uint32_t length) {
+        if (faults > 0 && length > 0) {
+            --faults;
+            bytes[length / 2] ^= 0x40;
+        }
+    };
+    const std::string source = Source(2 * Full + 10);
+    const std::string bad = Diskette("bad");
+    std::vector<std::string> good = {Diskette("one"), Diskette("two"), Diskette("three")};
+    drive.Then(drive.Insert(bad));
+    for (const std::string& diskette : good)
+        drive.Then(drive.Insert(diskette));
+    const ModKestrovane::Outcome split = Split(source);
+    ModKestrovane::ReadBackFault = nullptr;
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_TRUE(Told("Diskette 1 did not read back as written: try another"));
+    EXPECT_EQ(drive.asked[0], "Insert diskette 1 of 3 into the drive");
+    EXPECT_EQ(drive.asked[1], "Insert diskette 1 of 3 into the drive");  // the same piece again
+    EXPECT_TRUE(NamesIn(bad).empty());  // neither the piece nor its temporary file
+    const Bytes content = PatternBytes(2 * Full + 10);
+    EXPECT_TRUE(ReadHostFile(good[0] + "/report.doc Disk 1") == Bytes(content.begin(), content.begin() + Full));
+}
+
+TEST_F(DisketteMode, QOrTheEndOfTheInputStopsCleanlyKeepingOnlyCheckedFiles)
+{
+    const std::string source = Source(2 * Full + 10);
+    const std::string first = Diskette("first");
+    const std::string second = Diskette("second");
+    drive.Then(drive.Insert(first));
+    drive.Then([&] {
+        drive.PutIn(second);
+        return Answer::Stop;
+    });
+    const ModKestrovane::Outcome stopped = Split(source);
+    EXPECT_FALSE(stopped.done);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.reason, "stopped at diskette 2 of 3");
+    EXPECT_EQ(NamesIn(first), (std::set<std::string>{"report.doc Disk 1"}));
+    EXPECT_TRUE(NamesIn(second).empty());
+
+    ScriptedDrive silent(desktop.Root() + "/drive");  // no answer at all
+    const ModKestrovane::Outcome unanswered = SplitOntoDiskettes(WindowsPath(source), place, label, silent);
+    EXPECT_TRUE(unanswered.cancelled);
+    EXPECT_EQ(unanswered.reason, "no answer on standard input at diskette 1 of 3: the diskette mode asks for every "
+                                 "diskette, and needs someone to answer");
+    EXPECT_EQ(silent.asked.size(), 1u);
+}
+
+TEST_F(DisketteMode, JoinNamesADamagedPieceWhileTheDisketteIsInTheDrive)
+{
+    const std::string source = Source(2 * Full + 10);
+    std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(source).done);
+    // A copy of diskette 2 whose piece lost a byte's worth.
+    const std::string damaged = Diskette("damaged");
+    Bytes piece = ReadHostFile(diskettes[1] + "/report.doc Disk 2");
+    piece[100] ^= 1;
+    WriteHostFile(damaged + "/report.doc Disk 2", piece);
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskettes[2]));
+    person.Then(person.Insert(damaged));
+    person.Then(person.Insert(diskettes[0]));
+    person.Then([&] { return Answer::Stop; });
+    // The file the set is joined into holds something else before.
+    const std::string container = desktop.Root() + "/report.doc";
+    const Bytes original = ReadHostFile(container);
+    WriteHostFile(container, PatternBytes(5, 3));
+    const ModKestrovane::Outcome stopped = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, person);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_NE(std::find(person.told.begin(), person.told.end(),
+                        "report.doc Disk 2 on the drive does not match report.doc.sha256: clean the drive and insert "
+                        "it again, or q"),
+              person.told.end());
+    EXPECT_TRUE(ReadHostFile(container) == PatternBytes(5, 3));  // the file as it was
+    EXPECT_EQ(NamesIn(desktop.Root()).count("report.doc Disk 1"), 0u);
+    for (const std::string& name : NamesIn(desktop.Root()))
+        EXPECT_NE(name.rfind("~kv", 0), 0u) << name << " was left beside the file";
+
+    // With the good diskette 2 the join goes through.
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(diskettes[2]));
+    again.Then(again.Insert(diskettes[1]));
+    again.Then(again.Insert(diskettes[0]));
+    const ModKestrovane::Outcome joined = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, again);
+    ASSERT_TRUE(joined.done) << joined.reason;
+    EXPECT_TRUE(ReadHostFile(container) == original);
+}
+
+// A set without its checksum file: the pieces up to the highest on the marker's diskette, and
+// the person says when the last was inserted.
+TEST_F(DisketteMode, JoinWithoutAChecksumFileTakesPiecesUntilThePersonSaysTheLastWasIn)
+{
+    const std::string source = Source(2 * Full + 10);
+    std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(source).done);
+    fs::remove(diskettes[2] + "/report.doc.sha256");
+    const Bytes original = ReadHostFile(source);
+
+    const std::string target = desktop.Root() + "/copy/report.doc";
+    fs::create_directory(desktop.Root() + "/copy");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskettes[2]));
+    person.Then([] { return Answer::Ready; });  // join without it
+    person.Then(person.Insert(diskettes[0]));
+    person.Then(person.Insert(diskettes[1]));
+    person.Then([] { return Answer::Ready; });  // that was the last one
+    const ModKestrovane::Outcome joined = JoinFromDiskettes(WindowsPath(target), place, label, boxes, nullptr, person);
+    ASSERT_TRUE(joined.done) << joined.reason;
+    EXPECT_TRUE(ReadHostFile(target) == original);
+    EXPECT_EQ(person.told[0], "the drive holds report.doc but no report.doc.sha256: insert the diskette that has it, or "
+                              "press Enter again to join without it");
+    EXPECT_EQ(NamesIn(desktop.Root() + "/copy"), (std::set<std::string>{"report.doc"}));
+}
+
+}  // namespace
