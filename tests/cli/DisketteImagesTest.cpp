@@ -3,6 +3,7 @@
 // program said (a piece a diskette, and one more where it notes that the checksum file needs it).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "CliFixture.h"
@@ -189,6 +190,60 @@ TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "kestrovane-cli: " + c.error + "\nTry 'kestrovane-cli --help' for more information.\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C while the question waits for its answer: the program stops at once, cleaned up, with
+// the status of the signal.
+TEST_F(Cli, DisketteModeStopsOnCtrlCWhileItWaitsForTheAnswer)
+{
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    const std::string drive = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(drive);
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    const std::string err = desktop.Root() + "/stderr";
+
+    std::vector<std::string> arguments = {KESTROVANE_CLI, "split", "--diskettes=" + drive, source};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, answers[0], 0);
+    posix_spawn_file_actions_addclose(&actions, answers[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(answers[0]);
+    const int writer = answers[1];  // held open: no answer, and no end of input
+    // The question is asked once the program waits for its answer.
+    for (int i = 0; i < 500 && Slurp(err).find("(q to stop)") == std::string::npos; ++i)
+        usleep(10000);
+    ASSERT_NE(Slurp(err).find("(q to stop)"), std::string::npos) << Slurp(err);
+    usleep(50000);
+    kill(child, SIGINT);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++i)
+        usleep(10000);
+    if (ended == 0) {  // still waiting for an answer ten seconds on
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "Ctrl-C did not stop the wait for the answer";
+    }
+    close(writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(Slurp(err).find("kestrovane-cli: interrupted at diskette 1 of 1\n"), std::string::npos) << Slurp(err);
+    EXPECT_TRUE(std::filesystem::is_empty(drive));
 }
 
 }  // namespace
