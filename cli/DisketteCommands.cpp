@@ -13,7 +13,7 @@ namespace {
 // what the status says after it is printed at the end.
 class PromptLabel : public StatusLabel {
 public:
-    PromptLabel(OutputStream& out, OutputStream& err) : m_out(out), m_err(err), m_notes(&err) {}
+    PromptLabel(OutputStream& out, OutputStream& err) : m_out(out), m_notes(&err) {}
     void SetText(const std::string& text) override { m_text = text; }
     void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override
     {
@@ -36,8 +36,7 @@ public:
 
 private:
     OutputStream& m_out;
-    OutputStream& m_err;
-    RememberingStatusLabel m_notes;
+    RememberingStatusLabel m_notes;  // prints the notes to standard error
     std::string m_text;
     std::string m_shown;
 };

@@ -4,6 +4,7 @@
 #include "DisketteFiles.h"
 
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "BackgroundDigest.h"
@@ -19,6 +20,8 @@
 namespace ModKestrovane {
 
 using namespace FileLayer;
+
+static_assert(std::is_same_v<SetDigest, Sha256Digest>, "a set's digests are the file layer's SHA-256");
 
 namespace {
 
@@ -45,7 +48,7 @@ std::vector<unsigned char> ReadBack(const OpenedFile& file, std::uint32_t expect
 
 void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes, std::uint32_t length)
 {
-    TemporaryFile file(std::string(FolderOf(targetPath, '\\')), "disk");
+    TemporaryFile file(targetPath, "disk");
     if (length > 0)
         file.File().WriteAll(bytes, length);
     file.File().Flush();
@@ -54,7 +57,7 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
         ReadBackFault(readBack.data(), static_cast<std::uint32_t>(readBack.size()));
     if (readBack.size() != length || DigestOf(readBack.data(), readBack.size()) != DigestOf(bytes, length))
         throw NotAsWritten(FileNameFromPath(targetPath) + " did not read back as written");
-    file.Place(targetPath, true);
+    file.Place(true);
 }
 
 std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength)
@@ -93,7 +96,7 @@ SetDigestList ListedDigests(const std::string& text, const std::string& baseName
 struct GatheredPieces::State {
     explicit State(const std::string& containerPath)
         : container(containerPath)
-        , anchor(std::string(FolderOf(containerPath, '\\')), "disks")
+        , anchor(containerPath, "disks")
         , base(anchor.File().Path())
     {
     }
@@ -149,7 +152,8 @@ bool GatheredPieces::Has(int number) const
 void GatheredPieces::ListDigests(const SetDigestList& digests)
 {
     RemoveSetChecksum(m_state->base);
-    WriteSetChecksum(m_state->base, SetDigests{digests.pieces, digests.wholeFile});
+    bool placed = false;
+    WriteSetChecksum(m_state->base, SetDigests{digests.pieces, digests.wholeFile}, placed);
 }
 
 Outcome GatheredPieces::Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)

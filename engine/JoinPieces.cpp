@@ -12,8 +12,8 @@
 
 #include "CopyBuffer.h"
 #include "FailureReason.h"
-#include "JoinPiecesFrom.h"
 #include "FlushBehind.h"
+#include "JoinPiecesFrom.h"
 #include "OpenedFile.h"
 #include "PathText.h"
 #include "PieceListing.h"

@@ -4,6 +4,7 @@
 // pieces of a set read from diskettes are gathered beside the file they rebuild and joined as
 // any set is.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "ModKestrovane.h"
-#include "Sha256.h"
 
 namespace ModKestrovane {
 
@@ -25,7 +25,7 @@ public:
 // not checked: they go to a temporary file of the program's own in targetPath's folder, are
 // flushed, read back from the medium rather than the system's cache and compared (SHA-256), and
 // only then does the file take targetPath's name, replacing what had it (an earlier copy).
-// Throws FileLayer::RunTimeError when a call fails and NotAsWritten when the bytes read back
+// Throws RunTimeError when a call fails and NotAsWritten when the bytes read back
 // differ; either way the temporary file is gone and targetPath is as it was.
 void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes, std::uint32_t length);
 
@@ -33,10 +33,13 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
 // cannot be read, or is longer than maxLength bytes.
 std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength);
 
+// A SHA-256 digest, as the checksum file lists it.
+using SetDigest = std::array<unsigned char, 32>;
+
 // The digests of a set: piece n's at index n - 1, and the whole file's.
 struct SetDigestList {
-    std::vector<FileLayer::Sha256Digest> pieces;
-    FileLayer::Sha256Digest wholeFile{};
+    std::vector<SetDigest> pieces;
+    SetDigest wholeFile{};
 };
 
 // "report.doc.sha256": the name of the checksum file of the set of that base name or path.
@@ -55,7 +58,7 @@ SetDigestList ListedDigests(const std::string& text, const std::string& baseName
 // complete content that matches the checksum file when there is one.
 class GatheredPieces {
 public:
-    // Throws FileLayer::RunTimeError when nothing can be made in the container's folder.
+    // Throws RunTimeError when nothing can be made in the container's folder.
     explicit GatheredPieces(const std::string& containerPath);
     ~GatheredPieces();
     GatheredPieces(const GatheredPieces&) = delete;
