@@ -6,20 +6,27 @@
 // feeding both digests hashes about 0.75 GB/s, which is slower than the copy once the flushes
 // go behind it (FlushBehind.h): the copy then waited for it 5% of a split's time; with a thread
 // per digest it no longer waits at all (measured on 256 MiB).
-// With two buffers, reading piece k + 1, writing piece k and hashing piece k overlap:
 //
-//   Hash(buffer A)  write A   ...  WaitUntilHashed(k) before refilling A
+// The buffers the pieces are read into are this object's, so that no caller can refill one
+// that a thread has still to read: FreeBuffer gives one that both threads are done with,
+// waiting for them if need be, and Hash hands it back to them. With two buffers taking turns,
+// reading piece k + 1, writing piece k and hashing piece k overlap:
 //
-// The order of the writes does not matter: a split that writes piece 1 last still gives
-// piece 1 here first, as soon as it has read it, and keeps that buffer until it is written.
+//   FreeBuffer (A) read A | Hash(A) write A | FreeBuffer (B) read B | ... | FreeBuffer (A: waits
+//   until both threads have read piece k)
+//
+// The order of the writes does not matter: a split that writes piece 1 last gives piece 1 here
+// first, as soon as it has read it, with HashAndKeep: that buffer is never given out again.
 //
 // It does not read or write any file. A failure of the digest library on a thread is rethrown
-// by the next WaitUntilHashed or by Finish. The destructor waits only for the buffers being
-// read at that moment (never throwing): every buffer given must outlive this object.
+// by the next FreeBuffer or by Finish. The destructor waits only for the buffer each thread is
+// reading at that moment (never throwing), and frees the buffers after the threads have ended.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "CopyBuffer.h"
 #include "DigestLane.h"
 #include "Sha256.h"
 
@@ -32,25 +39,45 @@ struct SetDigests {
 
 class BackgroundDigest {
 public:
-    // Throws FileLayer::RunTimeError when the digest library cannot start.
-    BackgroundDigest() = default;
+    // Buffers of bufferSize bytes: the most that one piece holds. Throws
+    // FileLayer::RunTimeError when the digest library cannot start.
+    explicit BackgroundDigest(std::size_t bufferSize);
 
     BackgroundDigest(const BackgroundDigest&) = delete;
     BackgroundDigest& operator=(const BackgroundDigest&) = delete;
 
-    // Starts hashing the next piece's bytes (one whole piece) and returns at once, with the
-    // piece's number: 1 for the first. The bytes must stay unchanged until WaitUntilHashed of
-    // that number (or Finish) returns.
-    int Hash(const unsigned char* bytes, std::size_t count);
+    // A buffer for the next piece that no thread reads any more: the caller's to fill, and to
+    // read from until the next FreeBuffer. Waits until both threads have read the piece last
+    // hashed in it. Asked again before a Hash, it gives the same buffer.
+    unsigned char* FreeBuffer();
 
-    // Waits until the piece of that number, and every one before it, has been read by both
-    // threads, so that its buffer may be refilled; gives its digest.
-    FileLayer::Sha256Digest WaitUntilHashed(int pieceNumber);
+    // Starts hashing the first count bytes of the buffer FreeBuffer gave last, as the next
+    // piece, and returns at once with the piece's number: 1 for the first. From now on the
+    // caller only reads the buffer. HashAndKeep also keeps it from being given out again, so its
+    // bytes stay as they are for as long as this object lives.
+    int Hash(std::size_t count);
+    int HashAndKeep(std::size_t count);
 
-    // Waits for every piece and gives all the digests. Nothing may be hashed after it.
+    // Waits for every piece and gives all the digests. Nothing may be hashed after it; the
+    // buffers stay readable until this object ends.
     SetDigests Finish();
 
 private:
+    struct Slot {
+        CopyBuffer bytes;
+        int lastPiece = 0;  // the piece last hashed in it, 0 when none
+        bool kept = false;
+    };
+    static constexpr std::size_t BuffersTakingTurns = 2;
+
+    int HashFilled(std::size_t count, bool keep);
+    // Waits until the piece of that number, and every one before it, has been read by both threads.
+    void WaitUntilHashed(int pieceNumber);
+
+    std::size_t m_bufferSize;
+    // Before the threads: freed only after they have ended. Each slot's bytes stay where they are.
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    Slot* m_filling = nullptr;  // the one FreeBuffer gave and no Hash took yet
     DigestLane<FileLayer::Sha256> m_pieces;     // ends a digest with every piece
     DigestLane<FileLayer::Sha256> m_wholeFile;  // one digest, of every piece in turn
     int m_pieceCount = 0;

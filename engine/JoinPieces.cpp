@@ -67,13 +67,11 @@ void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount,
 }
 
 // Copies the pieces of a set with a checksum file, hashing each on other threads while the
-// next is read and written: two buffers in turn, each piece in one read and one write.
+// next is read and written: each piece in one read, into a buffer of the digests', and one write.
 SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& containerPath, int pieceCount,
                                const ProgressReporter& reporter, FlushBehind& flushes)
 {
-    const CopyBuffer buffers[2] = {CopyBuffer(static_cast<std::size_t>(PieceCapacity)),
-                                   CopyBuffer(static_cast<std::size_t>(PieceCapacity))};
-    BackgroundDigest digests;  // after the buffers: it may still read them while it ends
+    BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
     std::int64_t bytesDone = 0;
     for (int number = 1; number <= pieceCount; ++number) {
         reporter.Report(number - 1, bytesDone);
@@ -81,16 +79,14 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
         const std::int64_t length = FileLen(piecePath);
         if (length > PieceCapacity)  // longer than any piece a split writes
             throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
-        unsigned char* buffer = buffers[number % 2].Data();
-        if (number >= 3)
-            digests.WaitUntilHashed(number - 2);
+        unsigned char* buffer = digests.FreeBuffer();
         const auto chunk = static_cast<DWORD>(length);
         {
             const OpenedFile piece(piecePath, OpenFor::Reading);
             if (piece.ReadUpTo(buffer, chunk) != chunk)
                 throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
         }
-        digests.Hash(buffer, chunk);
+        digests.Hash(chunk);
         target.WriteAll(buffer, chunk);
         flushes.Flush(target);
         bytesDone += length;

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "CopyBuffer.h"
 #include "FailureReason.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
@@ -78,24 +77,20 @@ private:
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 
-        // Each piece is hashed on threads of their own while it is written (see BackgroundDigest.h).
-        // Piece 1's bytes are kept from the first read until they are written last; the others
-        // go through two buffers in turn, each refilled once its last piece is hashed.
-        const CopyBuffer first(static_cast<std::size_t>(PieceCapacity));
-        const CopyBuffer buffers[2] = {CopyBuffer(static_cast<std::size_t>(PieceCapacity) + 1),
-                                       CopyBuffer(static_cast<std::size_t>(PieceCapacity) + 1)};
-        BackgroundDigest digests;  // after the buffers: it may still read them while it ends
+        // Each piece is read into a buffer of the digests' and hashed on threads of their own
+        // while it is written (see BackgroundDigest.h). Piece 1's bytes are kept from the first
+        // read until they are written last.
+        BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
         // The pieces are flushed a few at a time behind the copy (see FlushBehind.h).
         FlushBehind flushes(PiecesFlushedAtOnce);
-        const DWORD firstLength = ReadExactly(first.Data(), 1);
-        digests.Hash(first.Data(), firstLength);
+        unsigned char* first = digests.FreeBuffer();
+        const DWORD firstLength = ReadExactly(first, 1);
+        digests.HashAndKeep(firstLength);
         std::int64_t bytesDone = firstLength;
         for (int number = 2; number <= m_pieceCount; ++number) {
-            unsigned char* buffer = buffers[number % 2].Data();
-            if (number >= 4)
-                digests.WaitUntilHashed(number - 2);
+            unsigned char* buffer = digests.FreeBuffer();
             const DWORD length = ReadExactly(buffer, number);
-            digests.Hash(buffer, length);
+            digests.Hash(length);
             WritePiece(number, buffer, length, flushes);
             bytesDone += length;
             m_progress.Report(number - 1, bytesDone - firstLength);
@@ -118,7 +113,7 @@ private:
         }
         m_written.push_back(ChecksumFileName(m_basePath));
         TemporaryFile piece(firstPiece, "split");
-        piece.File().WriteAll(first.Data(), firstLength);
+        piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
         try {
             // Whatever took the name since the old piece 1 went is not this split's to replace.

@@ -1,6 +1,6 @@
 // Hashing on threads of their own while the copy goes on: the digests are those of the bytes
-// in the order given, however the caller reuses its buffers, and a failure on a thread reaches
-// the caller.
+// in the order given, no buffer is given out to be refilled before both threads have read it,
+// and a failure on a thread reaches the caller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "BackgroundDigest.h"
 #include "FileLayer.h"
 #include "ModKestrovane.h"
+#include "OneProcessor.h"
 #include "TestFiles.h"
 #include "Threads.h"
 
@@ -40,65 +41,98 @@ SetDigests Expected(const Bytes& source)
     return expected;
 }
 
-// A split's use: piece 1 is kept in a buffer of its own until the end (it is written last);
-// the others take turns in two buffers, each refilled only once its last piece is hashed.
-SetDigests HashAsTheSplitDoes(const Bytes& source)
+// The pieces of source, each copied into the buffer FreeBuffer gives and then hashed, as a
+// split does (piece 1 kept until the end: it is written last) or as a join does.
+enum class FirstPiece { Kept, TakingTurns };
+
+SetDigests HashAsTheEnginesDo(const Bytes& source, FirstPiece first)
 {
-    BackgroundDigest digests;
-    std::vector<Bytes> buffers(3, Bytes(Capacity));
+    BackgroundDigest digests(Capacity);
     const std::size_t pieceCount = (source.size() + Capacity - 1) / Capacity;
+    const unsigned char* firstBuffer = nullptr;
     for (std::size_t index = 0; index < pieceCount; ++index) {
-        const int number = static_cast<int>(index + 1);
-        Bytes& buffer = number == 1 ? buffers[0] : buffers[1 + index % 2];
-        if (number > 3)
-            digests.WaitUntilHashed(number - 2);  // the piece that used this buffer before
         const std::size_t count = std::min(Capacity, source.size() - index * Capacity);
-        std::memcpy(buffer.data(), source.data() + index * Capacity, count);
-        EXPECT_EQ(digests.Hash(buffer.data(), count), number);
+        unsigned char* buffer = digests.FreeBuffer();
+        std::memcpy(buffer, source.data() + index * Capacity, count);
+        const bool keep = index == 0 && first == FirstPiece::Kept;
+        EXPECT_EQ(keep ? digests.HashAndKeep(count) : digests.Hash(count), static_cast<int>(index + 1));
+        if (keep)
+            firstBuffer = buffer;
     }
-    return digests.Finish();
+    SetDigests hashed = digests.Finish();
+    if (firstBuffer != nullptr) {  // still there, unchanged, after every other piece went through
+        EXPECT_EQ(std::memcmp(firstBuffer, source.data(), std::min(Capacity, source.size())), 0);
+    }
+    return hashed;
 }
 
 TEST(BackgroundDigest, GivesEachPiecesDigestAndTheWholeFilesInFileOrder)
 {
-    for (const std::size_t length : {std::size_t{1}, Capacity, Capacity + 1, 5 * Capacity + 12345}) {
-        const Bytes source = PatternBytes(length, static_cast<std::uint32_t>(length));
-        const SetDigests expected = Expected(source);
-        const SetDigests hashed = HashAsTheSplitDoes(source);
-        EXPECT_EQ(hashed.pieceDigests, expected.pieceDigests) << "length " << length;
-        EXPECT_EQ(hashed.wholeFileDigest, expected.wholeFileDigest) << "length " << length;
+    for (const FirstPiece first : {FirstPiece::Kept, FirstPiece::TakingTurns}) {
+        for (const std::size_t length : {std::size_t{1}, Capacity, Capacity + 1, 5 * Capacity + 12345}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << (first == FirstPiece::Kept ? ", kept" : ""));
+            const Bytes source = PatternBytes(length, static_cast<std::uint32_t>(length));
+            const SetDigests expected = Expected(source);
+            const SetDigests hashed = HashAsTheEnginesDo(source, first);
+            EXPECT_EQ(hashed.pieceDigests, expected.pieceDigests);
+            EXPECT_EQ(hashed.wholeFileDigest, expected.wholeFileDigest);
+        }
     }
 }
 
-TEST(BackgroundDigest, WaitUntilHashedGivesThatPiecesDigest)
+// On one processor the copy runs ahead of the digest threads, which get their turn only when it
+// waits: a buffer refilled before both have read it gives the wrong digests every time.
+TEST(BackgroundDigest, OnOneProcessorNoBufferIsRefilledBeforeBothThreadsHaveReadIt)
 {
-    const Bytes first = PatternBytes(1000, 1);
-    const Bytes second = PatternBytes(2000, 2);
-    BackgroundDigest digests;
-    digests.Hash(first.data(), first.size());
-    digests.Hash(second.data(), second.size());
-    EXPECT_EQ(digests.WaitUntilHashed(2), DigestOf(second.data(), second.size()));
-    EXPECT_EQ(digests.WaitUntilHashed(1), DigestOf(first.data(), first.size()));
+    const OneProcessor oneProcessor;
+    const Bytes source = PatternBytes(12 * Capacity, 7);  // no two pieces alike
+    const SetDigests expected = Expected(source);
+    for (const FirstPiece first : {FirstPiece::Kept, FirstPiece::TakingTurns}) {
+        const SetDigests hashed = HashAsTheEnginesDo(source, first);
+        EXPECT_EQ(hashed.pieceDigests, expected.pieceDigests);
+        EXPECT_EQ(hashed.wholeFileDigest, expected.wholeFileDigest);
+    }
+}
+
+TEST(BackgroundDigest, GivesTheSameBufferUntilItIsHashedAndAKeptOneNeverAgain)
+{
+    BackgroundDigest digests(100);
+    unsigned char* first = digests.FreeBuffer();
+    EXPECT_EQ(digests.FreeBuffer(), first);
+    digests.HashAndKeep(10);
+    std::vector<const unsigned char*> given;
+    for (int piece = 2; piece <= 6; ++piece) {
+        given.push_back(digests.FreeBuffer());
+        EXPECT_NE(given.back(), first);
+        digests.Hash(10);
+    }
+    // Two buffers take turns.
+    EXPECT_NE(given[0], given[1]);
+    EXPECT_EQ(given[2], given[0]);
+    EXPECT_EQ(given[3], given[1]);
+    EXPECT_EQ(digests.Finish().pieceDigests.size(), 6u);
 }
 
 TEST(BackgroundDigest, NoPieceGivesTheEmptyFilesDigest)
 {
-    BackgroundDigest digests;
+    BackgroundDigest digests(Capacity);
     const SetDigests hashed = digests.Finish();
     EXPECT_TRUE(hashed.pieceDigests.empty());
     EXPECT_EQ(FileLayer::HexDigits(hashed.wholeFileDigest),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
-TEST(BackgroundDigest, RefusesPiecesItWasNeverGivenAndHashingAfterFinish)
+TEST(BackgroundDigest, RefusesAHashOfNoBufferOrOfMoreThanOneAndAnythingAfterFinish)
 {
-    const Bytes bytes = PatternBytes(10);
-    BackgroundDigest digests;
-    digests.Hash(bytes.data(), bytes.size());
-    EXPECT_THROW(digests.WaitUntilHashed(0), std::logic_error);
-    EXPECT_THROW(digests.WaitUntilHashed(2), std::logic_error);
+    BackgroundDigest digests(10);
+    EXPECT_THROW(digests.Hash(1), std::logic_error);  // no FreeBuffer before it
+    digests.FreeBuffer();
+    EXPECT_THROW(digests.Hash(11), std::logic_error);
+    digests.Hash(10);
+    EXPECT_THROW(digests.Hash(1), std::logic_error);  // that buffer went already
     digests.Finish();
-    EXPECT_THROW(digests.Hash(bytes.data(), bytes.size()), std::logic_error);
+    EXPECT_THROW(digests.FreeBuffer(), std::logic_error);
+    EXPECT_THROW(digests.Hash(1), std::logic_error);
     EXPECT_THROW(digests.Finish(), std::logic_error);
 }
 

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "HeldFile.h"
+#include "OneProcessor.h"
 #ifndef _WIN32
 #include "RunCommand.h"
 #endif
@@ -157,6 +158,21 @@ TEST_F(ChecksumSet, AHeldChecksumFileStopsTheSplitBeforeAnyPiece)
 
     ExpectSplitFailureReport("report.doc.sha256");
     EXPECT_FALSE(HostFileExists(Piece("report.doc", 1)));  // piece 1 went first
+}
+
+// On one processor the copy runs ahead of the digest threads whenever it does not wait for
+// them: a piece's buffer refilled before both have read it gives a checksum file that does not
+// match the pieces, and a join that refuses a whole set.
+TEST_F(ChecksumSet, OnOneProcessorTheSplitsFileMatchesItsPiecesAndTheJoinTakesThem)
+{
+    const OneProcessor oneProcessor;
+    const Bytes source = PatternBytes(9 * Capacity + 777, 53);
+    ASSERT_TRUE(Split(MakeSource("report.doc", source)));
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(Output("report.doc")));
+    EXPECT_EQ(check.piecesMatched, 10);
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+    ASSERT_TRUE(Join(Output("report.doc"))) << outcome.reason;
+    EXPECT_TRUE(ReadHostFile(Output("report.doc")) == source);
 }
 
 #ifndef _WIN32  // POSIX only: sha256sum, and names holding a line feed

@@ -7,7 +7,8 @@ add_library(kestrovane_test_support STATIC
   windows/HostFiles.cpp
   windows/HeldFile.cpp
   windows/EndedProcess.cpp
-  windows/ChildProcess.cpp)
+  windows/ChildProcess.cpp
+  OneProcessor.cpp)
 target_include_directories(kestrovane_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 target_link_libraries(kestrovane_test_support PUBLIC kestrovane_engine kestrovane_platform GTest::gtest)
 
