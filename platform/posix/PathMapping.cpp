@@ -248,24 +248,25 @@ std::string WindowsPathFromHost(std::string_view hostPath)
         throw RunTimeError(operation, hostPath, "not an absolute path");
 
     const Components parts = HostComponents(hostPath);
+    const Components desktop = HostComponents(DesktopFolder());
+    const bool underDesktop = parts.size() >= desktop.size()
+                              && std::equal(desktop.begin(), desktop.end(), parts.begin());
+    // The names in their Windows form, the desktop's own (which C:\Windows\Desktop stands for) left out.
     Components names;
-    for (const std::string& part : parts) {
-        std::optional<std::string> name = Posix::WindowsNameOf(part);
+    for (std::size_t i = underDesktop ? desktop.size() : 0; i < parts.size(); ++i) {
+        std::optional<std::string> name = Posix::WindowsNameOf(parts[i]);
         if (!name)
             throw RunTimeError(operation, hostPath,
                                "a name holds the character U+F05C, which stands for a backslash in the program's paths");
         names.push_back(std::move(*name));
     }
 
-    const Components desktop = HostComponents(DesktopFolder());
-    const bool underDesktop = parts.size() >= desktop.size()
-                              && std::equal(desktop.begin(), desktop.end(), parts.begin());
     std::string windows;
     if (underDesktop) {
         windows = "C:\\Windows\\Desktop";
-        for (std::size_t i = desktop.size(); i < names.size(); ++i) {
+        for (const std::string& name : names) {
             windows += '\\';
-            windows += names[i];
+            windows += name;
         }
         return windows;
     }

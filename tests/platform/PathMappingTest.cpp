@@ -299,6 +299,16 @@ TEST_F(DesktopFolderSource, UserDirsIsReadAsTheShellOfXdgUserDirReadsIt)
     }
 }
 
+// The desktop's own path is the host's, whatever its names hold: C:\Windows\Desktop stands for it.
+TEST_F(DesktopFolderSource, ADesktopWhosePathHoldsAnyNameStillMapsBothWays)
+{
+    const std::string desk = "/srv/back\\slash/stand" + StandIn + "in";
+    setenv("XDG_DESKTOP_DIR", desk.c_str(), 1);
+    EXPECT_EQ(WindowsPathFromHost(desk + "/a\\b"), "C:\\Windows\\Desktop\\a" + StandIn + "b");
+    EXPECT_EQ(HostPathFromWindows("C:\\Windows\\Desktop\\a" + StandIn + "b"), desk + "/a\\b");
+    EXPECT_THROW(WindowsPathFromHost("/srv/back\\slash/stand" + StandIn + "out"), RunTimeError);
+}
+
 TEST_F(DesktopFolderSource, AFolderChosenForThePiecesStandsForTheDesktopUntilItIsLetGo)
 {
     setenv("XDG_DESKTOP_DIR", "/elsewhere/Desk", 1);
