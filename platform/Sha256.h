@@ -1,7 +1,7 @@
 #pragma once
 // SHA-256 from the system's own library, one implementation per operating system, chosen in CMake:
 //   posix/Sha256.cpp    OpenSSL's libcrypto, through its EVP digest interface
-//   windows/Sha256.cpp  the system's BCrypt (bcrypt.dll)
+//   windows/Sha256.cpp  the system's CryptoAPI (advapi32.dll), as Windows XP SP3 has it
 // Both give the same digest for the same bytes; every library call is checked, and a failure
 // throws RunTimeError naming the call. The library's headers stay out of this one.
 

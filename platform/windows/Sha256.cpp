@@ -1,6 +1,6 @@
-// SHA-256 through the system's Cryptography API: Next Generation (bcrypt.dll, Windows Vista and
-// later), so that nothing has to travel with the program. A hash object cannot be reused on
-// Windows 7 (BCRYPT_HASH_REUSABLE_FLAG came with Windows 8), so Finish makes a new one.
+// SHA-256 through the system's CryptoAPI (advapi32.dll): its AES provider has SHA-256 on every
+// Windows from XP SP3 on, so nothing has to travel with the program. A hash object gives its
+// value once, so Finish makes a new one for the next digest.
 #include "Sha256.h"
 
 // Before <windows.h>, whose macros have the names of the file layer's constants.
@@ -8,11 +8,12 @@
 
 #include <windows.h>
 
-#include <bcrypt.h>
+#include <wincrypt.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+
+#include "SystemError.h"
 
 namespace FileLayer {
 
@@ -20,49 +21,44 @@ namespace {
 
 constexpr const char* AlgorithmName = "SHA-256";
 
-bool Succeeded(NTSTATUS status) { return status >= 0; }
-
-[[noreturn]] void ThrowStatus(const char* call, NTSTATUS status)
+[[noreturn]] void ThrowLastError(const char* call)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "NTSTATUS 0x%08lX", static_cast<unsigned long>(status));
-    throw RunTimeError(call, AlgorithmName, text);
+    const ::DWORD error = ::GetLastError();
+    throw RunTimeError(call, AlgorithmName, Windows::SystemErrorText(error), error);
 }
 
 }  // namespace
 
 struct Sha256::State {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    BCRYPT_HASH_HANDLE hash = nullptr;
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
 
     State()
     {
-        const NTSTATUS opened = ::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-        if (!Succeeded(opened))
-            ThrowStatus("BCryptOpenAlgorithmProvider", opened);
+        // No key container: a digest needs no key, and none is made or opened.
+        if (!::CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+            ThrowLastError("CryptAcquireContextA");
         try {
             Start();
         } catch (...) {
-            ::BCryptCloseAlgorithmProvider(algorithm, 0);
+            ::CryptReleaseContext(provider, 0);
             throw;
         }
     }
 
-    // Destroying a hash or closing the provider frees memory only: nothing is lost if it fails.
+    // Destroying a hash or releasing the provider frees memory only: nothing is lost if it fails.
     ~State()
     {
-        if (hash != nullptr)
-            ::BCryptDestroyHash(hash);
-        ::BCryptCloseAlgorithmProvider(algorithm, 0);
+        if (hash != 0)
+            ::CryptDestroyHash(hash);
+        ::CryptReleaseContext(provider, 0);
     }
 
-    // The system allocates the hash object itself when given none (Windows 7 and later).
     void Start()
     {
-        const NTSTATUS created = ::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0);
-        if (!Succeeded(created)) {
-            hash = nullptr;
-            ThrowStatus("BCryptCreateHash", created);
+        if (!::CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
+            hash = 0;
+            ThrowLastError("CryptCreateHash");
         }
     }
 };
@@ -76,13 +72,12 @@ Sha256::~Sha256() = default;
 
 void Sha256::Update(const void* bytes, std::size_t count)
 {
-    // BCryptHashData takes a ULONG count: a longer run goes in several calls.
-    auto* next = static_cast<unsigned char*>(const_cast<void*>(bytes));
+    // CryptHashData takes a DWORD count: a longer run goes in several calls.
+    const auto* next = static_cast<const BYTE*>(bytes);
     while (count > 0) {
-        const ULONG part = static_cast<ULONG>(std::min<std::size_t>(count, std::numeric_limits<ULONG>::max()));
-        const NTSTATUS hashed = ::BCryptHashData(m_state->hash, next, part, 0);
-        if (!Succeeded(hashed))
-            ThrowStatus("BCryptHashData", hashed);
+        const auto part = static_cast<::DWORD>(std::min<std::size_t>(count, std::numeric_limits<::DWORD>::max()));
+        if (!::CryptHashData(m_state->hash, next, part, 0))
+            ThrowLastError("CryptHashData");
         next += part;
         count -= part;
     }
@@ -91,13 +86,16 @@ void Sha256::Update(const void* bytes, std::size_t count)
 Sha256Digest Sha256::Finish()
 {
     Sha256Digest result;
-    const NTSTATUS finished = ::BCryptFinishHash(m_state->hash, result.data(), static_cast<ULONG>(result.size()), 0);
-    if (!Succeeded(finished))
-        ThrowStatus("BCryptFinishHash", finished);
-    const NTSTATUS destroyed = ::BCryptDestroyHash(m_state->hash);
-    m_state->hash = nullptr;
-    if (!Succeeded(destroyed))
-        ThrowStatus("BCryptDestroyHash", destroyed);
+    ::DWORD length = static_cast<::DWORD>(result.size());
+    if (!::CryptGetHashParam(m_state->hash, HP_HASHVAL, result.data(), &length, 0))
+        ThrowLastError("CryptGetHashParam");
+    if (length != Sha256Length)
+        throw RunTimeError("CryptGetHashParam", AlgorithmName,
+                           "gave " + std::to_string(length) + " bytes instead of 32");
+    const bool destroyed = ::CryptDestroyHash(m_state->hash) != 0;
+    m_state->hash = 0;
+    if (!destroyed)
+        ThrowLastError("CryptDestroyHash");
     m_state->Start();
     return result;
 }
