@@ -17,7 +17,7 @@ public:
     void SetText(const std::string& text) override { m_text = text; }
     void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override
     {
-        m_out.Write(WithTerminalLineBreaks(report) + "\n");
+        m_out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(report)) + "\n");
         m_out.Flush();
         m_notes.SetSizeReport(report, notes);
         m_text = m_shown = report;
@@ -31,7 +31,7 @@ public:
         if (rest.compare(0, 2, "\r\n") == 0)
             rest.erase(0, 2);
         if (!rest.empty())
-            m_out.Write(WithTerminalLineBreaks(rest) + "\n");
+            m_out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(rest)) + "\n");
     }
 
 private:
@@ -64,7 +64,8 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
         path = file.empty() ? "" : FileLayer::WindowsPathFromCommandLine(file);
         place = DiskettePlaceOf(*request.diskettes);
     } catch (const FileLayer::RunTimeError& error) {
-        err.Write(std::string("kestrovane-cli: ") + error.what() + "\n");
+        // The argument as the user gave it (FILE or PLACE), and what is wrong with it.
+        err.Write("kestrovane-cli: " + error.Path() + ": " + error.Reason() + "\n");
         return 1;
     }
 
@@ -81,7 +82,7 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
     }
     label.PrintRest();
     if (!outcome.done && !boxes.shown && !outcome.reason.empty())
-        err.Write("kestrovane-cli: " + outcome.reason + "\n");
+        err.Write("kestrovane-cli: " + FileLayer::HostSpelling(outcome.reason) + "\n");
     if (const int signal = FileLayer::InterruptingSignal(); outcome.cancelled && signal != 0)
         return 128 + signal;
     return outcome.done ? 0 : 1;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "FileLayer.h"
 #include "Interruption.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool InputIsTerminal()
 
 DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 {
-    m_err.Write(request + " and press Enter (q to stop) ");
+    m_err.Write(FileLayer::HostSpelling(request) + " and press Enter (q to stop) ");
     m_err.Flush();
     std::string line;
     switch (ReadAnswer(line)) {
@@ -72,6 +73,6 @@ DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 
 void TerminalDrive::Tell(const std::string& line)
 {
-    m_err.Write(line + "\n");
+    m_err.Write(FileLayer::HostSpelling(line) + "\n");
     m_err.Flush();
 }

@@ -21,7 +21,7 @@ std::string ReasonOf(const std::exception& failure)
 {
     if (const auto* error = dynamic_cast<const FileLayer::RunTimeError*>(&failure)) {
         const std::string name = FileNameFromPath(error->Path());
-        return name.empty() ? error->Reason() : name + ": " + error->Reason();
+        return FileLayer::HostSpelling(name.empty() ? error->Reason() : name + ": " + error->Reason());
     }
     return failure.what();
 }

@@ -90,7 +90,7 @@ std::string ReasonOf(const std::exception& failure)
 {
     if (const auto* error = dynamic_cast<const FileLayer::RunTimeError*>(&failure)) {
         const std::string name = FileNameFromPath(error->Path());
-        return name.empty() ? error->Reason() : name + ": " + error->Reason();
+        return FileLayer::HostSpelling(name.empty() ? error->Reason() : name + ": " + error->Reason());
     }
     return failure.what();
 }
@@ -123,11 +123,12 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
         if (pieces > MaxPieceNumber)
             throw FileLayer::RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         const std::string report = SizeReport(length);
-        label.SetSizeReport(report, DisketteNotes(name, length));
+        // The diskettes hold the names as the host spells them, the checksum file's among them.
+        label.SetSizeReport(report, DisketteNotes(FileLayer::HostSpelling(name), length));
 
         Source source(sourcePath);
         // An empty file is its marker alone, on one diskette.
-        int diskettes = static_cast<int>(std::max<std::int64_t>(1, DiskettesNeeded(name, length)));
+        int diskettes = static_cast<int>(std::max<std::int64_t>(1, DiskettesNeeded(FileLayer::HostSpelling(name), length)));
         const bool checksumAlone = diskettes > pieces && pieces > 0;
         bool checksumMoved = false;
         const std::vector<unsigned char> empty;

@@ -79,7 +79,8 @@ std::string SetChecksumName(const std::string& basePath)
 
 std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests)
 {
-    return ChecksumFileText(SetChecksumEntries(baseName, digests.pieces, digests.wholeFile));
+    // The names as the host spells them, as the checksum file beside a set has them.
+    return ChecksumFileText(SetChecksumEntries(HostSpelling(baseName), digests.pieces, digests.wholeFile));
 }
 
 SetDigestList ListedDigests(const std::string& text, const std::string& baseName, const std::string& path)
@@ -87,7 +88,7 @@ SetDigestList ListedDigests(const std::string& text, const std::string& baseName
     const ParsedChecksumFile parsed = ParseChecksumFile(text);
     if (!parsed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);
-    const ListedSet listed = SetFromChecksumEntries(parsed.entries, baseName);
+    const ListedSet listed = SetFromChecksumEntries(parsed.entries, HostSpelling(baseName));
     if (!listed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not the checksum file of this set: " + listed.problem);
     return {listed.pieceDigests, listed.wholeFileDigest};

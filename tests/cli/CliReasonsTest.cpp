@@ -101,6 +101,10 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
          std::string(JoinBox) + "kestrovane-cli: " + LongName + " Disk 1: File name too long\n", "Join Files Failed\n"},
         {"an --output-dir that is a file", {"--output-dir", "f.doc", "split", "f.doc"},
          "kestrovane-cli: --output-dir 'f.doc' is not a folder\n"},
+        {"a diskette place that is not there", {"--diskettes=nodir/a", "split", "f.doc"},
+         "kestrovane-cli: nodir/a: No such file or directory\n"},
+        {"a file that is not there, for the diskettes", {"--diskettes=.", "join", "nodir/f.doc"},
+         "kestrovane-cli: nodir/f.doc: No such file or directory\n"},
         {"a set without its checksum file", {"verify", "f.doc"},
          "kestrovane-cli: f.doc.sha256: there is no such file beside the set\n"},
     };
@@ -177,6 +181,37 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
     const Outcome damaged = Run({"verify", name}, {set.Fd(), "", ""});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.err, "kestrovane-cli: back\\slash.doc Disk 2 does not match back\\slash.doc.sha256\n");
+}
+
+// The same name onto diskettes (a folder stands for the drive): every line names it as it is.
+TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
+{
+    const std::string name = "s\\m.doc";
+    const Bytes content = PatternBytes(1000, 6);
+    WriteHostFile(desktop.Root() + "/" + name, content);
+    const std::string drive = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(drive);
+    const std::string copy = desktop.Root() + "/copy";
+    std::filesystem::create_directory(copy);
+    const std::string answers = desktop.Root() + "/answers";
+    WriteHostFile(answers, Bytes{'\n'});
+
+    const Outcome split
+        = Run({"split", "--diskettes=" + drive, desktop.Root() + "/" + name}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(split.status, 0) << split.err;
+    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n"
+                         "The set of s\\m.doc is on 1 diskette, each read back and checked\n");
+    EXPECT_EQ(split.err, "kestrovane-cli: warning: s\\m.doc Disk 1: a FAT diskette cannot hold '\\' in a name\n"
+                         "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
+                         "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked\n");
+    const CommandResult check = RunCommand("cd " + ShellQuoted(drive) + " && sha256sum -c 's\\m.doc.sha256' 2>/dev/null");
+    EXPECT_EQ(Unescaped(check.output), "s\\m.doc Disk 1: OK\ns\\m.doc: FAILED\n");  // the marker is empty
+
+    const Outcome join = Run({"join", "--diskettes=" + drive, copy + "/" + name}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_EQ(join.err, "Insert the last diskette of s\\m.doc (with s\\m.doc and s\\m.doc.sha256) into " + drive
+                            + " and press Enter (q to stop) \ns\\m.doc Disk 1: read and checked\n");
+    EXPECT_TRUE(ReadHostFile(copy + "/" + name) == content);
 }
 
 }  // namespace
