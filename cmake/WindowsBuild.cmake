@@ -1,12 +1,14 @@
 # The 32-bit Windows build (configure with -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake):
-# programs for Windows 7 and later, every .exe in bin/, stripped unless built for debugging,
+# programs for Windows XP SP3 and later, every .exe in bin/, stripped unless built for debugging,
 # linked statically (see the toolchain file) so that no DLL of the compiler goes beside them.
 if(KESTROVANE_SANITIZE)
   message(FATAL_ERROR "mingw-w64 has no AddressSanitizer: configure the Windows build without KESTROVANE_SANITIZE")
 endif()
 enable_language(RC)
 
-add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+# The headers offer only what Windows XP SP3 has, so that a call of a later system is a compile
+# error; one wanted where the system has it is loaded with GetProcAddress, with a way for XP.
+add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 NTDDI_VERSION=0x05010300)
 # The Windows headers without their rarely used parts and without the min and max macros, for
 # the targets that link this one and what they build.
 add_library(kestrovane_windows_headers INTERFACE)

@@ -1,6 +1,7 @@
 #include "Win32Look.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -230,6 +231,11 @@ HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)
     const LOGFONTA named = Description(font.name, height, weight);
     return CreateFontIndirectA(&named);
 }
+
+// Built for Windows XP, the structure ends at lfMessageFont: the size every Windows from XP on
+// takes (Vista and later also take it with iPaddedBorderWidth, which XP refuses).
+static_assert(sizeof(NONCLIENTMETRICSA) == offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA),
+              "NONCLIENTMETRICSA sized for a later system than Windows XP");
 
 HFONT CreateDefaultFont()
 {
