@@ -47,7 +47,9 @@ std::vector<FoundPiece> ListPieces(const std::string& basePath)
             continue;
         FoundPiece piece;
         piece.number = number;
+        piece.name = std::string(name);
         piece.ordinaryFile = (entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        piece.folder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         piece.length = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry->nFileSizeHigh) << 32)
                                                  | entry->nFileSizeLow);
         pieces.push_back(piece);
@@ -63,13 +65,26 @@ int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>&
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const int expected = static_cast<int>(i) + 1;
         if (pieces[i].number > MaxPieceNumber)
-            throw RunTimeError("JoinPieces", basePath, "a piece is numbered beyond the last number a split can give");
+            throw RunTimeError("JoinPieces", pieces[i].name, "numbered beyond the last piece a split makes");
         if (pieces[i].number != expected)
             throw RunTimeError("JoinPieces", PieceName(basePath, expected), "missing, while higher pieces exist");
         if (!pieces[i].ordinaryFile)
             throw RunTimeError("JoinPieces", PieceName(basePath, expected), "not an ordinary file");
     }
     return static_cast<int>(pieces.size());
+}
+
+void CheckNothingBlocksANewSet(const std::string& basePath)
+{
+    for (const FoundPiece& piece : ListPieces(basePath)) {
+        const char* why = piece.folder                     ? "a folder named like a piece"
+                          : piece.number > MaxPieceNumber ? "named like a piece numbered beyond the last a split makes"
+                                                          : nullptr;
+        if (why != nullptr)  // a user's, perhaps: it is not the split's to remove
+            throw RunTimeError("SplitIntoPieces", piece.name,
+                               std::string(why) + ", which keeps any set of " + FileNameFromPath(basePath)
+                                   + " from joining; move it elsewhere first");
+    }
 }
 
 void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEffort)
@@ -82,11 +97,12 @@ void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEff
             throw;
         return;
     }
+    const std::string folder(FolderOf(basePath, '\\'));
     for (const FoundPiece& piece : pieces) {
-        if (piece.number < firstNumber || !piece.ordinaryFile || piece.number > MaxPieceNumber)
+        if (piece.number < firstNumber || piece.folder || piece.number > MaxPieceNumber)
             continue;
         try {
-            Kill(PieceName(basePath, static_cast<int>(piece.number)));
+            Kill(folder + "\\" + piece.name);  // a link goes, never what it leads to
         } catch (const RunTimeError&) {
             if (!bestEffort)
                 throw;

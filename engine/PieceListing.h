@@ -11,7 +11,9 @@ namespace ModKestrovane {
 
 struct FoundPiece {
     std::int64_t number = 0;  // capped just above the largest piece number for absurd digits
-    bool ordinaryFile = true;  // false for a folder, a device or a dangling link of that name
+    std::string name;         // as the folder holds it ("report.doc Disk 40000"), without the folder
+    bool ordinaryFile = true;  // false for a folder, a device, a pipe or a dangling link of that name
+    bool folder = false;
     std::int64_t length = 0;
 };
 
@@ -23,8 +25,15 @@ std::vector<FoundPiece> ListPieces(const std::string& basePath);
 // else, at least one. Throws FileLayer::RunTimeError naming what is wrong otherwise.
 int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces);
 
-// Deletes every ordinary piece numbered from firstNumber up. With bestEffort, a piece that
-// cannot be deleted is left and the others still go; otherwise the first failure throws.
+// Throws RunTimeError naming the first name beside basePath that would keep a new set of that
+// base from joining, and that a split may not remove: a folder named like a piece, or a name
+// numbered beyond the last piece a split makes. Called before a split changes anything.
+void CheckNothingBlocksANewSet(const std::string& basePath);
+
+// Deletes every piece numbered from firstNumber up to the last number a split makes, and every
+// other name of a piece there that is no folder (a link that leads nowhere, a pipe): each would
+// keep the set from joining. With bestEffort, a piece that cannot be deleted is left and the
+// others still go; otherwise the first failure throws.
 void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEffort);
 
 }  // namespace ModKestrovane

@@ -10,9 +10,10 @@
 
 namespace ModKestrovane {
 
-// What "<basePath>.sha256" lists, or nothing when there is no such file (a set cut by another
+// What "<basePath>.sha256" lists, or nothing when nothing has that name (a set cut by another
 // tool, or before sets had one). A file that cannot be read or is not a checksum file of this
-// set throws RunTimeError naming it and what is wrong.
+// set, or a name that is no ordinary file (a folder, a link that leads nowhere, a pipe, a
+// device), throws RunTimeError naming it and what is wrong.
 std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 
 // Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the
@@ -21,7 +22,8 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 // whether the file now has its name (and so is the caller's to remove on its way out).
 void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed);
 
-// Deletes the checksum file of a set when there is one; whether there was.
+// Deletes the checksum file of a set when there is one (or the name of a link that leads
+// nowhere, a pipe, a device); whether there was. A folder of that name throws.
 bool RemoveSetChecksum(const std::string& basePath);
 
 // "report.doc Disk 3 does not match report.doc.sha256"

@@ -68,6 +68,9 @@ private:
         if (m_pieceCount == 0)
             return;  // nothing to write, so nothing of an existing set is touched
 
+        // What would keep the new set from joining, and is not the split's to remove, stops it
+        // before it changes anything.
+        CheckNothingBlocksANewSet(m_basePath);
         const std::string firstPiece = PieceName(m_basePath, 1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere)

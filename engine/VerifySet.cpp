@@ -48,7 +48,7 @@ SetCheck VerifySet(const std::string& containerPath)
         enum class Found { Nothing, NoOrdinaryFile, Piece };
         std::vector<Found> found(static_cast<std::size_t>(check.piecesListed) + 1, Found::Nothing);
         for (const FoundPiece& piece : ListPieces(containerPath)) {
-            const std::string name = FileNameFromPath(PieceName(containerPath, static_cast<int>(piece.number)));
+            const std::string& name = piece.name;
             if (piece.number < 1 || piece.number > check.piecesListed) {
                 check.problems.push_back(name + " is not listed in " + checksumName);
             } else if (!piece.ordinaryFile) {

@@ -1,5 +1,9 @@
 // The checksum file beside a set: written by every split that reaches its end, checked by a
 // join before it replaces anything and by VerifySet, and readable by sha256sum.
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <functional>
 
@@ -123,6 +127,55 @@ TEST_F(ChecksumSet, VerifyNamesEveryProblemAndWritesNothing)
     const ModKestrovane::SetCheck none = ModKestrovane::VerifySet(WindowsPath(container));
     ASSERT_EQ(none.problems.size(), 1u);
     EXPECT_EQ(none.problems[0], "report.doc.sha256: there is no such file beside the set");
+}
+
+TEST_F(ChecksumSet, AChecksumFileThatIsNoOrdinaryFileFailsTheJoinAndTheCheck)
+{
+    // Each in the checksum file's place, beside a set whose piece 2 is damaged: taken for no
+    // checksum file, it would let the join skip every digest.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;  // given the checksum file's path
+    } cases[] = {
+        {"a folder", [](const std::string& sum) { fs::create_directory(sum); }},
+#ifndef _WIN32  // POSIX only: symbolic links, pipes and devices
+        {"a link that leads nowhere", [](const std::string& sum) { fs::create_symlink(sum + ".gone", sum); }},
+        // A pipe that nobody writes: opened, it would wait for ever.
+        {"a pipe", [](const std::string& sum) { ASSERT_EQ(mkfifo(sum.c_str(), 0644), 0); }},
+        {"a device", [](const std::string& sum) { fs::create_symlink("/dev/null", sum); }},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(desktop.Root() + "/other");
+        fs::remove_all(desktop.OutputFolder());
+        MakeCopiedSet();
+        Bytes piece = ReadHostFile(PieceOf(2));
+        piece[7] ^= 0x10;
+        WriteHostFile(PieceOf(2), piece);
+        fs::remove(container + ".sha256");
+        c.make(container + ".sha256");
+
+        EXPECT_FALSE(Join(container));
+
+        ExpectJoinFailureReport("report.doc.sha256: not an ordinary file");
+        EXPECT_TRUE(ReadHostFile(container) == earlier);
+        const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+        EXPECT_FALSE(check.matched);
+        EXPECT_EQ(check.problems, (std::vector<std::string>{"report.doc.sha256: not an ordinary file"}));
+    }
+}
+
+TEST_F(ChecksumSet, VerifyNamesAPieceNumberedBeyondTheNumberingByItsOwnName)
+{
+    MakeCopiedSet();
+    WriteHostFile(container + " Disk 40000", PatternBytes(3));
+
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+
+    EXPECT_EQ(check.problems, (std::vector<std::string>{"report.doc Disk 40000 is not listed in report.doc.sha256"}));
+    EXPECT_FALSE(Join(container));
+    ExpectJoinFailureReport("report.doc Disk 40000: numbered beyond the last piece a split makes");
 }
 
 TEST_F(ChecksumSet, ASetWithoutTheFileJoinsAsBefore)

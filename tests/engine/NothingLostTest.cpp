@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -199,6 +200,65 @@ TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
     }
 }
 
+TEST_F(SplitKeepsSets, NamesOfPiecesAboveTheNewSetNeverLetItReportASetThatJoinsWrong)
+{
+    // An old set of five pieces under a new file of three, with something else of a piece's name.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;  // given the base path
+        const char* blocker;  // the name that stops the split before it changes anything, or none
+    } cases[] = {
+#ifndef _WIN32  // POSIX only: symbolic links and pipes
+        {"a link that leads nowhere as piece 5", [](const std::string& base) {
+             fs::remove(base + " Disk 5");
+             fs::create_symlink(base + " gone", base + " Disk 5");
+         }, nullptr},
+        {"a pipe as piece 4", [](const std::string& base) {
+             fs::remove(base + " Disk 4");
+             ASSERT_EQ(mkfifo((base + " Disk 4").c_str(), 0644), 0);
+         }, nullptr},
+#endif
+        {"a folder as piece 4", [](const std::string& base) {
+             fs::remove(base + " Disk 4");
+             fs::create_directory(base + " Disk 4");
+         }, "report.doc Disk 4: a folder named like a piece"},
+        {"a file numbered above 32,767", [](const std::string& base) { WriteHostFile(base + " Disk 40000", {'p'}); },
+         "report.doc Disk 40000: named like a piece numbered beyond the last a split makes"},
+        {"a file numbered far beyond", [](const std::string& base) {
+             WriteHostFile(base + " Disk 99999999999999999999", {'p'});
+         }, "report.doc Disk 99999999999999999999: named like a piece"},
+    };
+    const Bytes fresh = PatternBytes(3000000, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearOutputFolder();
+        const Bytes old = MakeOldSet();
+        c.make(Output("report.doc"));
+        const std::set<std::string> namesBefore = NamesIn(desktop.OutputFolder());
+        auto filesNow = [&] {  // the content of every ordinary file (a pipe that nobody writes is never read)
+            std::map<std::string, Bytes> files;
+            for (const auto& entry : fs::directory_iterator(desktop.OutputFolder()))
+                if (fs::is_regular_file(entry.symlink_status()))
+                    files[entry.path().filename().string()] = ReadHostFile(entry.path().string());
+            return files;
+        };
+        const std::map<std::string, Bytes> filesBefore = filesNow();
+
+        const bool done = static_cast<bool>(Split(MakeSource("report.doc", fresh)));
+
+        if (c.blocker == nullptr) {
+            EXPECT_TRUE(done) << outcome.reason;
+            EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::NewFile);
+            EXPECT_EQ(PieceSizes(Output("report.doc")).size(), 3u);
+        } else {
+            EXPECT_FALSE(done);
+            ExpectSplitFailureReport(c.blocker);
+            EXPECT_EQ(NamesIn(desktop.OutputFolder()), namesBefore);  // nothing changed
+            EXPECT_TRUE(filesNow() == filesBefore);
+        }
+    }
+}
+
 #ifndef _WIN32  // POSIX only: faults injected into the host's file calls, and symbolic links
 TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
 {
@@ -219,7 +279,8 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::CloseFails, 0, "the close of piece 2 fails"},
         {IoFault::CloseFails, 2, "the close of the checksum file, once it has its name, fails"},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
-        {IoFault::ListingFails, 0, "the folder cannot be listed for the old pieces above the new set"},
+        // The first listing, before anything changes, looks for names that would block the set.
+        {IoFault::ListingFails, 1, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
@@ -237,6 +298,19 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         EXPECT_FALSE(HostFileExists(Piece("report.doc", 1)));
         EXPECT_TRUE(ReadHostFile(source) == fresh);
     }
+}
+
+TEST_F(SplitKeepsSets, AFolderThatCannotBeListedStopsTheSplitBeforeAnythingChanges)
+{
+    const Bytes old = MakeOldSet();
+    const Bytes fresh = PatternBytes(3000000, 5);
+    const std::string source = MakeSource("report.doc", fresh);
+    {
+        ScopedIoFault fault(IoFault::ListingFails);
+        EXPECT_FALSE(Split(source));
+    }
+    ExpectSplitFailureReport("Input/output error");
+    EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::OldFile);
 }
 
 TEST_F(SplitKeepsSets, AFailureAfterPieceOneIsInPlaceIsReportedWithTheSetComplete)
