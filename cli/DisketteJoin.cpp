@@ -101,7 +101,7 @@ public:
     // The checksum file on the diskette, if there is one. False when it is there but cannot be used.
     bool ReadChecksumFile(bool& found)
     {
-        const std::string path = m_place.PathOf(SetChecksumName(m_name));
+        const std::string path = m_place.PathOf(ChecksumFileName(m_name));
         found = false;
         try {
             if (!FileLayer::FileExists(path))
@@ -141,7 +141,7 @@ public:
                     FileLayer::Sha256 digest;
                     digest.Update(bytes.data(), bytes.size());
                     if (digest.Finish() != m_listed->pieces[static_cast<std::size_t>(number - 1)]) {
-                        m_drive.Tell(pieceName + " on " + m_place.shown + " does not match " + SetChecksumName(m_name)
+                        m_drive.Tell(pieceName + " on " + m_place.shown + " does not match " + ChecksumFileName(m_name)
                                      + ": clean the drive and insert it again, or q");
                         continue;
                     }
@@ -194,7 +194,7 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
         return {false, false, reason};
     }
     const std::string name = FileNameFromPath(containerPath);
-    const std::string checksumName = SetChecksumName(name);
+    const std::string checksumName = ChecksumFileName(name);
 
     // The last diskette first: the marker file and the checksum file.
     bool withoutChecksum = false;

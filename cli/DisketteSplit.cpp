@@ -160,7 +160,7 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
             const bool checksumHere = pieces > 0
                                       && (diskette == pieces ? !(checksumAlone || checksumMoved) : diskette == pieces + 1);
             if (checksumHere)
-                files.push_back({SetChecksumName(name), &checksum});
+                files.push_back({ChecksumFileName(name), &checksum});
 
             const std::string which = "diskette " + std::to_string(diskette) + " of " + std::to_string(diskettes);
             for (;;) {
@@ -186,7 +186,7 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                     needed -= Rounded(checksum.size(), cluster);
                     checksumMoved = true;
                     ++diskettes;
-                    drive.Tell(SetChecksumName(name) + " does not fit beside " + PieceName(name, diskette) + " on "
+                    drive.Tell(ChecksumFileName(name) + " does not fit beside " + PieceName(name, diskette) + " on "
                                + place.shown + ": it goes on one more diskette");
                 }
                 if (needed > room) {

@@ -72,11 +72,6 @@ std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t 
     return bytes;
 }
 
-std::string SetChecksumName(const std::string& basePath)
-{
-    return ChecksumFileName(basePath);
-}
-
 std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests)
 {
     // The names as the host spells them, as the checksum file beside a set has them.

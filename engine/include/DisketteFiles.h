@@ -42,9 +42,6 @@ struct SetDigestList {
     SetDigest wholeFile{};
 };
 
-// "report.doc.sha256": the name of the checksum file of the set of that base name or path.
-std::string SetChecksumName(const std::string& basePath);
-
 // The text of the checksum file of the set of baseName ("report.doc").
 std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests);
 
