@@ -24,8 +24,10 @@ std::string RootOf(const std::string& systemPath)
 
 VolumeSpace FreeSpace(const std::string& folderPath)
 {
+    // A drive alone ("A:") is its root folder.
+    const std::string folder = folderPath.size() == 2 && folderPath[1] == ':' ? folderPath + "\\" : folderPath;
     std::string systemPath;
-    if (!Windows::MapForCall(folderPath.c_str(), systemPath))
+    if (!Windows::MapForCall(folder.c_str(), systemPath))
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(::GetLastError()), ::GetLastError());
     ::ULARGE_INTEGER available{};
     // An empty drive answers ERROR_NOT_READY; the system's critical-error box is not wanted.
