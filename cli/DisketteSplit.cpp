@@ -175,10 +175,11 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                     drive.Tell("There is no diskette in " + place.shown + " (" + error.Reason() + "): insert " + which);
                     continue;
                 }
+                // Where the drive does not tell its free space, the writes below find out.
                 const std::uint64_t cluster = std::max<std::uint64_t>(space.clusterBytes, 1);
                 std::uint64_t earlier = 0;
                 std::uint64_t needed = RoomNeeded(place, files, cluster, earlier);
-                const std::uint64_t room = space.freeBytes + earlier;
+                const std::uint64_t room = space.known ? space.freeBytes + earlier : needed;
                 // A diskette smaller than planned: the checksum file goes on one more.
                 if (needed > room && checksumHere && diskette == pieces
                     && needed - Rounded(checksum.size(), cluster) <= room) {

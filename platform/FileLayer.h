@@ -200,6 +200,9 @@ void FlushFolder(const std::string& folderPath);
 struct VolumeSpace {
     std::uint64_t freeBytes = 0;
     std::uint64_t clusterBytes = 0;
+    // False where the file system does not tell (some FUSE file systems report no blocks at
+    // all): then only a write finds a full volume.
+    bool known = true;
 };
 // Throws RunTimeError when the folder cannot be reached: a drive without a diskette
 // (ERROR_NOT_READY on Windows), a mount point that is not there.
@@ -207,8 +210,8 @@ VolumeSpace FreeSpace(const std::string& folderPath);
 
 // Reads a file that was written and flushed through this handle again from its start, as the
 // medium holds it rather than as the system's cache remembers it: the POSIX implementation
-// drops the file's cached pages first (posix_fadvise POSIX_FADV_DONTNEED) and reads from offset
-// 0; the Windows one reads from the start through the same handle, which holds the file with
+// opens fileName anew for reading (taking no lock), drops the file's cached pages
+// (posix_fadvise POSIX_FADV_DONTNEED) and reads it from its start; the Windows one reads from the start through the same handle, which holds the file with
 // share mode 0 (so no second handle with FILE_FLAG_NO_BUFFERING can be had), and the system's
 // cache may answer there. Up to bytesToRead bytes, fewer at the end of the file. Zero on failure.
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "HostFile.h"
 
@@ -21,35 +22,55 @@ VolumeSpace FreeSpace(const std::string& folderPath)
         throw RunTimeError("FreeSpace", folderPath, ErrorText(GetLastError()), GetLastError());
     }
     const std::uint64_t unit = status.f_frsize != 0 ? status.f_frsize : status.f_bsize;
-    return {static_cast<std::uint64_t>(status.f_bavail) * unit, status.f_bsize != 0 ? status.f_bsize : unit};
+    if (status.f_blocks == 0)
+        return {0, unit, false};
+    return {static_cast<std::uint64_t>(status.f_bavail) * unit, status.f_bsize != 0 ? status.f_bsize : unit, true};
 }
 
-BOOL ReadBackFromMedium(HANDLE file, const char* /*fileName*/, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
+BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
 {
-    const int fd = Posix::DescriptorFromHandle(file);
     if (bytesRead != nullptr)
         *bytesRead = 0;
-    // Written pages that are on the medium are clean, and dropping them makes the reads below
-    // fetch the bytes from the medium itself.
-    if (fdatasync(fd) != 0)
+    // The written pages that are on the medium are clean: once dropped, the reads below fetch
+    // the bytes from the medium itself. They go through a descriptor of their own, opened anew
+    // (and taking no lock, so the holder's stays as it is), as a later reader's would: a file
+    // system that writes a file only when it is closed then answers as it will for that reader.
+    if (fdatasync(Posix::DescriptorFromHandle(file)) != 0)
         return Posix::FailedWithErrno();
-    if (const int error = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); error != 0)
-        return Posix::Failed(error);
-    DWORD total = 0;
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    while (total < bytesToRead) {
-        const ssize_t got = pread(fd, bytes + total, bytesToRead - total, static_cast<off_t>(total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Posix::FailedWithErrno();
-        if (got == 0)
-            break;
-        total += static_cast<DWORD>(got);
+    std::string hostPath;
+    try {
+        hostPath = HostPathFromWindows(fileName);
+    } catch (const RunTimeError&) {
+        return Posix::Failed(EINVAL);
     }
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Posix::FailedWithErrno();
+    BOOL result = 1;
+    DWORD total = 0;
+    if (const int error = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); error != 0) {
+        result = Posix::Failed(error);
+    } else {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        while (total < bytesToRead) {
+            const ssize_t got = read(fd, bytes + total, bytesToRead - total);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                result = Posix::FailedWithErrno();
+                break;
+            }
+            if (got == 0)
+                break;
+            total += static_cast<DWORD>(got);
+        }
+    }
+    const int error = errno;
+    close(fd);
+    errno = error;
     if (bytesRead != nullptr)
         *bytesRead = total;
-    return 1;
+    return result;
 }
 
 }  // namespace FileLayer

@@ -44,7 +44,7 @@ VolumeSpace FreeSpace(const std::string& folderPath)
     if (found == 0)
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(error), error);
     const std::uint64_t cluster = clustersKnown != 0 ? std::uint64_t{sectorsPerCluster} * bytesPerSector : 0;
-    return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes};
+    return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes, true};
 }
 
 BOOL ReadBackFromMedium(HANDLE file, const char* /*fileName*/, void* buffer, DWORD bytesToRead, DWORD* bytesRead)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "DisketteFaults.h"
@@ -102,6 +103,57 @@ bool HaveFatTools()
                .exitStatus
            == 0;
 }
+
+// A fresh FAT12 image of a 1.44 MB diskette, mounted with fusefat on a folder of its own while
+// the object lives; afterwards the image itself tells what the diskette holds (mdir).
+class FatDiskette {
+public:
+    FatDiskette(const std::string& root, const std::string& name)
+        : m_image(root + "/" + name + ".img")
+        , m_folder(root + "/" + name)
+    {
+        fs::create_directory(m_folder);
+        const CommandResult made = RunCommand("PATH=\"$PATH:/sbin:/usr/sbin\" mkfs.fat -C -F 12 " + ShellQuoted(m_image)
+                                              + " 1440 >/dev/null 2>&1 && fusefat -o rw+ " + ShellQuoted(m_image) + " "
+                                              + ShellQuoted(m_folder) + " 2>&1");
+        m_mounted = made.exitStatus == 0;
+        m_why = made.output;
+    }
+    ~FatDiskette() { Unmount(); }
+    FatDiskette(const FatDiskette&) = delete;
+    FatDiskette& operator=(const FatDiskette&) = delete;
+
+    bool Mounted() const { return m_mounted; }
+    const std::string& Why() const { return m_why; }
+    const std::string& Folder() const { return m_folder; }
+    void Unmount()
+    {
+        if (m_mounted)
+            RunCommand("fusermount -u " + ShellQuoted(m_folder) + " 2>&1");
+        m_mounted = false;
+    }
+    // The long names of the files on the image, one a line, as mtools lists them.
+    std::set<std::string> NamesOnImage() const
+    {
+        std::set<std::string> names;
+        const CommandResult listed = RunCommand("mdir -b -i " + ShellQuoted(m_image) + " :: 2>/dev/null");
+        std::size_t start = 0;
+        while (start < listed.output.size()) {
+            const std::size_t end = listed.output.find('\n', start);
+            std::string line = listed.output.substr(start, end - start);
+            if (line.rfind("::/", 0) == 0)
+                names.insert(line.substr(3));
+            start = end == std::string::npos ? listed.output.size() : end + 1;
+        }
+        return names;
+    }
+
+private:
+    std::string m_image;
+    std::string m_folder;
+    bool m_mounted = false;
+    std::string m_why;
+};
 
 class DisketteMode : public ::testing::Test {
 protected:
@@ -369,6 +421,44 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileTakesPiecesUntilThePersonSaysTheLas
     EXPECT_EQ(person.told[0], "the drive holds report.doc but no report.doc.sha256: insert the diskette that has it, or "
                               "press Enter again to join without it");
     EXPECT_EQ(NamesIn(desktop.Root() + "/copy"), (std::set<std::string>{"report.doc"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The diskettes are FAT12 images of 1.44 MB, mounted with fusefat: a file of one full piece
+// needs two, the second for the checksum file alone, and the join takes them back.
+TEST_F(DisketteMode, SplitAndJoinOnFatDisketteImages)
+{
+    if (!HaveFatTools())
+        GTEST_SKIP() << "mkfs.fat and mcopy (dosfstools, mtools) are not installed";
+    std::vector<std::unique_ptr<FatDiskette>> diskettes;
+    for (const char* name : {"fat1", "fat2"}) {
+        diskettes.push_back(std::make_unique<FatDiskette>(desktop.Root(), name));
+        if (!diskettes.back()->Mounted())
+            GTEST_SKIP() << "fusefat cannot mount a diskette image here: " << diskettes.back()->Why();
+        drive.Then(drive.Insert(diskettes.back()->Folder()));
+    }
+    const std::string source = Source(Full);
+    const ModKestrovane::Outcome split = Split(source);
+    ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(drive.told);
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 2 into the drive",
+                                                     "Insert diskette 2 of 2 into the drive"}));
+
+    const std::string target = desktop.Root() + "/copy/report.doc";
+    fs::create_directory(desktop.Root() + "/copy");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskettes[1]->Folder()));
+    person.Then(person.Insert(diskettes[0]->Folder()));
+    const ModKestrovane::Outcome join = JoinFromDiskettes(WindowsPath(target), place, label, boxes, nullptr, person);
+    ASSERT_TRUE(join.done) << join.reason;
+    EXPECT_TRUE(ReadHostFile(target) == ReadHostFile(source));
+
+    for (const auto& diskette : diskettes)
+        diskette->Unmount();
+    EXPECT_EQ(diskettes[0]->NamesOnImage(), (std::set<std::string>{"report.doc Disk 1", "report.doc"}));
+    EXPECT_EQ(diskettes[1]->NamesOnImage(), (std::set<std::string>{"report.doc.sha256"}));
 }
 
 }  // namespace
