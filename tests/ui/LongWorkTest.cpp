@@ -89,11 +89,11 @@ TEST_F(LongWorkInTheWindow, SplitShowsEachDiskAndTheBytesDoneThenCloses)
     backend().ClearLog();
     Split();
     EXPECT_EQ(ProgressLines(backend().Log()), (std::vector<std::string>{
-                                                  R"(Progress Open "Splitting big.doc" "Disk 1 of 4" "0.0 of 4.2 MB" 0)",
-                                                  R"(Progress "Disk 2 of 4" "1.4 of 4.2 MB" 333)",
-                                                  R"(Progress "Disk 3 of 4" "2.8 of 4.2 MB" 666)",
-                                                  R"(Progress "Disk 4 of 4" "2.8 of 4.2 MB" 666)",
-                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MB" 1000)",
+                                                  R"(Progress Open "Splitting big.doc" "Disk 1 of 4" "0.0 of 4.2 MiB" 0)",
+                                                  R"(Progress "Disk 2 of 4" "1.4 of 4.2 MiB" 333)",
+                                                  R"(Progress "Disk 3 of 4" "2.8 of 4.2 MiB" 666)",
+                                                  R"(Progress "Disk 4 of 4" "2.8 of 4.2 MiB" 666)",
+                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MiB" 1000)",
                                                   "Progress Close",
                                               }));
     // The size report comes before the window, and the label is made visible once it has gone.
@@ -116,11 +116,11 @@ TEST_F(LongWorkInTheWindow, JoinShowsEachDiskAndTheBytesDoneThenCloses)
     backend().ClearLog();
     Join();
     EXPECT_EQ(ProgressLines(backend().Log()), (std::vector<std::string>{
-                                                  R"(Progress Open "Joining big.doc" "Disk 1 of 4" "0.0 of 4.2 MB" 0)",
-                                                  R"(Progress "Disk 2 of 4" "1.4 of 4.2 MB" 333)",
-                                                  R"(Progress "Disk 3 of 4" "2.8 of 4.2 MB" 666)",
-                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MB" 999)",
-                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MB" 1000)",
+                                                  R"(Progress Open "Joining big.doc" "Disk 1 of 4" "0.0 of 4.2 MiB" 0)",
+                                                  R"(Progress "Disk 2 of 4" "1.4 of 4.2 MiB" 333)",
+                                                  R"(Progress "Disk 3 of 4" "2.8 of 4.2 MiB" 666)",
+                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MiB" 999)",
+                                                  R"(Progress "Disk 4 of 4" "4.2 of 4.2 MiB" 1000)",
                                                   "Progress Close",
                                               }));
     EXPECT_EQ(forms.MainWindow().FindLabel("Label1").Text(), "The Files have been successfully joined");
@@ -209,7 +209,7 @@ TEST(LongWork, ClosesTheProgressWindowBeforeABox)
         work.FailureBox("Split Files Failed", "Split Failed", "big.doc Disk 2: No space left on device");
     }
     EXPECT_EQ(forms.backend.Log(), (std::vector<std::string>{
-                                       R"(Progress Open "Splitting big.doc" "Disk 1 of 2" "0.0 of 2.8 MB" 0)",
+                                       R"(Progress Open "Splitting big.doc" "Disk 1 of 2" "0.0 of 2.8 MiB" 0)",
                                        "Progress Close",
                                        R"(MsgBox 48 "Split Failed" -> 1)",
                                    }));
@@ -228,11 +228,11 @@ TEST(LongWork, WordsTheDiskAtWorkAndTheMegabytesDone)
 {
     constexpr std::int64_t MB = 1024 * 1024;
     const ReportRow rows[] = {
-        {36, 1105, 53 * MB + 9 * MB / 10 + 1, 1536 * MB, "Disk 37 of 1105", "53.9 of 1,536.0 MB", 35},
-        {0, 3, 0, 3 * PieceBytes, "Disk 1 of 3", "0.0 of 4.2 MB", 0},
-        {3, 3, 3 * PieceBytes, 3 * PieceBytes, "Disk 3 of 3", "4.2 of 4.2 MB", 1000},
-        {0, 0, 0, 0, "Disk 0 of 0", "0.0 of 0.0 MB", 0},                                       // an empty file
-        {0, 32767, 0, 1'000'000 * MB - MB / 20, "Disk 1 of 32767", "0.0 of 1,000,000.0 MB", 0},  // rounds up
+        {36, 1105, 53 * MB + 9 * MB / 10 + 1, 1536 * MB, "Disk 37 of 1105", "53.9 of 1,536.0 MiB", 35},
+        {0, 3, 0, 3 * PieceBytes, "Disk 1 of 3", "0.0 of 4.2 MiB", 0},
+        {3, 3, 3 * PieceBytes, 3 * PieceBytes, "Disk 3 of 3", "4.2 of 4.2 MiB", 1000},
+        {0, 0, 0, 0, "Disk 0 of 0", "0.0 of 0.0 MiB", 0},                                       // an empty file
+        {0, 32767, 0, 1'000'000 * MB - MB / 20, "Disk 1 of 32767", "0.0 of 1,000,000.0 MiB", 0},  // rounds up
     };
     for (const ReportRow& row : rows) {
         const Toolkit::ProgressReport report = Toolkit::ReportOf(row.piecesDone, row.pieceCount, row.bytesDone, row.byteCount);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "Forms.h"
+#include "PixelChecks.h"
 #include "QtBackend.h"
 #include "QtTestSupport.h"
 #include "TempDesktop.h"
@@ -66,7 +67,6 @@ TEST_F(QtInstructionsWindow, ShowsTheWholeTextLockedAndUnwrapped)
     EXPECT_EQ(text1->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(text1->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Active, QPalette::Highlight));
     // The longest lines are wider than the box: the horizontal scroll bar reaches their ends.
     EXPECT_GT(text1->horizontalScrollBar()->maximum(), 0);
 
@@ -123,6 +123,48 @@ TEST_F(QtInstructionsWindow, EnterOnTheFocusedOkBringsBackTheMainWindow)
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(closing.isNull());
 }
+
+// The text is in the active title bar's colour (the palette's highlight) where that reads on
+// the box's base, otherwise in black or white, whichever reads better: Qt's own light blue
+// highlight is about 3.4:1 on white.
+struct DesktopPalette {
+    const char* name;
+    QColor highlight;
+    QColor base;
+    QColor drawn;
+};
+
+class QtInstructionsTextColour : public testing::TestWithParam<DesktopPalette> {};
+
+TEST_P(QtInstructionsTextColour, ReadsOnTheBoxBackground)
+{
+    const QPalette before = QApplication::palette();
+    QPalette desktop = before;
+    desktop.setColor(QPalette::Highlight, GetParam().highlight);
+    desktop.setColor(QPalette::Base, GetParam().base);
+    QApplication::setPalette(desktop);
+    {
+        const TempDesktop folder;
+        QtUi::QtBackend backend;
+        Forms forms(backend);
+        forms.ShowSplitJoin();
+        QTest::mouseClick(Child<QLabel>(QtTestSupport::TopLevel("frmSplitJoin"), "lblInstructions"), Qt::LeftButton);
+        auto* text1 = Child<QPlainTextEdit>(QtTestSupport::TopLevel("frmInstructions"), "Text1");
+        ASSERT_NE(text1, nullptr);
+        EXPECT_EQ(text1->palette().color(QPalette::Active, QPalette::Text), GetParam().drawn);
+        EXPECT_EQ(text1->palette().color(QPalette::Inactive, QPalette::Text), GetParam().drawn);
+        EXPECT_GE(PixelChecks::Contrast(GetParam().drawn, GetParam().base), 4.5);
+    }
+    QApplication::setPalette(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, QtInstructionsTextColour,
+    testing::Values(DesktopPalette{"QtsLightBlueOnWhite", QColor(48, 140, 198), Qt::white, Qt::black},
+                    DesktopPalette{"WineBlueOnWhite", QColor(0, 120, 215), Qt::white, Qt::black},
+                    DesktopPalette{"NavyOnWhite", QColor(0, 0, 128), Qt::white, QColor(0, 0, 128)},
+                    DesktopPalette{"BlueOnDarkGrey", QColor(0, 0, 160), QColor(40, 40, 40), Qt::white}),
+    [](const testing::TestParamInfo<DesktopPalette>& palette) { return std::string(palette.param.name); });
 
 TEST_F(QtInstructionsWindow, ABoxWhileItIsOpenBelongsToItAndOpensCentredOverIt)
 {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -172,6 +173,65 @@ TEST_F(QtMainWindow, AltEMovesTheFocusToSplitWithoutPressingIt)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(backend.Ended());
     EXPECT_TRUE(Child<QLabel>(window, "Label1")->isHidden());
+}
+
+// Whether the button shows its focus frame: its pixels while it has the focus differ from those
+// it has once the focus has gone, and a focus that came by a click shows it too (Qt's styles
+// draw it only after a Tab).
+void ExpectFocusFrame(QPushButton* button, QPushButton* other)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(button->hasFocus());
+    const QImage framed = button->grab().toImage();
+    other->setFocus(Qt::MouseFocusReason);
+    const QImage plain = button->grab().toImage();
+    button->setFocus(Qt::MouseFocusReason);
+    EXPECT_NE(framed, plain) << "no focus frame in the pixels";
+    EXPECT_EQ(button->grab().toImage(), framed);
+}
+
+// Enter and Space press the focused button, so the window shows which one that is: from the
+// start, and after Alt+E.
+TEST_F(QtMainWindow, ShowsTheFocusFrameAtTheStartAndAfterAltE)
+{
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* split = Child<QPushButton>(window, "cmdSplit");
+    auto* join = Child<QPushButton>(window, "cmdJoin");
+    ASSERT_EQ(window->focusWidget(), split);
+    ExpectFocusFrame(split, join);
+
+    join->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(window->focusWidget(), split);
+    ExpectFocusFrame(split, join);
+}
+
+// Alt+J presses Join and moves the focus to it, as on Windows: after its boxes Enter or Space
+// repeats the join, not the split.
+TEST_F(QtMainWindow, AltJPressesJoinAndMovesTheFocusToIt)
+{
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(window->focusWidget(), Child<QWidget>(window, "cmdSplit"));
+    {
+        const QtTestSupport::ModalWatch watch;
+        QTest::keyClick(window, Qt::Key_J, Qt::AltModifier);
+        QTest::qWait(CommandWaitMilliseconds);
+        EXPECT_EQ(watch.Seen(), std::vector<QString>{"Instruction to Join the files"});
+    }
+    auto* join = Child<QPushButton>(window, "cmdJoin");
+    EXPECT_EQ(window->focusWidget(), join);
+    window->activateWindow();  // as the desktop does once the box has gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ExpectFocusFrame(join, Child<QPushButton>(window, "cmdSplit"));
+    const QtTestSupport::ModalWatch watch;
+    QTest::keyClick(join, Qt::Key_Space);
+    QTest::qWait(CommandWaitMilliseconds);
+    EXPECT_EQ(watch.Seen(), std::vector<QString>{"Instruction to Join the files"});
 }
 
 // A key pressed while a control has the focus, and the boxes that come up (each one closed at

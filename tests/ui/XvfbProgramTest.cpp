@@ -188,11 +188,11 @@ TEST(ProgramUnderXvfb, KeysPressOnlyTheFocusedButtonAndEveryBoxOpensOverTheWindo
         if (expected[i].title != nullptr) {
             EXPECT_EQ(others[0]->name, expected[i].title);
         }
-        // Without a window manager Qt allows for a title bar it cannot see: the box then sits up
-        // to 40 pixels higher and 10 further left than the window's centre.
+        // Centred exactly, although Qt's own placement would allow for a title bar that no window
+        // manager draws here.
         const QPoint offset = others[0]->frame.center() - main->frame.center();
-        EXPECT_LE(std::abs(offset.x()), 20) << offset.x();
-        EXPECT_LE(std::abs(offset.y()), 50) << offset.y();
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
     }
 }
 
@@ -257,8 +257,8 @@ TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
     EXPECT_TRUE(facts["progress"].starts_with("Splitting big.bin|")) << facts["progress"];
     EXPECT_EQ(facts["focus"], "Splitting big.bin");
     const QPoint offset = FrameOf(facts["progress"]).center() - FrameOf(facts["main"]).center();
-    EXPECT_LE(std::abs(offset.x()), 20) << offset.x();
-    EXPECT_LE(std::abs(offset.y()), 50) << offset.y();
+    EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
     EXPECT_EQ(facts["moved"], "yes");
     EXPECT_EQ(facts["closed"], "yes");
     EXPECT_EQ(facts["pieces"], "0");
@@ -276,6 +276,63 @@ TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
         ++height;
     EXPECT_NEAR(width, CancelledTextWidth(), 4);
     EXPECT_LT(height, 2 * QFontMetrics(QtLook::QtFont(frmSplitJoinLayout::Label1().font)).height());
+}
+
+// The Motif hints each window gives the window manager: flags, functions, decorations.
+struct MotifHints {
+    unsigned flags = 0;
+    unsigned functions = 0;
+    unsigned decorations = 0;
+};
+
+MotifHints ParseHints(const std::string& text)
+{
+    MotifHints hints;
+    std::istringstream in(text);
+    std::string field;
+    unsigned* const fields[] = {&hints.flags, &hints.functions, &hints.decorations};
+    for (unsigned* value : fields) {
+        if (!std::getline(in, field, ','))
+            break;
+        *value = static_cast<unsigned>(std::stoul(field, nullptr, 16));
+    }
+    return hints;
+}
+
+// Neither window can be minimized, maximized or resized, whatever the window manager would draw
+// by itself: a minimized instructions window would leave the program without a window to see.
+// Only the main window has the system menu and the close function.
+TEST(ProgramUnderXvfb, AsksTheWindowManagerForNoMinimizeMaximizeOrResize)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop"}) {
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    const TempDesktop folder;
+    const std::string script =
+        (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "hints-under-xvfb.sh").string();
+    const std::string factsFile = folder.Root() + "/hints";
+    const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script + "' '" +
+                                KESTROVANE_PROGRAM + "' >'" + factsFile + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto facts = ReadFacts(factsFile);
+    ASSERT_TRUE(facts.contains("main") && facts.contains("instructions")) << command;
+
+    constexpr unsigned HasFunctions = 1, HasDecorations = 2;
+    constexpr unsigned FunctionResize = 2, FunctionMinimize = 8, FunctionMaximize = 16, FunctionClose = 32;
+    constexpr unsigned DecorationAll = 1, DecorationResize = 4, DecorationMenu = 16, DecorationMinimize = 32,
+                       DecorationMaximize = 64, DecorationTitle = 8;
+    for (const auto& [window, hasControlBox] : {std::pair{"main", true}, std::pair{"instructions", false}}) {
+        SCOPED_TRACE(window);
+        const MotifHints hints = ParseHints(facts[window]);
+        EXPECT_EQ(hints.flags & (HasFunctions | HasDecorations), HasFunctions | HasDecorations) << facts[window];
+        EXPECT_EQ(hints.functions & (FunctionResize | FunctionMinimize | FunctionMaximize), 0u) << facts[window];
+        EXPECT_EQ(hints.decorations & (DecorationAll | DecorationResize | DecorationMinimize | DecorationMaximize), 0u)
+            << facts[window];
+        EXPECT_TRUE(hints.decorations & DecorationTitle) << facts[window];
+        EXPECT_EQ((hints.functions & FunctionClose) != 0, hasControlBox) << facts[window];
+        EXPECT_EQ((hints.decorations & DecorationMenu) != 0, hasControlBox) << facts[window];
+    }
 }
 
 }  // namespace

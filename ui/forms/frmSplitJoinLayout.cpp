@@ -64,12 +64,16 @@ LabelSettings Label1()
         BlueLabel("Label1", Placement{2790, 1440, 165, 15}, "", Font{"MS Sans Serif", 8.25, true});
     settings.autoSize = true;
     settings.visible = false;
+    settings.statusLine = true;  // the engine's reports
     return settings;
 }
 
 LabelSettings lblSelected()
 {
-    return BlueLabel("lblSelected", Placement{1560, 720, 2655, 375}, "Selected File", Font{"Arial Black", 12, true});
+    LabelSettings settings =
+        BlueLabel("lblSelected", Placement{1560, 720, 2655, 375}, "Selected File", Font{"Arial Black", 12, true});
+    settings.namesControl = "Text1";  // the heading of the selected-file box
+    return settings;
 }
 
 LabelSettings lblExit()

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include "KestrovaneResources.h"
+#include "QtAccessibility.h"
 #include "QtProgressWindow.h"
 #include "QtWindow.h"
+#include "QtWindowPlace.h"
 
 namespace QtUi {
 
@@ -22,9 +24,39 @@ QString PicturePath(Toolkit::PictureId picture)
     return {};
 }
 
+namespace {
+
+// A message box that opens centred over the window it belongs to.
+class CentredMessageBox final : public QMessageBox {
+public:
+    explicit CentredMessageBox(QWidget* owner) : QMessageBox(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes its final size
+        CentreOverOwner(*this);
+    }
+};
+
+// Centres the widget-based file dialog over its owner as it is shown (a desktop's own dialog is
+// placed by the desktop).
+class CentredOnShow final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            CentreOverOwner(*static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
 QtBackend::QtBackend()
     : m_units(QtLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
 {
+    InstallAccessibleFactory();
 }
 
 // Windows unloaded during the last event may still wait to be destroyed.
@@ -56,7 +88,7 @@ QWidget* QtBackend::ModalOwner()
 MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title)
 {
     const QtLook::MessageBoxLook look = QtLook::LookOf(style);
-    QMessageBox box(ModalOwner());
+    CentredMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
     box.setText(QtLook::DisplayText(prompt));
@@ -80,8 +112,15 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
     // filled in, as the Windows dialog does with the name it is handed back.
     const std::string& start = m_lastChosenFile.empty() ? request.hostInitialFolder : m_lastChosenFile;
     // The user sees each entry's description alone, as the filter names it.
-    const QString chosen = QFileDialog::getOpenFileName(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()),
-                                                        filters.join(";;"), nullptr, QFileDialog::HideNameFilterDetails);
+    QFileDialog dialog(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()), filters.join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    CentredOnShow centring;
+    dialog.installEventFilter(&centring);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty())
         return std::nullopt;
     m_lastChosenFile = chosen.toLocal8Bit().toStdString();
@@ -118,7 +157,13 @@ void QtBackend::WakeForTasks()
 
 void QtBackend::ShowFailure(const std::string& what)
 {
-    QMessageBox::critical(ModalOwner(), QtLook::DisplayText(ApplicationTitle), QtLook::DisplayText(what));
+    CentredMessageBox box(ModalOwner());
+    box.setWindowTitle(QtLook::DisplayText(ApplicationTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QtLook::DisplayText(what));
+    box.setIcon(QMessageBox::Critical);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
 }
 
 void QtBackend::DeliverWaitingEvents()

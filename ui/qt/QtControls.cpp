@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyleOptionButton>
 
 #include "LabelFit.h"
+#include "QtAccessibility.h"
 #include "QtBackend.h"
 #include "QtLook.h"
 
@@ -32,12 +34,19 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const Colour& colour)
 
 }  // namespace
 
+ClickableLabel::~ClickableLabel()
+{
+    ForgetAnnouncements(*this);
+}
+
 bool ClickableLabel::event(QEvent* event)
 {
     // The only shortcut a label takes is its access key (QLabel grabs it once it has a buddy).
-    if (event->type() == QEvent::Shortcut && buddy() != nullptr) {
-        buddy()->setFocus(Qt::ShortcutFocusReason);
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);  // show where the focus went
+    if (event->type() == QEvent::Shortcut) {
+        if (accessKeyTarget) {
+            accessKeyTarget->setFocus(Qt::ShortcutFocusReason);
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);  // the focus frame of any control
+        }
         return true;
     }
     return QLabel::event(event);
@@ -56,6 +65,20 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (click && clicked)
         clicked();
+}
+
+bool FocusPressedButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut && isEnabled())
+        setFocus(Qt::ShortcutFocusReason);
+    return QPushButton::event(event);
+}
+
+void FocusPressedButton::initStyleOption(QStyleOptionButton* option) const
+{
+    QPushButton::initStyleOption(option);
+    if (option->state & QStyle::State_HasFocus)
+        option->state |= QStyle::State_KeyboardFocusChange;
 }
 
 void FocusPressedButton::keyPressEvent(QKeyEvent* event)
@@ -111,7 +134,17 @@ QtLabel::QtLabel(QtBackend& backend, QWidget* parent, const LabelSettings& setti
         m_label->setIndent(0);
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
-    m_label->clicked = [this] { m_backend.Dispatch(m_click); };
+    m_label->setAccessibleName(AccessibleCaption(DisplayText(settings.caption)));
+    m_label->statusLine = settings.statusLine;
+}
+
+// Only a label that runs a command reports clicks, and only it can be pressed.
+void QtLabel::SetClickHandler(std::function<void()> handler)
+{
+    m_click = std::move(handler);
+    m_label->clicked = nullptr;
+    if (m_click)
+        m_label->clicked = [this] { m_backend.Dispatch(m_click); };
 }
 
 void QtLabel::SetText(const std::string& text)
@@ -121,6 +154,42 @@ void QtLabel::SetText(const std::string& text)
         FitToText();
     else
         m_label->setText(DisplayText(text));
+    // The text as the engine gave it, without the breaks of the wrap.
+    m_label->setAccessibleName(AccessibleCaption(DisplayText(text)));
+    m_unannounced = m_label->statusLine && !text.empty();
+    AnnounceWhenShown();
+}
+
+void QtLabel::SetVisible(bool visible)
+{
+    QtWidgetControl::SetVisible(visible);
+    AnnounceWhenShown();
+}
+
+void QtLabel::AnnounceWhenShown()
+{
+    if (!m_unannounced || !m_label->isVisible())
+        return;
+    m_unannounced = false;
+    AnnounceStatus(*m_label, m_label->accessibleName());
+}
+
+void QtLabel::SetAccessKeyTarget(QWidget* target)
+{
+    m_label->accessKeyTarget = target;
+    // A buddy of its own, unless it names a control: QLabel then underlines the key and takes
+    // the shortcut, which the label turns into the move of the focus, and no control is "labelled
+    // by" it, so a screen reader does not read "Exit" as part of the next button's name.
+    if (m_label->buddy() == nullptr)
+        m_label->setBuddy(m_label);
+}
+
+void QtLabel::Names(QWidget* control)
+{
+    m_label->namedControl = control;
+    // Qt's own relation: the control is labelled by this label.
+    m_label->setBuddy(control);
+    control->setAccessibleName(AccessibleCaption(DisplayText(m_text)));
 }
 
 void QtLabel::FitToText()
@@ -173,8 +242,12 @@ QtTextBox::QtTextBox(QtBackend& backend, QWidget* parent, const TextBoxSettings&
     Shows(widget);
     widget->setObjectName(QString::fromStdString(settings.name));
     Place(*widget, backend, settings.placement);
-    if (settings.foreColour)
-        SetColour(*widget, QPalette::Text, *settings.foreColour);
+    if (settings.foreColour) {
+        QPalette palette = widget->palette();
+        const QColor back = palette.color(QPalette::Active, QPalette::Base);
+        palette.setColor(QPalette::Text, QtLook::ReadableTextColour(QtLook::ColourOf(*settings.foreColour, palette), back));
+        widget->setPalette(palette);
+    }
 }
 
 QWidget* QtTextBox::Widget() const

@@ -2,7 +2,9 @@
 // The Qt backend's controls: QPushButton, QLabel, QLineEdit or QPlainTextEdit, and a hidden
 // QLabel for the picture control. Each widget's objectName is the control's name.
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -18,11 +20,20 @@ namespace QtUi {
 class QtBackend;
 
 // A label that reports a click: a press and release of the left button over it. Its access key
-// only moves the focus to its buddy: QLabel would also press a button buddy.
+// moves the focus to the control after it and presses nothing (QLabel would also press a button
+// buddy). What assistive technology learns of it is in QtAccessibility.h.
 class ClickableLabel final : public QLabel {
 public:
     explicit ClickableLabel(QWidget* parent) : QLabel(parent) {}
+    ~ClickableLabel() override;
+    ClickableLabel(const ClickableLabel&) = delete;
+    ClickableLabel& operator=(const ClickableLabel&) = delete;
+
     std::function<void()> clicked;
+    QPointer<QWidget> accessKeyTarget;  // where the access key moves the focus
+    QPointer<QWidget> namedControl;     // the control this label names, if any
+    bool statusLine = false;
+    QAccessible::Id announcement = 0;  // the notification that tells its texts, once there is one
 
 protected:
     bool event(QEvent* event) override;
@@ -57,13 +68,17 @@ private:
 };
 
 // A push button that Enter presses while it has the focus, as Space does; it is never the
-// window's default button.
+// window's default button. So the one with the focus always shows its focus frame, not only
+// after a Tab as Qt's styles do. Its access key moves the focus to it as it presses it, so that
+// Enter or Space after the boxes it opened presses it again.
 class FocusPressedButton final : public QPushButton {
 public:
     explicit FocusPressedButton(QWidget* parent) : QPushButton(parent) {}
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void initStyleOption(QStyleOptionButton* option) const override;
 };
 
 class QtButton final : public QtWidgetControl<Toolkit::Button> {
@@ -85,13 +100,21 @@ public:
 
     void SetText(const std::string& text) override;
     const std::string& Text() const override { return m_text; }
-    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+    void SetClickHandler(std::function<void()> handler) override;
 
-    // Whether the caption has an access key ("&Exit"), which moves the focus to the buddy.
+    void SetVisible(bool visible) override;
+
+    // Whether the caption has an access key ("&Exit"), which moves the focus to `target`.
     bool HasAccessKey() const;
+    void SetAccessKeyTarget(QWidget* target);
+    // Makes the label the name that assistive technology reads for `control`.
+    void Names(QWidget* control);
     QLabel* Widget() const { return m_label; }
 
 private:
+    // Tells assistive technology of the text once the label is shown.
+    void AnnounceWhenShown();
+
     // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place.
     void FitToText();
 
@@ -99,6 +122,7 @@ private:
     std::string m_text;
     ClickableLabel* m_label;
     std::function<void()> m_click;
+    bool m_unannounced = false;  // a status line's text not yet told, while the label is hidden
 };
 
 class QtTextBox final : public QtWidgetControl<Toolkit::TextBox> {

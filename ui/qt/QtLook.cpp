@@ -53,15 +53,19 @@ QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette)
     return QColor(colour.Red(), colour.Green(), colour.Blue());
 }
 
-QColor LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back, const QPalette& palette)
+QColor ReadableTextColour(const QColor& text, const QColor& back)
 {
-    const auto Rgb = [&palette](const Toolkit::Colour& colour) {
-        const QColor resolved = ColourOf(colour, palette);
-        return Toolkit::Colour::Rgb(static_cast<std::uint8_t>(resolved.red()), static_cast<std::uint8_t>(resolved.green()),
-                                    static_cast<std::uint8_t>(resolved.blue()));
+    const auto Rgb = [](const QColor& colour) {
+        return Toolkit::Colour::Rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                                    static_cast<std::uint8_t>(colour.blue()));
     };
     const Toolkit::Colour readable = Toolkit::ReadableTextColour(Rgb(text), Rgb(back));
     return QColor(readable.Red(), readable.Green(), readable.Blue());
+}
+
+QColor LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back, const QPalette& palette)
+{
+    return ReadableTextColour(ColourOf(text, palette), ColourOf(back, palette));
 }
 
 MessageBoxLook LookOf(MsgBoxStyle style)

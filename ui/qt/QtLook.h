@@ -26,7 +26,9 @@ QFont QtFont(const Toolkit::Font& font);
 // A system colour is the palette's colour for that role: the active title bar is the
 // highlight, its text the highlighted text.
 QColor ColourOf(const Toolkit::Colour& colour, const QPalette& palette);
-// The colour a label draws its text in on its back colour (Toolkit::ReadableTextColour).
+// The colour text is drawn in on a background (Toolkit::ReadableTextColour): a label's on its
+// back colour, a text box's on the palette's base.
+QColor ReadableTextColour(const QColor& text, const QColor& back);
 QColor LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back, const QPalette& palette);
 
 // A style's icon and buttons, and the button that Esc and the close button press.

@@ -8,6 +8,7 @@
 
 #include "QtBackend.h"
 #include "QtLook.h"
+#include "QtWindowPlace.h"
 
 namespace QtUi {
 
@@ -34,7 +35,7 @@ ProgressDialog::ProgressDialog(QWidget* owner)
     layout->addWidget(bytes);
     layout->addWidget(bar);
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    // Room for the longest lines ("Disk 32767 of 32767", "46,000.0 of 46,000.0 MB"), so the
+    // Room for the longest lines ("Disk 32767 of 32767", "46,000.0 of 46,000.0 MiB"), so the
     // window keeps its size as they change.
     pieces->setMinimumWidth(260);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -53,6 +54,12 @@ void ProgressDialog::closeEvent(QCloseEvent* event)
 {
     cancelPressed = true;
     event->ignore();
+}
+
+void ProgressDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentreOverOwner(*this);
 }
 
 QtProgressWindow::~QtProgressWindow()

@@ -10,6 +10,7 @@
 
 #include "QtBackend.h"
 #include "QtControls.h"
+#include "QtWindowPlace.h"
 
 namespace QtUi {
 
@@ -54,6 +55,7 @@ QtWindow::QtWindow(QtBackend& backend, const WindowSettings& settings)
     }
     if (settings.icon)
         widget.setWindowIcon(QIcon(PicturePath(*settings.icon)));
+    ApplyMotifHints(widget, MotifHintsOf(settings));
 }
 
 QtWindow::~QtWindow()
@@ -83,7 +85,14 @@ Button& QtWindow::AddButton(const ButtonSettings& settings)
 
 Label& QtWindow::AddLabel(const LabelSettings& settings)
 {
-    return Add<QtLabel>(settings);
+    QtLabel& label = Add<QtLabel>(settings);
+    if (!settings.namesControl.empty()) {
+        for (const auto& [control, widget] : m_controls) {
+            if (widget != nullptr && control->Name() == settings.namesControl)
+                label.Names(widget);
+        }
+    }
+    return label;
 }
 
 TextBox& QtWindow::AddTextBox(const TextBoxSettings& settings)
@@ -107,13 +116,13 @@ void QtWindow::ConnectAccessKeys()
         previous = widget;
     }
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        const auto* label = dynamic_cast<const QtLabel*>(m_controls[i].first.get());
+        auto* label = dynamic_cast<QtLabel*>(m_controls[i].first.get());
         if (label == nullptr || !label->HasAccessKey())
             continue;
         for (std::size_t step = 1; step < m_controls.size(); ++step) {
             QWidget* next = m_controls[(i + step) % m_controls.size()].second;
             if (next != nullptr && next->focusPolicy() != Qt::NoFocus) {
-                label->Widget()->setBuddy(next);
+                label->SetAccessKeyTarget(next);
                 break;
             }
         }

@@ -50,10 +50,11 @@ double ContrastRatio(const Colour& first, const Colour& second);
 // Text that contrasts less than this with its background is hard to read.
 inline constexpr double ReadableContrast = 4.5;
 
-// The colour a label draws its text in: `text` where it contrasts enough with `back`,
+// The colour a label or a text box draws its text in: `text` where it contrasts enough with `back`,
 // otherwise white or black, whichever contrasts more. Both are RGB: a backend resolves a
 // system colour first. (The desktops' title-bar text is black on Windows 8 and later and under
-// Wine, which would be about 2.4:1 on the labels' pure blue.)
+// Wine, which would be about 2.4:1 on the labels' pure blue; the active title bar's colour, the
+// instructions text's, is about 3:1 on a text box's white.)
 Colour ReadableTextColour(const Colour& text, const Colour& back);
 
 }  // namespace Toolkit

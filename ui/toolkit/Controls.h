@@ -38,6 +38,12 @@ struct LabelSettings {
     bool centred = false;   // each line centred; otherwise left-aligned
     bool autoSize = false;  // resizes itself to fit its text, its top-left corner staying put
     bool visible = true;
+    // The control, added before this label, that the label names for assistive technology: a
+    // screen reader reads the label's caption as that control's name ("Selected File").
+    std::string namesControl;
+    // A status line: assistive technology is told of each text it is given, as it comes, so a
+    // screen reader speaks the outcome of the work without the user looking for it.
+    bool statusLine = false;
 };
 
 struct TextBoxSettings {
@@ -46,7 +52,9 @@ struct TextBoxSettings {
     bool multiLine = false;
     bool scrollBars = false;  // both scroll bars; lines are then not wrapped
     bool locked = false;      // the user can select, copy and scroll, but not change the text
-    std::optional<Colour> foreColour;  // none: the toolkit's default text colour
+    // None: the toolkit's default text colour. A colour that would not read on the box's
+    // background gives way to black or white, as a label's does (ReadableTextColour).
+    std::optional<Colour> foreColour;
 };
 
 struct PictureBoxSettings {

@@ -8,12 +8,12 @@ namespace Toolkit {
 
 namespace {
 
-constexpr std::int64_t BytesPerMegabyte = 1024 * 1024;
+constexpr std::int64_t BytesPerMebibyte = 1024 * 1024;
 
-// Tenths of a megabyte, rounded to the nearest, as "1,536.0".
-std::string Megabytes(std::int64_t bytes)
+// Tenths of a mebibyte, rounded to the nearest, as "1,536.0".
+std::string Mebibytes(std::int64_t bytes)
 {
-    const std::int64_t tenths = (std::max<std::int64_t>(bytes, 0) * 10 + BytesPerMegabyte / 2) / BytesPerMegabyte;
+    const std::int64_t tenths = (std::max<std::int64_t>(bytes, 0) * 10 + BytesPerMebibyte / 2) / BytesPerMebibyte;
     std::string whole = std::to_string(tenths / 10);
     for (auto at = static_cast<std::ptrdiff_t>(whole.size()) - 3; at > 0; at -= 3)
         whole.insert(static_cast<std::size_t>(at), ",");
@@ -27,7 +27,7 @@ ProgressReport ReportOf(int piecesDone, int pieceCount, std::int64_t bytesDone, 
     ProgressReport report;
     const int atWork = std::clamp(piecesDone + 1, std::min(1, pieceCount), pieceCount);
     report.piecesLine = "Disk " + std::to_string(atWork) + " of " + std::to_string(pieceCount);
-    report.bytesLine = Megabytes(bytesDone) + " of " + Megabytes(byteCount) + " MB";
+    report.bytesLine = Mebibytes(bytesDone) + " of " + Mebibytes(byteCount) + " MiB";
     if (byteCount > 0)
         report.permille = static_cast<int>(std::clamp<std::int64_t>(bytesDone * ProgressBarMaximum / byteCount, 0,
                                                                     ProgressBarMaximum));

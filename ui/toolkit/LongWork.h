@@ -5,7 +5,7 @@
 // While it lives, the backend's events go by EventPolicy's rules for long work: the windows
 // repaint, input does nothing. Each report from the engine lets the waiting events through.
 // Once the work has run for the backend's WorkTiming::showAfter, the progress window opens with
-// the title, "Disk 37 of 1105", "53.9 of 1,536.0 MB" and the bar, and its texts change at most
+// the title, "Disk 37 of 1105", "53.9 of 1,536.0 MiB" and the bar, and its texts change at most
 // every updateEvery. A Cancel there stops the work at the engine's next report; the engine then
 // removes what it wrote and says so on the status label. A message box the engine shows
 // (a failure report) closes the progress window first, so the box opens over the main window.
@@ -48,8 +48,8 @@ private:
 };
 
 // The window's texts for a report of the engine's: the diskette at work ("Disk 37 of 1105",
-// the last one once all are done) and the bytes done in MB of 1,048,576 bytes with one decimal
-// and thousands separated by commas ("53.9 of 1,536.0 MB").
+// the last one once all are done) and the bytes done in mebibytes (MiB) of 1,048,576 bytes with one decimal
+// and thousands separated by commas ("53.9 of 1,536.0 MiB").
 ProgressReport ReportOf(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount);
 
 }  // namespace Toolkit

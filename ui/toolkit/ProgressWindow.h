@@ -12,7 +12,7 @@ namespace Toolkit {
 // What the window shows at one moment.
 struct ProgressReport {
     std::string piecesLine;  // "Disk 37 of 1105"
-    std::string bytesLine;   // "53.9 of 1,536.0 MB"
+    std::string bytesLine;   // "53.9 of 1,536.0 MiB"
     int permille = 0;        // the bar: 0 to 1000
 };
 

@@ -32,16 +32,29 @@ std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entr
     return std::vector<char>(text.begin(), text.end());
 }
 
-// The window the next box or dialog is centred over, while one is being shown; this thread is
-// the program's only one.
+// While a box or dialog is being shown (this thread is the program's only one): the window it
+// is centred over, if any, and the icons its title bar and task button get.
 HWND CentreOver = nullptr;
+HICON BoxIconBig = nullptr;
+HICON BoxIconSmall = nullptr;
 
-// A hook of this thread's window activations: the box or dialog, when first activated, moves so
-// that its centre is the owner's, as far as the screen's work area allows.
-LRESULT CALLBACK CentreOverOwner(int code, WPARAM wParam, LPARAM lParam)
+bool IsDialogBox(HWND window)
 {
+    char className[16] = {};
+    return GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770";
+}
+
+// A hook of this thread's window activations: the box or dialog, when first activated, shows the
+// program's icon (else the system's stands there) and moves so that its centre is the owner's,
+// as far as the screen's work area allows.
+LRESULT CALLBACK LookAfterBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto box = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && IsDialogBox(box) && SendMessageA(box, WM_GETICON, ICON_BIG, 0) == 0) {
+        SendMessageA(box, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BoxIconBig));
+        SendMessageA(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BoxIconSmall));
+    }
     if (code == HCBT_ACTIVATE && CentreOver != nullptr) {
-        const auto box = reinterpret_cast<HWND>(wParam);
         if (GetWindow(box, GW_OWNER) == CentreOver) {
             RECT owner{};
             RECT shown{};
@@ -62,22 +75,25 @@ LRESULT CALLBACK CentreOverOwner(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Centres the box or dialog shown while it lives over its owner window.
-class CentredOverOwner {
+// While it lives, the box or dialog shown bears the program's icon and is centred over its owner
+// window, if it has one.
+class BoxOverOwner {
 public:
-    explicit CentredOverOwner(HWND owner)
-        : m_hook(owner == nullptr ? nullptr : SetWindowsHookExA(WH_CBT, CentreOverOwner, nullptr, GetCurrentThreadId()))
+    BoxOverOwner(HWND owner, HICON big, HICON small)
+        : m_hook(SetWindowsHookExA(WH_CBT, LookAfterBox, nullptr, GetCurrentThreadId()))
     {
         CentreOver = m_hook == nullptr ? nullptr : owner;
+        BoxIconBig = big;
+        BoxIconSmall = small;
     }
-    ~CentredOverOwner()
+    ~BoxOverOwner()
     {
         CentreOver = nullptr;
         if (m_hook != nullptr)
             UnhookWindowsHookEx(m_hook);
     }
-    CentredOverOwner(const CentredOverOwner&) = delete;
-    CentredOverOwner& operator=(const CentredOverOwner&) = delete;
+    BoxOverOwner(const BoxOverOwner&) = delete;
+    BoxOverOwner& operator=(const BoxOverOwner&) = delete;
 
 private:
     HHOOK m_hook;
@@ -109,7 +125,7 @@ Win32Backend::Win32Backend()
     m_taskWindow = CreateWindowExA(0, TaskWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, m_instance, this);
     if (m_taskWindow == nullptr)
         throw std::runtime_error("The backend's task window could not be made");
-    Win32Window::RegisterWindowClass(m_instance);
+    Win32Window::RegisterWindowClass(m_instance, ClassIcon(false), ClassIcon(true));
 }
 
 // Windows unloaded during the last event may still wait to be destroyed.
@@ -136,7 +152,7 @@ MsgBoxAnswer Win32Backend::MsgBox(const std::string& prompt, MsgBoxStyle style, 
     UINT flags = Win32Look::MessageBoxFlags(style);
     if (owner == nullptr)
         flags |= MB_TASKMODAL;
-    const CentredOverOwner centred(owner);
+    const BoxOverOwner look(owner, ClassIcon(false), ClassIcon(true));
     return Win32Look::AnswerOf(MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags));
 }
 
@@ -155,7 +171,7 @@ std::optional<std::string> Win32Backend::ChooseFileToOpen(const Toolkit::OpenFil
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.lpstrInitialDir = request.hostInitialFolder.empty() ? nullptr : request.hostInitialFolder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    const CentredOverOwner centred(dialog.hwndOwner);
+    const BoxOverOwner look(dialog.hwndOwner, ClassIcon(false), ClassIcon(true));
     if (!GetOpenFileNameA(&dialog)) {
         const DWORD error = CommDlgExtendedError();
         if (error == 0)
@@ -235,6 +251,7 @@ bool Win32Backend::DispatchPaint(const std::function<void()>& handler)
 void Win32Backend::ShowFailure(const std::string& what)
 {
     const HWND owner = ModalOwner();
+    const BoxOverOwner look(owner, ClassIcon(false), ClassIcon(true));
     MessageBoxA(owner, what.c_str(), ApplicationTitle, MB_ICONERROR | (owner != nullptr ? 0 : MB_TASKMODAL));
 }
 
@@ -281,6 +298,13 @@ HICON Win32Backend::Picture(Toolkit::PictureId picture)
 HICON Win32Backend::WindowIcon(Toolkit::PictureId picture, bool small)
 {
     return LoadedIcon(picture, GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON));
+}
+
+HICON Win32Backend::ClassIcon(bool small) const
+{
+    const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
+    return static_cast<HICON>(LoadImageA(m_instance, MAKEINTRESOURCEA(IconResource(Toolkit::PictureId::WindowIcon)),
+                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
 }
 
 HICON Win32Backend::LoadedIcon(Toolkit::PictureId picture, int size)

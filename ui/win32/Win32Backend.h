@@ -84,6 +84,9 @@ public:
     // window's title bar and task button.
     HICON Picture(Toolkit::PictureId picture);
     HICON WindowIcon(Toolkit::PictureId picture, bool small);
+    // The window icon as the system shares it for the program's life: the icon of the windows'
+    // classes and of the boxes and dialogs.
+    HICON ClassIcon(bool small) const;
     HFONT DefaultFont() const { return m_defaultFont; }
     // A font made once and kept for the backend's life.
     HFONT Font(const Toolkit::Font& font);

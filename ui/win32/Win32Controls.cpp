@@ -172,7 +172,9 @@ Win32TextBox::Win32TextBox(Win32Backend& backend, HWND parent, int controlId, co
                                                       (settings.scrollBars ? WS_HSCROLL | WS_VSCROLL : 0)),
                                    WS_EX_CLIENTEDGE, std::string(), settings.placement})),
       m_hasForeColour(settings.foreColour.has_value()),
-      m_foreColour(settings.foreColour ? Win32Look::ColourOf(*settings.foreColour) : GetSysColor(COLOR_WINDOWTEXT))
+      m_foreColour(settings.foreColour
+                       ? Win32Look::ReadableTextColour(Win32Look::ColourOf(*settings.foreColour), GetSysColor(COLOR_WINDOW))
+                       : GetSysColor(COLOR_WINDOWTEXT))
 {
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.DefaultFont()), FALSE);
 }

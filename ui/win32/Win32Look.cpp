@@ -158,11 +158,16 @@ COLORREF ColourOf(const Toolkit::Colour& colour)
     return RGB(colour.Red(), colour.Green(), colour.Blue());
 }
 
-COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back)
+COLORREF ReadableTextColour(COLORREF text, COLORREF back)
 {
     const auto Rgb = [](COLORREF colour) { return Toolkit::Colour::Rgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); };
-    const Toolkit::Colour readable = Toolkit::ReadableTextColour(Rgb(ColourOf(text)), Rgb(ColourOf(back)));
+    const Toolkit::Colour readable = Toolkit::ReadableTextColour(Rgb(text), Rgb(back));
     return RGB(readable.Red(), readable.Green(), readable.Blue());
+}
+
+COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back)
+{
+    return ReadableTextColour(ColourOf(text), ColourOf(back));
 }
 
 UINT MessageBoxFlags(MsgBoxStyle style)

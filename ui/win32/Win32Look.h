@@ -25,6 +25,8 @@ ScreenUnits UnitsOfScreen();
 COLORREF ColourOf(const Toolkit::Colour& colour);
 // The colour a label draws its text in on its back colour (Toolkit::ReadableTextColour).
 COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& back);
+// The same rule for text on a background the system gives (a text box's window colour).
+COLORREF ReadableTextColour(COLORREF text, COLORREF back);
 
 // The MessageBoxA flags of a style (MB_OK, MB_ICONEXCLAMATION, MB_OKCANCEL | MB_ICONINFORMATION).
 UINT MessageBoxFlags(MsgBoxStyle style);

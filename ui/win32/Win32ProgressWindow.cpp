@@ -16,7 +16,7 @@ constexpr const char* WindowClass = "KestrovaneProgress";
 constexpr int ClientWidth = 300;
 constexpr int ClientHeight = 112;
 
-void RegisterOnce(HINSTANCE instance, WNDPROC procedure)
+void RegisterOnce(HINSTANCE instance, WNDPROC procedure, HICON icon, HICON smallIcon)
 {
     static bool registered = false;
     if (registered)
@@ -28,6 +28,8 @@ void RegisterOnce(HINSTANCE instance, WNDPROC procedure)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
+    windowClass.hIcon = icon;  // the program's, in the title bar and on the task button
+    windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = WindowClass;
@@ -59,7 +61,7 @@ HWND Win32ProgressWindow::AddChild(const char* className, DWORD style, const std
 
 void Win32ProgressWindow::Open(const std::string& title, const Toolkit::ProgressReport& report)
 {
-    RegisterOnce(m_backend.Instance(), WindowProcedure);
+    RegisterOnce(m_backend.Instance(), WindowProcedure, m_backend.ClassIcon(false), m_backend.ClassIcon(true));
     m_owner = m_backend.ModalOwner();
 
     const Win32Look::ScreenUnits& units = m_backend.Units();

@@ -57,12 +57,14 @@ private:
     int m_previousMode;
 };
 
-void Win32Window::RegisterWindowClass(HINSTANCE instance)
+void Win32Window::RegisterWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon)
 {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.lpszClassName = WindowClass;
     RegisterClassExA(&windowClass);  // fails harmlessly when it is registered already
@@ -127,9 +129,18 @@ Button& Win32Window::AddButton(const ButtonSettings& settings)
     return AddWindowed<Win32Button>(settings);
 }
 
+// A label that names a control comes just before it in Z order, where a screen reader looks for
+// the name of a control that has none of its own (an edit box's); the tab order, which follows
+// the Z order, skips the label.
 Label& Win32Window::AddLabel(const LabelSettings& settings)
 {
-    return AddWindowed<Win32Label>(settings);
+    Win32Label& label = AddWindowed<Win32Label>(settings);
+    if (const HWND named = settings.namesControl.empty() ? nullptr : ControlHandle(settings.namesControl); named != nullptr) {
+        const HWND before = GetWindow(named, GW_HWNDPREV);
+        SetWindowPos(label.Handle(), before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return label;
 }
 
 TextBox& Win32Window::AddTextBox(const TextBoxSettings& settings)

@@ -24,7 +24,8 @@ public:
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
-    static void RegisterWindowClass(HINSTANCE instance);
+    // The forms' class, with the program's icon for the windows that set none of their own.
+    static void RegisterWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon);
 
     HWND Handle() const { return m_handle; }
     const std::string& Name() const { return m_name; }

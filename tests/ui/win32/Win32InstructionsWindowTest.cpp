@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Colour.h"
 #include "Forms.h"
 #include "TempDesktop.h"
 #include "Win32Backend.h"
@@ -15,6 +16,13 @@
 namespace {
 
 using namespace Win32TestSupport;
+
+// The contrast of two colours as the web's accessibility guidelines measure it.
+double Contrast(COLORREF first, COLORREF second)
+{
+    const auto rgb = [](COLORREF colour) { return Toolkit::Colour::Rgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); };
+    return Toolkit::ContrastRatio(rgb(first), rgb(second));
+}
 
 class Win32InstructionsWindow : public testing::Test {
 protected:
@@ -68,6 +76,16 @@ TEST_F(Win32InstructionsWindow, HasItsCaptionAndNoControlBox)
     EXPECT_FALSE(backend.Ended());
 }
 
+// The window sets no icon of its own: its class carries the program's, which Wine hands the
+// desktop for the title bar and the task bar instead of its own.
+TEST_F(Win32InstructionsWindow, ShowsTheProgramsIcon)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(backend.ClassIcon(false), nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICON)), backend.ClassIcon(false));
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)), backend.ClassIcon(true));
+}
+
 TEST_F(Win32InstructionsWindow, ShowsTheWholeTextLockedAndUnwrapped)
 {
     const HWND text1 = Child("Text1");
@@ -80,7 +98,16 @@ TEST_F(Win32InstructionsWindow, ShowsTheWholeTextLockedAndUnwrapped)
     const std::string fullText = clsMessage().msgInstructions;
     EXPECT_EQ(TextOf(text1), fullText);
     EXPECT_EQ(SendMessageA(text1, EM_GETLINECOUNT, 0, 0), 24);
-    EXPECT_EQ(ColoursOf(text1).text, GetSysColor(COLOR_ACTIVECAPTION));  // system colour 2
+    // System colour 2 where it reads on the box's white, otherwise black or white, whichever
+    // reads better (Wine's is about 3:1).
+    const COLORREF drawn = ColoursOf(text1).text;
+    const COLORREF systemColour = GetSysColor(COLOR_ACTIVECAPTION);
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    EXPECT_GE(Contrast(drawn, back), 4.5);
+    if (Contrast(systemColour, back) >= 4.5)
+        EXPECT_EQ(drawn, systemColour);
+    else
+        EXPECT_TRUE(drawn == RGB(0, 0, 0) || drawn == RGB(255, 255, 255)) << std::hex << drawn;
     // The horizontal scroll bar reaches the end of the longest line.
     int widest = 0;
     HDC dc = GetDC(text1);

@@ -116,6 +116,22 @@ TEST_F(Win32MainWindow, PlacesEveryControlInPixels)
     EXPECT_EQ(Child("Image1"), nullptr);
 }
 
+// A screen reader names an edit box after the static control just before it in Z order: the
+// selected-file box follows its heading, "Selected File", not the Join button. The tab order,
+// which follows the Z order, still skips the labels.
+TEST_F(Win32MainWindow, TheSelectedFileBoxFollowsItsHeadingInZOrder)
+{
+    EXPECT_EQ(GetWindow(Child("Text1"), GW_HWNDPREV), Child("lblSelected"));
+    EXPECT_EQ(GetWindow(Child("lblSelected"), GW_HWNDPREV), Child("cmdJoin"));
+    std::vector<std::string> tabOrder;
+    HWND next = Child("cmdSplit");
+    do {
+        tabOrder.push_back(TextOf(next));
+        next = GetNextDlgTabItem(window, next, FALSE);
+    } while (next != nullptr && next != Child("cmdSplit") && tabOrder.size() < 10);
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"&Split", "&Join", ""}));
+}
+
 struct LabelLook {
     const char* name;
     const char* caption;
@@ -243,6 +259,10 @@ TEST_F(Win32MainWindow, AltJShowsTheJoinExplanationAndCancelEndsTheCommand)
     EXPECT_TRUE(shown.hasOk);
     EXPECT_TRUE(shown.hasCancel);
     EXPECT_EQ(shown.owner, window);
+    // The program's icon, not the system's.
+    EXPECT_NE(shown.titleIcon, nullptr);
+    EXPECT_EQ(shown.titleIcon, backend.ClassIcon(false));
+    EXPECT_EQ(shown.smallTitleIcon, backend.ClassIcon(true));
     // Centred over the window that is shown.
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -324,6 +344,7 @@ TEST_F(Win32MainWindow, OpenFileDialogStartsAtTheRootAndKeepsTheFileName)
     ASSERT_EQ(answerer.Answered(), 3);
     EXPECT_EQ(cancelled.title, "Open");
     EXPECT_EQ(cancelled.owner, window);
+    EXPECT_EQ(cancelled.titleIcon, backend.ClassIcon(false));
     RECT outer{};
     GetWindowRect(window, &outer);
     // Centred when it came up, over the window; the dialog then lays itself out and grows a little.

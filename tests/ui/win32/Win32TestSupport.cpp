@@ -227,6 +227,8 @@ BoxContent ContentOf(HWND box)
     content.hasCancel = ShownChild(box, IDCANCEL);
     content.owner = GetWindow(box, GW_OWNER);
     GetWindowRect(box, &content.place);
+    content.titleIcon = reinterpret_cast<HICON>(SendMessageA(box, WM_GETICON, ICON_BIG, 0));
+    content.smallTitleIcon = reinterpret_cast<HICON>(SendMessageA(box, WM_GETICON, ICON_SMALL, 0));
     EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&content.hasIcon));
     return content;
 }

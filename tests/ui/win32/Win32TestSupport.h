@@ -102,6 +102,9 @@ struct BoxContent {
     bool hasCancel = false;
     HWND owner = nullptr;
     RECT place{};  // on the screen
+    // The icons of its title bar and task button (WM_GETICON), which Wine hands the desktop.
+    HICON titleIcon = nullptr;
+    HICON smallTitleIcon = nullptr;
 };
 BoxContent ContentOf(HWND box);
 // Posts a click on one of the box's buttons (IDOK, IDCANCEL).

@@ -4,7 +4,8 @@
 # path typed into the open-file dialog. While the split runs it checks the progress window: its
 # title, its place over the main window, the focus, two screenshots that differ; then presses
 # Esc and checks that the window goes, that the status label reads "Split cancelled"
-# (window-texts.exe reads it) and that no piece is left.
+# (window-texts.exe reads it) and that no piece is left. The explanation, the dialog and the
+# progress window show the main window's icon, as the desktop gets it (_NET_WM_ICON).
 # Usage: progress-under-wine.sh DISPLAY_SCRIPT FOLDER WINE_RUN PROGRAM.exe TEXTS.exe WORK_FOLDER
 set -u
 displayScript=$1
@@ -34,6 +35,12 @@ Expect() {
 
 . "$(dirname "$0")/../xdotool-waits.sh"
 
+# The icon a window gives the desktop, as a digest of its pixels; empty for none.
+Icon() {
+    xprop -notype -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' || return 0
+    xprop -notype -id "$1" _NET_WM_ICON | md5sum | cut -d' ' -f1
+}
+
 Centre() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
@@ -52,19 +59,24 @@ AwaitFocus "$main"
 sleep 0.5
 
 xdotool key Return                        # Split has the focus: the explanation
-AwaitWindow 'Splitter Instructions' 100 >/dev/null || { echo "no explanation" >&2; Stop; exit 1; }
+boxId=$(AwaitWindow 'Splitter Instructions' 100) || { echo "no explanation" >&2; Stop; exit 1; }
 AwaitFocus 'Splitter Instructions'
 sleep 0.3
+mainIcon=$(Icon "$mainId")
+Expect "the main window shows an icon" "${#mainIcon}" -eq 32
+Expect "the explanation shows the program's icon" "$(Icon "$boxId")" = "$mainIcon"
 xdotool key Return                        # its OK: the open-file dialog
-AwaitWindow 'Open' 100 >/dev/null || { echo "no dialog" >&2; Stop; exit 1; }
+dialogId=$(AwaitWindow 'Open' 100) || { echo "no dialog" >&2; Stop; exit 1; }
 AwaitFocus 'Open'
 sleep 0.5
+Expect "the dialog shows the program's icon" "$(Icon "$dialogId")" = "$mainIcon"
 xdotool type --delay 5 "Z:$(printf '%s' "$work/big.bin" | tr / '\\')"
 xdotool key Return
 
 progressId=$(AwaitWindow "$progress" 100) || { echo "no progress window" >&2; Stop; exit 1; }
 AwaitFocus "$progress"
 Expect "the progress window has the focus" "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$progress"
+Expect "the progress window shows the program's icon" "$(Icon "$progressId")" = "$mainIcon"
 set -- $(Centre "$progressId") $(Centre "$mainId")
 Expect "the progress window centred over the main window (x)" "$(( $1 > $3 ? $1 - $3 : $3 - $1 ))" -le 20
 Expect "the progress window centred over the main window (y)" "$(( $2 > $4 ? $2 - $4 : $4 - $2 ))" -le 20

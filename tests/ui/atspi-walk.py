@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Drives the windowed program as a screen reader sees it, through the AT-SPI bus alone.
+
+Prints the tree of each window as it comes up (one object a line: its depth in spaces, then
+ROLE|NAME|RELATIONS|ACTIONS|STATES), what the status line announces (a notification shown),
+and presses what a user of a screen reader would press: the Instructions label, its OK, then
+Split, Join and a split of a large file that is cancelled, with the path put into the open-file
+dialog's name box.
+
+The program is started here, once this walk listens on the bus: one started before would not
+know that anybody listens. The walk ends with a press on Exit, which must end the program.
+
+Usage: atspi-walk.py PROGRAM SMALL-FILE ITS-MARKER-FILE BIG-FILE
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+STATES = [
+    ("showing", Atspi.StateType.SHOWING),
+    ("focusable", Atspi.StateType.FOCUSABLE),
+    ("focused", Atspi.StateType.FOCUSED),
+    ("editable", Atspi.StateType.EDITABLE),
+]
+announced = []
+
+
+def pump(seconds):
+    """Lets the bus's events in for a while."""
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(find, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = find()
+        if found is not None:
+            return found
+        pump(0.1)
+    return None
+
+
+def children(obj):
+    for i in range(obj.get_child_count()):
+        child = obj.get_child_at_index(i)
+        if child is not None:
+            yield child
+
+
+def descendants(obj):
+    for child in children(obj):
+        yield child
+        yield from descendants(child)
+
+
+def describe(obj):
+    relations = []
+    for relation in obj.get_relation_set():
+        targets = [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+        relations.append("%s:%s" % (relation.get_relation_type().value_nick, ",".join(targets)))
+    actions = []
+    action = obj.get_action_iface()
+    if action is not None:
+        actions = [action.get_action_name(i) for i in range(action.get_n_actions())]
+    states = obj.get_state_set()
+    shown = [name for name, state in STATES if states.contains(state)]
+    return "%s|%s|%s|%s|%s" % (
+        obj.get_role_name(), obj.get_name().replace("\n", "\\n"), ";".join(relations), ",".join(actions),
+        ",".join(shown))
+
+
+def dump(title, obj, depth=0):
+    if depth == 0:
+        print("tree " + title)
+    print("  " * depth + describe(obj))
+    for child in children(obj):
+        dump(title, child, depth + 1)
+    sys.stdout.flush()
+
+
+def app_named(name):
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app.get_name() == name:
+            return app
+    return None
+
+
+def window_named(app, name):
+    for window in children(app):
+        if window.get_name() == name and window.get_state_set().contains(Atspi.StateType.SHOWING):
+            return window
+    return None
+
+
+def shown_dialog(app, seconds=20):
+    """The first window of the program that is shown and is a dialog or an alert."""
+    def find():
+        for window in children(app):
+            if window.get_role() in (Atspi.Role.DIALOG, Atspi.Role.ALERT, Atspi.Role.FILE_CHOOSER) \
+               and window.get_state_set().contains(Atspi.StateType.SHOWING):
+                return window
+        return None
+    return wait_for(find, seconds)
+
+
+def named(obj, role, name):
+    for child in descendants(obj):
+        if child.get_role() == role and child.get_name() == name:
+            return child
+    return None
+
+
+def press(obj):
+    action = obj.get_action_iface()
+    for i in range(action.get_n_actions()):
+        if action.get_action_name(i) == "Press":
+            action.do_action(i)
+            return
+    raise RuntimeError("%s has no press action" % describe(obj))
+
+
+def gone(app, window):
+    return wait_for(lambda: None if window_named(app, window.get_name()) else True, 20)
+
+
+def answer_box(app, button):
+    box = shown_dialog(app)
+    if box is None:
+        raise RuntimeError("no box came up")
+    print("box " + box.get_name())
+    press(named(box, Atspi.Role.PUSH_BUTTON, button))
+    wait_for(lambda: None if box.get_state_set().contains(Atspi.StateType.SHOWING) else True, 20)
+    return box
+
+
+def choose_file(app, path):
+    """Puts the path into the open-file dialog's name box and presses Open."""
+    dialog = shown_dialog(app)
+    if dialog is None:
+        raise RuntimeError("no dialog came up")
+    name = wait_for(lambda: named(dialog, Atspi.Role.TEXT, "File name:"))
+    if name is None:
+        raise RuntimeError("the dialog has no name box")
+    name.get_editable_text_iface().set_text_contents(path)
+    pump(0.5)
+    press(named(dialog, Atspi.Role.PUSH_BUTTON, "Open"))
+    wait_for(lambda: None if dialog.get_state_set().contains(Atspi.StateType.SHOWING) else True, 20)
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+        announced.append(event.source.get_name())
+        print("announced " + event.source.get_name().replace("\r\n", "\\n").replace("\n", "\\n"))
+        sys.stdout.flush()
+
+
+def await_announcement(count, seconds=30):
+    return wait_for(lambda: True if len(announced) >= count else None, seconds)
+
+
+def main():
+    program, small, marker, big = sys.argv[1:5]
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
+    pump(0.5)
+    running = subprocess.Popen([program])
+    try:
+        return walk(os.path.basename(program), small, marker, big, running)
+    finally:
+        if running.poll() is None:
+            running.kill()
+            running.wait()
+
+
+def walk(program, small, marker, big, running):
+    app = wait_for(lambda: app_named(program), 30)
+    if app is None:
+        print("no application named " + program)
+        return 1
+    main_window = wait_for(lambda: window_named(app, "ZELDORAN FILE SPLITTER"))
+    pump(1)
+    dump("main", main_window)
+
+    press(named(main_window, Atspi.Role.LABEL, "Instructions"))
+    instructions = wait_for(lambda: window_named(app, "Instructions for ZELDORAN FILE SPLITER "))
+    pump(1)
+    dump("instructions", instructions)
+    press(named(instructions, Atspi.Role.PUSH_BUTTON, "OK"))
+    gone(app, instructions)
+    main_window = wait_for(lambda: window_named(app, "ZELDORAN FILE SPLITTER"))
+
+    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Split"))
+    answer_box(app, "OK")
+    choose_file(app, small)
+    await_announcement(1)
+
+    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Join"))
+    answer_box(app, "OK")
+    choose_file(app, marker)
+    await_announcement(2)
+
+    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Split"))
+    answer_box(app, "OK")
+    choose_file(app, big)
+    if not await_announcement(3):  # the size report, before the pieces are written
+        print("nothing announced")
+        return 1
+    progress = shown_dialog(app)
+    if progress is not None:
+        print("progress " + progress.get_name())
+        press(named(progress, Atspi.Role.PUSH_BUTTON, "Cancel"))
+    await_announcement(4)
+    pump(1)
+    dump("main-after", main_window)
+
+    press(named(main_window, Atspi.Role.LABEL, "Exit"))
+    pump(0.2)
+    try:
+        running.wait(20)
+    except subprocess.TimeoutExpired:
+        print("the program is still running")
+        return 1
+    print("end")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

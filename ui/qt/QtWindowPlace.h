@@ -1,0 +1,34 @@
+#pragma once
+// Where the backend's windows sit and what the window manager may do with them, on top of Qt's
+// own placement and window flags.
+
+#include <QWidget>
+#include <cstdint>
+
+#include "Window.h"
+
+namespace QtUi {
+
+// Places a modal window that is about to be shown (from its showEvent, once a message box has
+// taken its final size) so that its client area's centre is its owner's, as far as the screen
+// allows. Qt's own placement comes before a message box's last resize and, where the owner has
+// no frame (no window manager), allows for a frame of 10 by 40 pixels it never gets.
+void CentreOverOwner(QWidget& shown);
+
+// The Motif hints that tell an X11 window manager which decorations and functions a form has:
+// a border and a title, the system menu and the close function only with a control box, and
+// never minimize, maximize or resize (the forms have a fixed size; a minimized instructions
+// window would leave the program with no window shown).
+struct MotifHints {
+    std::uint32_t flags = 0;
+    std::uint32_t functions = 0;
+    std::uint32_t decorations = 0;
+    std::uint32_t inputMode = 0;
+    std::uint32_t status = 0;
+};
+MotifHints MotifHintsOf(const Toolkit::WindowSettings& settings);
+// Sets them on the window, replacing Qt's (which name the functions alone for a window with a
+// title and no buttons, so that a manager draws its own); nothing on a platform other than X11.
+void ApplyMotifHints(QWidget& window, const MotifHints& hints);
+
+}  // namespace QtUi
