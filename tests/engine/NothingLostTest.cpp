@@ -278,6 +278,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::CloseFails, 1, "the close of piece 3 fails, and nothing after", 1},
         {IoFault::CloseFails, 0, "the close of piece 2 fails"},
         {IoFault::CloseFails, 2, "the close of the checksum file, once it has its name, fails"},
+        // The flushes of files: pieces 2 and 3 behind the copy, the checksum file, piece 1.
+        {IoFault::FlushFails, 2, "the disk refuses the checksum file at its flush", 1},
+        {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         // The first listing, before anything changes, looks for names that would block the set.
         {IoFault::ListingFails, 1, "the folder cannot be listed for the old pieces above the new set"},
@@ -511,6 +514,7 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         const char* what;
         int strikes = EveryCallAfter;
         const char* reason = "file.bin";  // the file a person knows, never a name of the program's own
+        const char* pathEnding = nullptr;
     } cases[] = {
         {IoFault::ReadFails, 1, "the read of piece 2 fails", EveryCallAfter, "file.bin Disk 2: Input/output error"},
         {IoFault::ReadEndsEarly, 0, "piece 1 is shorter than its length"},
@@ -519,6 +523,14 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         {IoFault::FlushFails, 0, "the disk refuses the data at the flush", EveryCallAfter,
          "file.bin: Input/output error"},
         {IoFault::FlushFails, 1, "the disk refuses piece 2 at the flush, and nothing after", 1},
+        // Flushed behind the copy, the last piece's flush ends only in the wait before the replace.
+        {IoFault::FlushFails, 2, "the disk refuses the last piece at the flush, and nothing else", 1,
+         "file.bin: Input/output error"},
+        {IoFault::ModeChangeFails, 0, "the container's access rights cannot be given to the new content",
+         EveryCallAfter, "file.bin: Input/output error"},
+        // Taken for a name that has gone, it would make a join of pieces 1 and 2 alone.
+        {IoFault::LookFails, 0, "the last piece cannot be looked at in the listing", EveryCallAfter,
+         "Input/output error", " Disk 3"},
         // Only the moment of the replace tells whether the container is the new file.
         {IoFault::RenameFails, 0, "the replace fails", EveryCallAfter,
          "file.bin: not replaced, it is as it was: Input/output error"},
@@ -531,7 +543,7 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
         label.texts.clear();
         boxes.shown.clear();
         {
-            ScopedIoFault fault(c.fault, c.skip, c.strikes);
+            ScopedIoFault fault(c.fault, c.skip, c.strikes, c.pathEnding);
             EXPECT_FALSE(Join(Container()));
         }
         ExpectJoinFailureReport(c.reason);
@@ -541,6 +553,37 @@ TEST_F(JoinKeepsContainers, AJoinThatFailsLeavesTheContainerExactlyAsItWas)
 #endif
 
 #ifndef _WIN32  // POSIX only: faults injected into the host's file calls
+TEST_F(JoinKeepsContainers, WhatTheSystemMayDoWithoutFailingIsRiddenOut)
+{
+    const struct {
+        IoFault fault;
+        const char* what;
+    } cases[] = {
+        {IoFault::ReadInParts, "every read gives only part of what was asked"},
+    };
+    const Bytes fresh = PatternBytes(2 * Capacity + 99, 14);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDesktop fresher;
+        MakeSetAndEarlierJoin(fresher.Root());
+        const std::string source = fresher.Root() + "/fresh.bin";
+        WriteHostFile(source, fresh);
+        boxes.shown.clear();
+        bool joined = false;
+        bool split = false;
+        {
+            ScopedIoFault fault(c.fault);
+            joined = static_cast<bool>(Join(Container()));
+            split = static_cast<bool>(Split(source));
+        }
+        EXPECT_TRUE(joined);
+        EXPECT_TRUE(split);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().reason;
+        EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
+        EXPECT_TRUE(Concatenated(fresher.OutputFolder() + "/fresh.bin") == fresh);
+    }
+}
+
 TEST_F(JoinKeepsContainers, AFailureAfterTheReplaceIsReportedWithTheCompleteContentInPlace)
 {
     const struct {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdarg>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include <sys/file.h>
 
@@ -22,7 +24,11 @@ int __real_renameat2(int fromFolder, const char* from, int toFolder, const char*
 DIR* __real_opendir(const char* name);
 int __real_open(const char* name, int flags, ...);
 int __real_flock(int fd, int operation);
+int __real_fchmod(int fd, mode_t mode);
+int __real_stat(const char* name, struct stat* status);
 int __wrap_flock(int fd, int operation);
+int __wrap_fchmod(int fd, mode_t mode);
+int __wrap_stat(const char* name, struct stat* status);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
@@ -39,6 +45,7 @@ namespace {
 std::atomic<IoFault> g_fault = IoFault::None;
 int g_skip = 0;
 int g_strikesLeft = -1;  // -1: every call after the skipped ones
+std::string g_pathEnding;  // for calls given a path: only where it ends so (empty: any)
 std::mutex g_skipMutex;
 
 enum class Target { OrdinaryFile, FileOpenForWriting, Folder, Anything };
@@ -57,11 +64,16 @@ bool IsTarget(int fd, Target target)
     return target == Target::OrdinaryFile || (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
 }
 
-bool Strikes(int fd, Target target, IoFault first, IoFault second = IoFault::None)
+bool Strikes(int fd, Target target, IoFault first, IoFault second = IoFault::None, const char* path = nullptr)
 {
     if (g_fault == IoFault::None || (g_fault != first && g_fault != second) || !IsTarget(fd, target))
         return false;
     const std::lock_guard lock(g_skipMutex);
+    if (path != nullptr && !g_pathEnding.empty()) {
+        const std::string_view named = path;
+        if (named.size() < g_pathEnding.size() || named.substr(named.size() - g_pathEnding.size()) != g_pathEnding)
+            return false;
+    }
     if (g_skip > 0) {
         --g_skip;
         return false;
@@ -117,12 +129,13 @@ ScopedIoHook::~ScopedIoHook()
     g_hookAction = nullptr;
 }
 
-ScopedIoFault::ScopedIoFault(IoFault fault, int skip, int strikes)
+ScopedIoFault::ScopedIoFault(IoFault fault, int skip, int strikes, const char* pathEnding)
 {
     {
         const std::lock_guard lock(g_skipMutex);
         g_skip = skip;
         g_strikesLeft = strikes;
+        g_pathEnding = pathEnding == nullptr ? "" : pathEnding;
     }
     g_fault = fault;
 }
@@ -134,6 +147,8 @@ ScopedIoFault::~ScopedIoFault()
 
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 {
+    if (count > 1 && Strikes(fd, Target::OrdinaryFile, IoFault::ReadInParts))
+        return __real_read(fd, buffer, count / 2);
     if (Strikes(fd, Target::OrdinaryFile, IoFault::ReadFails, IoFault::ReadEndsEarly)) {
         if (g_fault == IoFault::ReadEndsEarly)
             return 0;
@@ -235,4 +250,22 @@ int __wrap_flock(int fd, int operation)
         return -1;
     }
     return __real_flock(fd, operation);
+}
+
+int __wrap_fchmod(int fd, mode_t mode)
+{
+    if (Strikes(fd, Target::Anything, IoFault::ModeChangeFails)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fchmod(fd, mode);
+}
+
+int __wrap_stat(const char* name, struct stat* status)
+{
+    if (Strikes(-1, Target::Anything, IoFault::LookFails, IoFault::None, name)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_stat(name, status);
 }

@@ -21,14 +21,18 @@ enum class IoFault {
     OpenFails,         // open returns -1 with EMFILE (no descriptor left)
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
     NameTakenAtRename, // renameat2 finds its target made (holding "taken") just before it runs
+    ReadInParts,       // read gives at most half of what it was asked, as a pipe or a network file may
+    ModeChangeFails,   // fchmod returns -1 with EIO
+    LookFails,         // stat returns -1 with EIO (see pathEnding below)
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
-// that many calls only.
+// that many calls only. A call given a path (stat) matches only where the path ends in
+// pathEnding, when one is given.
 constexpr int EveryCallAfter = -1;
 class ScopedIoFault {
 public:
-    ScopedIoFault(IoFault fault, int skip = 0, int strikes = EveryCallAfter);
+    ScopedIoFault(IoFault fault, int skip = 0, int strikes = EveryCallAfter, const char* pathEnding = nullptr);
     ~ScopedIoFault();
     ScopedIoFault(const ScopedIoFault&) = delete;
     ScopedIoFault& operator=(const ScopedIoFault&) = delete;
