@@ -22,6 +22,9 @@
 //       scales, boxes and pictures at their own size (QPainter)
 //   [X] twips through the primary screen's logical resolution
 //   [X] the system colours of the active title bar and its text, from the palette
+//   [X] screen readers (AT-SPI): forms as frames, labels named by their captions, the control a
+//       label names, pressable command labels, a status line's texts announced (QtAccessibility.h)
+//   [X] an X11 window manager told of no minimize, maximize or resize (QtWindowPlace.h)
 //   [ ] drawing outside a paint event
 //
 // The QApplication sets the C locale from the environment, so the engine formats numbers with

@@ -12,7 +12,9 @@
 //       that move the focus on
 //   [X] text boxes (edit controls): one line or several, both scroll bars without wrapping,
 //       locked, text colour
-//   [X] the picture control (no window of its own), the window icon, from the program's resources
+//   [X] the picture control (no window of its own), the window icon, from the program's resources,
+//       also on the windows that set none (the classes' icon) and on every box and dialog
+//   [X] a label that names a control just before it in Z order, where screen readers look
 //   [X] message box styles 0, 48, 65 (MessageBoxA), answers OK and Cancel; untitled boxes bear "Kestrovane"
 //   [X] the open-file dialog (GetOpenFileNameA, explorer style), reopened in the folder of the
 //       file chosen last with its name filled in
@@ -26,6 +28,8 @@
 //   [X] twips through the screen's logical resolution (the program is DPI-aware); pictures and
 //       fonts grow with it
 //   [ ] a change of resolution while the program runs (the windows keep their first pixels)
+//   [ ] a status line's texts announced to screen readers (the static control's name changes,
+//       which they speak only for the control with the focus)
 //   [ ] drawing outside a paint event
 //
 // Texts go through the A functions: under the program's manifest the code page is UTF-8.
