@@ -11,6 +11,8 @@ namespace {
 ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
 {
     const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
+    if (check.stopped)
+        return {false, true, check.problems.back()};
     const std::string checksumName = ModKestrovane::ChecksumFileName(ModKestrovane::FileNameFromPath(path));
     if (check.matched) {
         label.SetText(std::to_string(check.piecesMatched) + (check.piecesMatched == 1 ? " piece matches " : " pieces match ")

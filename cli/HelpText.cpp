@@ -38,7 +38,8 @@ std::string HelpText()
            "diskette cannot hold.\n"
            "\n"
            "Exit status: 0 done, 1 failed (any FILE, or output that could not be written),\n"
-           "2 usage error.\n";
+           "2 usage error. Ctrl-C, SIGTERM or SIGHUP stops the FILE at work (what it wrote\n"
+           "is removed), begins no other, and then ends the program by that signal.\n";
 }
 
 std::string VersionText()

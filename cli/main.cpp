@@ -4,7 +4,7 @@
 // The commands are listed in Commands.cpp, the options read in CommandLine.cpp. The status text
 // goes to standard output, message boxes to standard error.
 // Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
-// 128 + the signal when interrupted (130 for Ctrl-C).
+// ended by the signal when interrupted (the shell reports 130 for Ctrl-C).
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -100,12 +100,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         });
     BoxesAfterProgress messageBoxes(printedBoxes, progress);
     ProgressObserver* observer = progress ? &*progress : nullptr;
-    ModKestrovane::Outcome outcome;
-    {
-        // Ctrl-C or a request to terminate stops the work at its next piece, cleaned up.
-        const FileLayer::InterruptionGuard interruptions;
-        outcome = command.run(path, label, messageBoxes, observer);
-    }
+    const ModKestrovane::Outcome outcome = command.run(path, label, messageBoxes, observer);
     progress.reset();  // cleared before the status is printed
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
@@ -146,16 +141,17 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
             return ExitFailed;
         }
     }
-    // Every file is tried, whatever became of the ones before it; an interruption ends the run.
+    // Every file is tried, whatever became of the ones before it; an interruption ends the run:
+    // a file not yet begun is not begun.
     bool allDone = true;
     for (const std::string& file : request.files) {
+        if (FileLayer::InterruptionRequested())
+            break;
         if (request.files.size() > 1) {
             out.Write("==> " + file + " <==\n");
             out.Flush();  // before the boxes of this file reach standard error
         }
         const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
-        if (const int signal = FileLayer::InterruptingSignal(); outcome.cancelled && signal != 0)
-            return 128 + signal;
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;
@@ -167,6 +163,9 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");  // the size report uses the user's decimal separator
 
+    // Ctrl-C or a request to terminate stops the work at its next step, cleaned up; the program
+    // then ends by that signal, once what it printed is out.
+    const FileLayer::InterruptionGuard interruptions;
     OutputStream out(stdout, "standard output");
     OutputStream err(stderr, "standard error");
     const int status = Run(argc, argv, out, err);
@@ -174,12 +173,15 @@ int main(int argc, char** argv)
     // A report that did not reach its reader is a failure, whatever the command's outcome.
     out.Flush();
     err.Flush();
-    if (out.Failure().empty() && err.Failure().empty())
+    if (out.Failure().empty() && err.Failure().empty()) {
+        FileLayer::EndByInterruption();
         return status;
+    }
     for (const std::string& failure : {out.Failure(), err.Failure()}) {
         if (!failure.empty())
             std::fprintf(stderr, "kestrovane-cli: cannot write to %s\n", failure.c_str());
     }
     std::fflush(stderr);  // if standard error itself failed, the status alone tells
+    FileLayer::EndByInterruption();
     return ExitFailed;
 }

@@ -1,4 +1,12 @@
+if(KESTROVANE_SANITIZE AND KESTROVANE_SANITIZE_THREAD)
+  message(FATAL_ERROR "AddressSanitizer and ThreadSanitizer cannot share a build: choose one")
+endif()
 if(KESTROVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+# The flushes and the hashing run on threads of their own, and a signal can land on any of them.
+if(KESTROVANE_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()

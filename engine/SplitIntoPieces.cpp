@@ -104,7 +104,7 @@ private:
         // name; a join would take them in. One that cannot go fails the split.
         RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
 
-        ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
+        ProgressReporter::StopIfInterrupted();
         // A file of that name that is not this split's (it went at the start) stops it unharmed.
         bool checksumPlaced = false;
         try {
@@ -118,6 +118,7 @@ private:
         TemporaryFile piece(firstPiece, "split");
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
+        ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
         try {
             // Whatever took the name since the old piece 1 went is not this split's to replace.
             piece.Place(false);  // the set is complete, and on the disk

@@ -10,6 +10,7 @@
 #include "PieceListing.h"
 #include "SetChecksum.h"
 #include "Sha256.h"
+#include "Stopping.h"
 
 namespace ModKestrovane {
 
@@ -22,6 +23,7 @@ FileLayer::Sha256Digest DigestOf(const std::string& path, unsigned char* buffer,
     const OpenedFile file(path, OpenFor::Reading);
     Sha256 digest;
     for (;;) {
+        ProgressReporter::StopIfInterrupted();  // a slow read is no reason to ignore Ctrl-C
         const DWORD got = file.ReadUpTo(buffer, static_cast<DWORD>(PieceCapacity));
         if (got == 0)
             break;
@@ -79,6 +81,9 @@ SetCheck VerifySet(const std::string& containerPath)
         }
         if (wholeFileKnown && check.problems.empty() && wholeFile.Finish() != listed->wholeFileDigest)
             check.problems.push_back(DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+    } catch (const Stopped& stop) {
+        check.stopped = true;
+        check.problems.push_back(stop.reason);
     } catch (const std::exception& error) {
         check.problems.push_back(FailureReason(error));
     }

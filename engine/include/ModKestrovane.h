@@ -106,6 +106,7 @@ struct SetCheck {
     bool matched = false;    // the pieces are exactly those listed, and each matches its digest
     int piecesMatched = 0;
     int piecesListed = 0;
+    bool stopped = false;    // Ctrl-C or a request to terminate ended the check before its end
     // Each missing, extra or damaged piece ("report.doc Disk 3 does not match report.doc.sha256"),
     // or why the check could not be made at all (no checksum file, one not in the format).
     std::vector<std::string> problems;

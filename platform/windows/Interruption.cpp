@@ -10,16 +10,21 @@ namespace FileLayer {
 namespace {
 
 std::atomic<int> interruptingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the console's thread may only touch a lock-free atomic");
+
+// The exit status of a console program that Ctrl-C ended, as the system's own handler gives it.
+constexpr UINT ControlCExit = 0xC000013Au;
 
 // Runs on a thread of its own that the system starts for the console's event.
 BOOL WINAPI RememberConsoleEvent(DWORD event)
 {
+    int none = 0;
     switch (event) {
     case CTRL_C_EVENT:
-        interruptingSignal = SIGINT;
+        interruptingSignal.compare_exchange_strong(none, SIGINT);
         return TRUE;
     case CTRL_BREAK_EVENT:
-        interruptingSignal = SIGTERM;
+        interruptingSignal.compare_exchange_strong(none, SIGTERM);
         return TRUE;
     default:
         return FALSE;  // the console closing or the session ending: the system's own handling
@@ -30,7 +35,6 @@ BOOL WINAPI RememberConsoleEvent(DWORD event)
 
 InterruptionGuard::InterruptionGuard()
 {
-    interruptingSignal = 0;
     ::SetConsoleCtrlHandler(RememberConsoleEvent, TRUE);
 }
 
@@ -41,12 +45,18 @@ InterruptionGuard::~InterruptionGuard()
 
 bool InterruptionRequested()
 {
-    return interruptingSignal != 0;
+    return interruptingSignal.load() != 0;
 }
 
 int InterruptingSignal()
 {
-    return interruptingSignal;
+    return interruptingSignal.load();
+}
+
+void EndByInterruption()
+{
+    if (interruptingSignal.load() != 0)
+        ::ExitProcess(ControlCExit);
 }
 
 }  // namespace FileLayer

@@ -1,21 +1,95 @@
-// The windowed program and Ctrl-C or a request to terminate: it is not ended outright, but ends
-// itself with 128 plus the signal's number, as shells expect, once any split or join under way
-// has cleaned up.
+// The windowed program and Ctrl-C, a request to terminate or a hang-up: it is never cut short in
+// the middle of a split, but once any split under way has cleaned up (or, past the point where
+// it can stop, finished), it ends by the signal itself, as shells expect.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+
+#include "SignalledRun.h"
+#include "TempDesktop.h"
+#include "TestFiles.h"
 
 namespace {
 
-// The status the program ended itself with, or -1 when the signal ended it outright (and so
-// could have cut a split short).
-int ExitStatusAfter(int signal)
+constexpr std::size_t Capacity = 1457644;
+
+bool OnPath(const std::string& tool)
+{
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An X server of the test's own, on the first free display.
+class XServer {
+public:
+    XServer()
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(numberPipe[0]);
+            dup2(numberPipe[1], 3);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            setpgid(0, 0);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        while (got + 1 < sizeof number) {
+            const ssize_t n = read(numberPipe[0], number + got, 1);
+            if (n <= 0 || number[got] == '\n')
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        close(numberPipe[0]);
+        number[got] = '\0';
+        if (got > 0)
+            m_display = std::string(":") + number;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// As a user does from the keyboard: Enter on Split, Enter on its explanation, the file's path
+// typed into the open-file dialog, and Enter.
+std::string SplitKeys(const std::string& display, const std::string& file)
+{
+    return "export DISPLAY=" + display + "; . '" KESTROVANE_XDOTOOL_WAITS "'; "
+           "AwaitWindow 'ZELDORAN FILE SPLITTER' 300 >/dev/null || exit 1; AwaitFocus 'ZELDORAN FILE SPLITTER'; sleep 1; "
+           "xdotool key --clearmodifiers Return; AwaitFocus 'Splitter Instructions'; sleep 0.5; "
+           "xdotool key --clearmodifiers Return; sleep 1.5; "
+           "xdotool type --delay 30 '" + file + "'; xdotool key --clearmodifiers Return";
+}
+
+// The signal that ended the program, or 0 when it ended itself (and so did not end as shells
+// expect).
+int SignalThatEnded(int signal)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -27,13 +101,65 @@ int ExitStatusAfter(int signal)
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-TEST(ProgramSignals, CtrlCAndATerminationRequestEndTheProgramAsShellsExpect)
+TEST(ProgramSignals, AnIdleProgramEndsByTheSignal)
 {
-    EXPECT_EQ(ExitStatusAfter(SIGINT), 130);
-    EXPECT_EQ(ExitStatusAfter(SIGTERM), 143);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_EQ(SignalThatEnded(signal), signal);
+}
+
+enum class Split { Cleaned, Finished };
+
+TEST(ProgramSignals, ASplitUnderWayCleansUpOrFinishesThenTheProgramEndsByTheSignal)
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    const XServer server;
+    ASSERT_FALSE(server.Display().empty());
+    const TempDesktop folder;
+    const std::string source = folder.Root() + "/report.doc";
+    const Bytes content = PatternBytes(3 * Capacity + 5, 7);
+    WriteHostFile(source, content);
+    const std::string output = folder.OutputFolder() + "/report.doc";
+    struct Case {
+        SignalAt at;
+        Split split;
+    } const cases[] = {
+        {{SIGINT, "open", "report.doc Disk 3"}, Split::Cleaned},
+        {{SIGTERM, "open", "report.doc Disk 3"}, Split::Cleaned},
+        {{SIGINT, "rename", "report.doc Disk 1"}, Split::Finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.signal) + " at " + c.at.pathEnd);
+        std::filesystem::remove_all(folder.OutputFolder());
+        int keys = -1;
+        std::thread user([&] { keys = std::system(SplitKeys(server.Display(), source).c_str()); });
+        const SignalledEnd end = RunSignalled({KESTROVANE_PROGRAM}, c.at, folder.Root(),
+                                              {"DISPLAY=" + server.Display(), "XDG_CONFIG_HOME=" + folder.Root() + "/config"},
+                                              60);
+        user.join();
+        EXPECT_EQ(keys, 0);
+        EXPECT_FALSE(end.timedOut);
+        EXPECT_EQ(end.signal, c.at.signal) << end.err;
+        EXPECT_TRUE(HostFileExists(output));
+        Bytes joined;
+        for (int disk = 1; disk <= 4; ++disk) {
+            const std::string piece = output + " Disk " + std::to_string(disk);
+            if (c.split == Split::Cleaned) {
+                EXPECT_FALSE(HostFileExists(piece)) << disk;
+            } else if (HostFileExists(piece)) {
+                const Bytes bytes = ReadHostFile(piece);
+                joined.insert(joined.end(), bytes.begin(), bytes.end());
+            }
+        }
+        if (c.split == Split::Finished) {
+            EXPECT_EQ(joined, content);
+        }
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ QtInterruptions::QtInterruptions()
 {
     QObject::connect(&m_poll, &QTimer::timeout, [] {
         if (FileLayer::InterruptionRequested())
-            QCoreApplication::exit(128 + FileLayer::InterruptingSignal());
+            QCoreApplication::exit(128 + FileLayer::InterruptingSignal());  // should the signal not end it
     });
     m_poll.start(PollMilliseconds);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "Interruption.h"
 #include "KestrovaneVersion.h"
 #include "QtBackend.h"
 #include "QtInterruptions.h"
@@ -121,9 +122,16 @@ int main(int argc, char* argv[])
     // The program ends by End alone: from the Exit label or the main window's close button.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QtUi::QtInterruptions interruptions;  // Ctrl-C during a split: it cleans up, then the end
-    QtUi::QtBackend backend;
-    Forms forms(backend);
-    forms.ShowSplitJoin();
-    return QApplication::exec();
+    int status = 0;
+    {
+        const QtUi::QtInterruptions interruptions;  // Ctrl-C during a split: it cleans up, then the end
+        QtUi::QtBackend backend;
+        Forms forms(backend);
+        forms.ShowSplitJoin();
+        status = QApplication::exec();
+    }
+    // Ended by Ctrl-C or a request to terminate: the windows are gone, and the program ends by
+    // that signal, so that a shell sees what ended it.
+    FileLayer::EndByInterruption();
+    return status;
 }

@@ -1,0 +1,115 @@
+// Ctrl-C, a request to terminate and a hang-up, each at one exact moment of a run: the program
+// cleans up, begins no further file, and then ends by the signal itself, so that a shell loop
+// around it stops too. A stop that comes once piece 1 is on its way into place lets that file
+// finish, and still ends the run by the signal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliFixture.h"
+#include "SignalledRun.h"
+
+namespace {
+
+constexpr std::size_t Capacity = 1457644;
+
+class CliSignals : public Cli {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+            const Bytes content = PatternBytes(3 * Capacity + 5, static_cast<std::uint32_t>(name[0]));
+            WriteHostFile(desktop.Root() + "/" + name, content);
+            sources.push_back(content);
+        }
+    }
+
+    std::string Source(const char* name) const { return desktop.Root() + "/" + name; }
+    std::string Output(const std::string& name) const { return desktop.OutputFolder() + "/" + name; }
+    bool Begun(const char* name) const { return HostFileExists(Output(name)); }
+
+    std::vector<Bytes> sources;
+};
+
+enum class First { Cleaned, Finished };
+
+struct Case {
+    const char* what;
+    bool inShellLoop;
+    SignalAt at;
+    First first;
+};
+
+TEST_F(CliSignals, AStopEndsTheWholeRunByTheSignalAfterTheCleanUp)
+{
+    const Case cases[] = {
+        {"Ctrl-C while piece 3 is written", false, {SIGINT, "open", "a.bin Disk 3"}, First::Cleaned},
+        {"a request to terminate while piece 3 is written", false, {SIGTERM, "open", "a.bin Disk 3"}, First::Cleaned},
+        {"a hang-up while piece 3 is written", false, {SIGHUP, "open", "a.bin Disk 3"}, First::Cleaned},
+        {"Ctrl-C as the checksum file is put in place", false, {SIGINT, "rename", "a.bin.sha256"}, First::Cleaned},
+        {"Ctrl-C as piece 1 is put in place", false, {SIGINT, "rename", "a.bin Disk 1"}, First::Finished},
+        {"Ctrl-C in a shell loop while piece 3 is written", true, {SIGINT, "open", "a.bin Disk 3"}, First::Cleaned},
+        {"Ctrl-C in a shell loop as piece 1 is put in place", true, {SIGINT, "rename", "a.bin Disk 1"}, First::Finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(desktop.OutputFolder());
+        std::vector<std::string> argv{KESTROVANE_CLI, "split", Source("a.bin"), Source("b.bin"), Source("c.bin")};
+        if (c.inShellLoop)
+            argv = {"/bin/bash", "-c",
+                    "cd \"$1\" && for f in a.bin b.bin c.bin; do \"$0\" split \"$f\"; done; echo the loop went on",
+                    KESTROVANE_CLI, desktop.Root()};
+        const SignalledEnd end = RunSignalled(argv, c.at, desktop.Root());
+        EXPECT_EQ(end.signal, c.at.signal) << end.err;
+        EXPECT_EQ(end.exitStatus, -1);
+        EXPECT_FALSE(Begun("b.bin"));
+        EXPECT_FALSE(Begun("c.bin"));
+        EXPECT_EQ(end.out.find("the loop went on"), std::string::npos);
+        EXPECT_EQ(end.out.find("b.bin"), std::string::npos) << end.out;
+        EXPECT_TRUE(Begun("a.bin"));
+        if (c.first == First::Finished) {
+            EXPECT_EQ(PiecesOf("a.bin"), sources[0]);
+            EXPECT_TRUE(HostFileExists(Output("a.bin.sha256")));
+        } else {
+            EXPECT_NE(end.out.find("Split cancelled"), std::string::npos) << end.out;
+            EXPECT_NE(end.err.find("kestrovane-cli: interrupted"), std::string::npos) << end.err;
+            for (int disk = 1; disk <= 4; ++disk)
+                EXPECT_FALSE(HostFileExists(Output("a.bin Disk " + std::to_string(disk)))) << disk;
+            EXPECT_FALSE(HostFileExists(Output("a.bin.sha256")));
+        }
+    }
+}
+
+TEST_F(CliSignals, AJoinOrACheckOfASetStopsAtCtrlCAndEndsByIt)
+{
+    ASSERT_EQ(Run({"split", Source("a.bin")}).status, 0);
+    const std::string container = Output("a.bin");
+    for (const char* command : {"verify", "join"}) {
+        SCOPED_TRACE(command);
+        const SignalledEnd end =
+            RunSignalled({KESTROVANE_CLI, command, container}, {SIGINT, "open", "a.bin Disk 2"}, desktop.Root());
+        EXPECT_EQ(end.signal, SIGINT) << end.err;
+        EXPECT_NE(end.err.find("kestrovane-cli: interrupted"), std::string::npos) << end.err;
+        EXPECT_TRUE(ReadHostFile(container).empty());  // the join left the container as it was
+    }
+    // Unsignalled, the same set still checks and joins.
+    EXPECT_EQ(Run({"verify", container}).status, 0);
+    EXPECT_EQ(Run({"join", container}).status, 0);
+    EXPECT_EQ(ReadHostFile(container), sources[0]);
+}
+
+TEST_F(CliSignals, ASignalIgnoredByWhoeverStartedTheProgramStaysIgnored)
+{
+    // As nohup starts a program: the hang-up ignored. The split does not see it and ends well.
+    const SignalledEnd end = RunSignalled({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" split \"$1\"", KESTROVANE_CLI,
+                                           Source("a.bin")},
+                                          {SIGHUP, "open", "a.bin Disk 3"}, desktop.Root());
+    EXPECT_EQ(end.exitStatus, 0) << end.err;
+    EXPECT_EQ(PiecesOf("a.bin"), sources[0]);
+}
+
+}  // namespace

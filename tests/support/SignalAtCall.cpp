@@ -1,0 +1,88 @@
+// A stand-in for a person who presses Ctrl-C at one exact moment: loaded into a program with
+// LD_PRELOAD, it sends a signal to the program's process group (as a terminal sends Ctrl-C to
+// its foreground job, a shell loop included) just before the first call that names a given file.
+//
+//   KESTROVANE_SIGNAL=2                     the signal's number
+//   KESTROVANE_SIGNAL_AT="open: Disk 3"     the call (open or rename) and how its path ends;
+//                                           for rename, the new name
+//   KESTROVANE_SIGNAL_SPARES=<group id>     the test's own process group, never signalled
+//
+// The program runs in a process group of its own. The call itself then goes on as usual.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> g_sent{false};
+
+bool EndsWith(const char* text, const char* end)
+{
+    const std::size_t textLength = strlen(text);
+    const std::size_t endLength = strlen(end);
+    return textLength >= endLength && strcmp(text + textLength - endLength, end) == 0;
+}
+
+// Sends the signal once, when the call and the path are the ones asked for.
+void SignalIfDue(const char* call, const char* path)
+{
+    const char* at = getenv("KESTROVANE_SIGNAL_AT");
+    const char* number = getenv("KESTROVANE_SIGNAL");
+    if (at == nullptr || number == nullptr || path == nullptr || g_sent)
+        return;
+    const char* colon = strchr(at, ':');
+    if (colon == nullptr || strncmp(at, call, static_cast<std::size_t>(colon - at)) != 0
+        || strlen(call) != static_cast<std::size_t>(colon - at) || !EndsWith(path, colon + 1))
+        return;
+    const char* spared = getenv("KESTROVANE_SIGNAL_SPARES");
+    if (spared == nullptr || getpgrp() == static_cast<pid_t>(atol(spared)))
+        return;  // still in the group of the test that started it
+    if (!g_sent.exchange(true))
+        kill(0, atoi(number));
+}
+
+template <typename Function>
+Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    SignalIfDue("open", path);
+    static const auto real = Next<int (*)(const char*, int, ...)>("open");
+    return real(path, flags, mode);
+}
+
+int rename(const char* from, const char* to)
+{
+    SignalIfDue("rename", to);
+    static const auto real = Next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    SignalIfDue("rename", to);
+    static const auto real = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+}  // extern "C"
