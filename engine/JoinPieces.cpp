@@ -165,6 +165,10 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         label.SetText(JoinCancelledStatus);
         return {false, true, stop.reason};
     } catch (const std::exception& failure) {
+        if (ProgressReporter::BrokenOffByStop(failure)) {
+            label.SetText(JoinCancelledStatus);
+            return {false, true, "interrupted"};
+        }
         const std::string reason = FailureReason(failure);
         messageBoxes.FailureBox(JoinFailedPrompt, JoinFailedTitle, reason);
         label.SetText(JoinFailedStatus);

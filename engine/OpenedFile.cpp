@@ -81,8 +81,9 @@ void OpenedFile::WriteAll(const void* buffer, DWORD length) const
     DWORD bytesWritten = 0;
     if (WriteFile(m_handle, buffer, length, &bytesWritten, nullptr) == 0)
         ThrowLastError("WriteFile", m_knownAs);
-    if (bytesWritten != length)  // a full disk or a file size limit reached part way
-        throw RunTimeError("WriteFile", m_knownAs, "the disk took only part of the data (is it full?)");
+    if (bytesWritten != length)  // the system took part and gave no reason for the rest
+        throw RunTimeError("WriteFile", m_knownAs,
+                           "only " + std::to_string(bytesWritten) + " of " + std::to_string(length) + " bytes were written");
 }
 
 void OpenedFile::Flush() const

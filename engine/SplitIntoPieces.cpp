@@ -202,6 +202,10 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         label.SetText(SplitCancelledStatus);
         return {false, true, stop.reason};
     } catch (const std::exception& failure) {
+        if (ProgressReporter::BrokenOffByStop(failure)) {
+            label.SetText(SplitCancelledStatus);
+            return {false, true, "interrupted"};
+        }
         const std::string reason = FailureReason(failure);
         messageBoxes.FailureBox(SplitFailedPrompt, SplitFailedTitle, reason);
         label.SetText("");

@@ -1,5 +1,6 @@
 #include "Stopping.h"
 
+#include "FileLayer.h"
 #include "Interruption.h"
 
 namespace ModKestrovane {
@@ -20,6 +21,13 @@ void ProgressReporter::Finished(int piecesDone, std::int64_t bytesDone) const no
         // The work is done and stays done: a display that fails now (a progress window that
         // cannot open) has nothing left to undo.
     }
+}
+
+bool ProgressReporter::BrokenOffByStop(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const FileLayer::RunTimeError*>(&failure);
+    return error != nullptr && error->ErrorCode() == FileLayer::ERROR_OPERATION_ABORTED
+           && FileLayer::InterruptionRequested();
 }
 
 void ProgressReporter::StopIfInterrupted()

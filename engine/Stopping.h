@@ -2,6 +2,7 @@
 // How a split or a join learns that it is to stop early: a Cancel, Ctrl-C, a request to terminate.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "ProgressObserver.h"
@@ -29,6 +30,9 @@ public:
     void Finished(int piecesDone, std::int64_t bytesDone) const noexcept;
     // Throws Stopped on an interruption only: for the steps between two reports.
     static void StopIfInterrupted();
+    // Whether a failure is only a file call that a stop broke off (Ctrl-C while an open, a read
+    // or a write stalled): the routine then ends as stopped, not as failed.
+    static bool BrokenOffByStop(const std::exception& failure);
 
 private:
     ProgressObserver* m_observer;

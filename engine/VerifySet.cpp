@@ -85,7 +85,8 @@ SetCheck VerifySet(const std::string& containerPath)
         check.stopped = true;
         check.problems.push_back(stop.reason);
     } catch (const std::exception& error) {
-        check.problems.push_back(FailureReason(error));
+        check.stopped = ProgressReporter::BrokenOffByStop(error);
+        check.problems.push_back(check.stopped ? "interrupted" : FailureReason(error));
     }
     check.matched = check.problems.empty();
     return check;

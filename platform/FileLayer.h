@@ -27,6 +27,11 @@
 //   [X] deleting a file that another handle holds fails, as it does on Windows
 //   [X] GetLastError() after every call that fails, set from errno; ErrorText gives its words
 //   [X] a file that CreateFileA made and then cannot hold (the lock or fstat fails) is removed
+//   [X] no open waits: a FIFO or a device in a file's place fails at once, as no ordinary file
+//   [X] a call that a signal interrupts (EINTR) is made again, unless a stop was asked for
+//       (platform/Interruption.h): then it fails with ERROR_OPERATION_ABORTED
+//   [X] a write that the system takes only in part is continued until all is written or the
+//       system gives its reason (ENOSPC: "No space left on device")
 //   [X] CopyAccessRights gives a new file the owner, group and mode of another
 //   [X] any host name: a backslash in it, which a Windows name cannot hold, is U+F05C in the
 //       Windows form and a backslash again on the host
@@ -94,6 +99,10 @@ inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
 inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 inline constexpr DWORD ERROR_FILE_EXISTS = 80;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;  // a call that a stop (Ctrl-C) broke off
+// A name that holds no ordinary file (a FIFO, a device, a socket): this layer's own code, in the
+// range that Windows leaves to programs.
+inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -130,8 +139,9 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 // One read of up to bytesToRead bytes at the current position. *bytesRead is 0 at the end of the file.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped);
 
-// One write at the current position. It may write fewer bytes than asked (a full disk, a file
-// size limit) and still succeed: callers compare *bytesWritten with what they asked for.
+// One write at the current position: everything asked for, or a failure with the system's
+// reason (a full disk, a file size limit), *bytesWritten then telling how much went. Callers
+// still compare *bytesWritten with what they asked for.
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 
 BOOL FlushFileBuffers(HANDLE file);

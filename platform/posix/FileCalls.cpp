@@ -37,13 +37,27 @@ int AccessFlags(DWORD desiredAccess)
     return writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
 }
 
+// Never waits: a FIFO without a writer, or a device that would block its open, returns at once
+// (and is then refused as no ordinary file).
 int OpenRetryingInterrupts(const char* hostPath, int flags)
 {
     int fd;
     do {
-        fd = open(hostPath, flags | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
+        fd = open(hostPath, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && Posix::RetryAfterSignal());
     return fd;
+}
+
+// Why an open failed, as a last error: a FIFO without a reader refuses a write-only open with
+// ENXIO, which is no ordinary file too.
+DWORD OpenFailure(const char* hostPath)
+{
+    const int reason = errno;
+    struct stat status {};
+    if (reason != ENOENT && reason != EEXIST && stat(hostPath, &status) == 0 && !S_ISREG(status.st_mode)
+        && !S_ISDIR(status.st_mode))
+        return ERROR_NOT_ORDINARY_FILE;
+    return Posix::ErrorCodeOf(reason);
 }
 
 // Opens as the disposition asks. A file is only ever created with O_EXCL, which refuses any
@@ -87,8 +101,11 @@ DWORD RefusalOf(int fd, DWORD desiredAccess, DWORD shareMode)
     struct stat status {};
     if (fstat(fd, &status) != 0)
         return Posix::ErrorCodeOf(errno);
+    // This layer opens ordinary files only.
+    if (S_ISDIR(status.st_mode))
+        return Posix::ErrorCodeOf(EISDIR);
     if (!S_ISREG(status.st_mode))
-        return Posix::ErrorCodeOf(EISDIR);  // this layer opens ordinary files only
+        return ERROR_NOT_ORDINARY_FILE;
     if ((desiredAccess & (GENERIC_READ | GENERIC_WRITE)) == 0)
         return 0;  // an identity-only handle is refused by no holder
     if ((desiredAccess & GENERIC_WRITE) != 0 && Posix::IsReadOnly(status))
@@ -99,9 +116,14 @@ DWORD RefusalOf(int fd, DWORD desiredAccess, DWORD shareMode)
     int locked;
     do {
         locked = flock(fd, lock);
-    } while (locked != 0 && errno == EINTR);
-    if (locked == 0)
+    } while (locked != 0 && Posix::RetryAfterSignal());
+    if (locked == 0) {
+        // An ordinary file: reads and writes wait for the disk as they always do.
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            return Posix::ErrorCodeOf(errno);
         return 0;
+    }
     return errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : Posix::ErrorCodeOf(errno);
 }
 
@@ -150,7 +172,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     bool created = false;
     const int fd = OpenHostFile(hostPath.c_str(), AccessFlags(desiredAccess), creationDisposition, created);
     if (fd < 0) {
-        Posix::FailedWithErrno();
+        Posix::SetLastErrorCode(OpenFailure(hostPath.c_str()));
         return INVALID_HANDLE_VALUE;
     }
     if (const DWORD refusal = RefusalOf(fd, desiredAccess, shareMode); refusal != 0) {
@@ -173,7 +195,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (total < bytesToRead) {
         const ssize_t got = read(DescriptorFromHandle(file), bytes + total, bytesToRead - total);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && Posix::RetryAfterSignal())
             continue;
         if (got < 0) {
             if (bytesRead != nullptr)
@@ -191,18 +213,35 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* /*overlapped*/)
 {
-    ssize_t put;
-    do {
-        put = write(DescriptorFromHandle(file), buffer, bytesToWrite);
-    } while (put < 0 && errno == EINTR);
+    // A write that the system takes in part (a disk that fills up, a signal) is continued: the
+    // next write then takes the rest, or fails with the system's reason (ENOSPC, EFBIG).
+    DWORD total = 0;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (total < bytesToWrite) {
+        const ssize_t put = write(DescriptorFromHandle(file), bytes + total, bytesToWrite - total);
+        if (put < 0 && Posix::RetryAfterSignal())
+            continue;
+        if (put < 0) {
+            if (bytesWritten != nullptr)
+                *bytesWritten = total;
+            return Posix::FailedWithErrno();
+        }
+        if (put == 0)
+            break;  // no progress and no reason: the caller sees the short count
+        total += static_cast<DWORD>(put);
+    }
     if (bytesWritten != nullptr)
-        *bytesWritten = put < 0 ? 0 : static_cast<DWORD>(put);
-    return put < 0 ? Posix::FailedWithErrno() : 1;
+        *bytesWritten = total;
+    return 1;
 }
 
 BOOL FlushFileBuffers(HANDLE file)
 {
-    return fsync(DescriptorFromHandle(file)) == 0 ? 1 : Posix::FailedWithErrno();
+    int synced;
+    do {
+        synced = fsync(DescriptorFromHandle(file));
+    } while (synced != 0 && Posix::RetryAfterSignal());
+    return synced == 0 ? 1 : Posix::FailedWithErrno();
 }
 
 BOOL CloseHandle(HANDLE file)

@@ -6,17 +6,27 @@
 
 #include <cerrno>
 
+#include "Interruption.h"
+
 namespace FileLayer::Posix {
+
+bool RetryAfterSignal()
+{
+    return errno == EINTR && !InterruptionRequested();
+}
 
 Holding HoldingOf(const char* hostPath)
 {
-    const int fd = open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd;
+    do {
+        fd = open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && RetryAfterSignal());
     if (fd < 0)
         return Holding::Unknown;
     int locked;
     do {
         locked = flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
+    } while (locked != 0 && RetryAfterSignal());
     const int reason = errno;
     const Holding holding = locked == 0 ? Holding::Free : (reason == EWOULDBLOCK ? Holding::Held : Holding::Unknown);
     close(fd);  // also lets go of the lock just taken
@@ -28,11 +38,15 @@ bool FlushHostFolder(const std::string& hostFolder)
 {
     int fd;
     do {
-        fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+        fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && RetryAfterSignal());
     if (fd < 0)
         return false;
-    const bool flushed = fsync(fd) == 0;
+    int synced;
+    do {
+        synced = fsync(fd);
+    } while (synced != 0 && RetryAfterSignal());
+    const bool flushed = synced == 0;
     const int reason = errno;
     const bool closed = close(fd) == 0;
     if (!flushed)

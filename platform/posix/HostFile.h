@@ -47,6 +47,11 @@ inline BOOL Failed(int error)
     return FailedWithErrno();
 }
 
+// After a call failed: whether it is to be made again, because a signal broke it off (EINTR)
+// and no stop was asked for. Once a stop was asked for, the call fails instead, with errno EINTR
+// (ERROR_OPERATION_ABORTED), so that Ctrl-C also ends a read, a write or an open that stalls.
+bool RetryAfterSignal();
+
 // fsync(2) of a folder, so that the names made and removed in it are on the disk. False, with
 // errno set, when it cannot be done.
 bool FlushHostFolder(const std::string& hostFolder);

@@ -31,6 +31,8 @@ DWORD ErrorCodeOf(int error)
         return ERROR_FILE_NOT_FOUND;
     case EEXIST:
         return ERROR_FILE_EXISTS;
+    case EINTR:  // left unretried only once a stop was asked for
+        return ERROR_OPERATION_ABORTED;
     default:
         return HostErrorMark | static_cast<DWORD>(error);
     }
@@ -45,6 +47,8 @@ DWORD GetLastError()
 
 std::string ErrorText(DWORD error)
 {
+    if (error == ERROR_NOT_ORDINARY_FILE)
+        return "not an ordinary file";
     if ((error & HostErrorMark) != 0)
         return std::strerror(static_cast<int>(error & ~HostErrorMark));
     switch (error) {
@@ -63,6 +67,8 @@ std::string ErrorText(DWORD error)
         return std::strerror(EEXIST);
     case ERROR_NO_MORE_FILES:
         return "no more files";
+    case ERROR_OPERATION_ABORTED:
+        return "interrupted";
     default:
         return "error " + std::to_string(error);
     }

@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void Fail(std::string_view operation, const std::string& path, int error)
 {
-    throw RunTimeError(operation, path, std::strerror(error));
+    throw RunTimeError(operation, path, ErrorText(Posix::ErrorCodeOf(error)), Posix::ErrorCodeOf(error));
 }
 
 }  // namespace
@@ -61,6 +61,8 @@ void Kill(const std::string& path)
         case Posix::Holding::Held:
             throw RunTimeError("Kill", path, "the file is in use");
         case Posix::Holding::Unknown:
+            if (errno == EINTR)  // a stop broke the check off
+                Fail("Kill", path, errno);
             throw RunTimeError("Kill", path, std::string("it cannot be told whether the file is in use: ")
                                                  + std::strerror(errno));
         }

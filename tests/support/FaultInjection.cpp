@@ -47,6 +47,7 @@ int g_skip = 0;
 int g_strikesLeft = -1;  // -1: every call after the skipped ones
 std::string g_pathEnding;  // for calls given a path: only where it ends so (empty: any)
 std::mutex g_skipMutex;
+std::atomic<bool> g_diskFull = false;  // after a short write: the disk is full
 
 enum class Target { OrdinaryFile, FileOpenForWriting, Folder, Anything };
 
@@ -137,6 +138,7 @@ ScopedIoFault::ScopedIoFault(IoFault fault, int skip, int strikes, const char* p
         g_strikesLeft = strikes;
         g_pathEnding = pathEnding == nullptr ? "" : pathEnding;
     }
+    g_diskFull = false;
     g_fault = fault;
 }
 
@@ -147,6 +149,10 @@ ScopedIoFault::~ScopedIoFault()
 
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 {
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+        errno = EINTR;
+        return -1;
+    }
     if (count > 1 && Strikes(fd, Target::OrdinaryFile, IoFault::ReadInParts))
         return __real_read(fd, buffer, count / 2);
     if (Strikes(fd, Target::OrdinaryFile, IoFault::ReadFails, IoFault::ReadEndsEarly)) {
@@ -160,9 +166,19 @@ ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
 {
-    if (Strikes(fd, Target::OrdinaryFile, IoFault::WriteFails, IoFault::WriteShort)) {
-        if (g_fault == IoFault::WriteShort)
-            return __real_write(fd, buffer, count / 2);
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+        errno = EINTR;
+        return -1;
+    }
+    if (g_fault == IoFault::DiskFillsUp && g_diskFull && IsTarget(fd, Target::OrdinaryFile)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::WriteShort, IoFault::DiskFillsUp)) {
+        g_diskFull = true;
+        return __real_write(fd, buffer, count / 2);
+    }
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::WriteFails)) {
         errno = ENOSPC;
         return -1;
     }
@@ -171,6 +187,10 @@ ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
 
 int __wrap_fsync(int fd)
 {
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+        errno = EINTR;
+        return -1;
+    }
     if (Strikes(fd, Target::OrdinaryFile, IoFault::FlushFails) || Strikes(fd, Target::Folder, IoFault::FolderFlushFails)) {
         errno = EIO;
         return -1;
@@ -245,6 +265,10 @@ int __wrap_flock(int fd, int operation)
 {
     if ((operation & LOCK_EX) != 0)
         RunHook(IoPoint::LockForWriting, fd);
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+        errno = EINTR;
+        return -1;
+    }
     if (Strikes(fd, Target::FileOpenForWriting, IoFault::LockFails)) {
         errno = ENOLCK;
         return -1;

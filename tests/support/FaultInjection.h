@@ -12,6 +12,8 @@ enum class IoFault {
     ReadEndsEarly,     // read returns 0, as at the end of the file
     WriteFails,        // write returns -1 with ENOSPC
     WriteShort,        // write writes half of what it was asked and says so
+    DiskFillsUp,       // write writes half of what it was asked and says so; every write after
+                       // it fails with ENOSPC, as on a disk that fills up
     FlushFails,        // fsync of a file returns -1 with EIO (the disk refused the data)
     CloseFails,        // close of a file open for writing closes it but returns -1 with EIO
     FolderFlushFails,  // fsync of a folder returns -1 with EIO
@@ -24,6 +26,8 @@ enum class IoFault {
     ReadInParts,       // read gives at most half of what it was asked, as a pipe or a network file may
     ModeChangeFails,   // fchmod returns -1 with EIO
     LookFails,         // stat returns -1 with EIO (see pathEnding below)
+    Interrupted,       // read, write, fsync and flock of an ordinary file return -1 with EINTR, as
+                       // when a signal arrives during the call
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
