@@ -83,7 +83,10 @@ std::string SplitKeys(const std::string& display, const std::string& file)
     return "export DISPLAY=" + display + "; . '" KESTROVANE_XDOTOOL_WAITS "'; "
            "AwaitWindow 'ZELDORAN FILE SPLITTER' 300 >/dev/null || exit 1; AwaitFocus 'ZELDORAN FILE SPLITTER'; sleep 1; "
            "xdotool key --clearmodifiers Return; AwaitFocus 'Splitter Instructions'; sleep 0.5; "
-           "xdotool key --clearmodifiers Return; sleep 1.5; "
+           "xdotool key --clearmodifiers Return; tries=0; "
+           "while focused=$(xdotool getwindowfocus getwindowname 2>/dev/null); "
+           "[ \"$focused\" = 'Splitter Instructions' ] || [ \"$focused\" = 'ZELDORAN FILE SPLITTER' ]; do "
+           "tries=$((tries + 1)); [ $tries -gt 100 ] && exit 1; sleep 0.1; done; sleep 1; "
            "xdotool type --delay 30 '" + file + "'; xdotool key --clearmodifiers Return";
 }
 
