@@ -64,8 +64,15 @@ SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& 
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, as a shell's job
+    // A group of its own, as a shell's job, and the signals' own actions, whatever this process
+    // does with them for the moment (system() on another thread ignores SIGINT while it waits).
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t byDefault;
+    sigemptyset(&byDefault);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&byDefault, signal);
+    posix_spawnattr_setsigdefault(&attributes, &byDefault);
     pid_t child = 0;
     const int spawned =
         posix_spawn(&child, argumentPointers[0], &actions, &attributes, argumentPointers.data(), environmentPointers.data());
