@@ -240,8 +240,9 @@ TEST_F(Cli, DisketteModeStopsOnCtrlCWhileItWaitsForTheAnswer)
         ADD_FAILURE() << "Ctrl-C did not stop the wait for the answer";
     }
     close(writer);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    // Ended by the signal itself, which a shell reports as status 130.
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_NE(Slurp(err).find("kestrovane-cli: interrupted at diskette 1 of 1\n"), std::string::npos) << Slurp(err);
     EXPECT_TRUE(std::filesystem::is_empty(drive));
 }
