@@ -86,7 +86,7 @@ std::string SplitKeys(const std::string& display, const std::string& file)
            "xdotool key --clearmodifiers Return; tries=0; "
            "while focused=$(xdotool getwindowfocus getwindowname 2>/dev/null); "
            "[ \"$focused\" = 'Splitter Instructions' ] || [ \"$focused\" = 'ZELDORAN FILE SPLITTER' ]; do "
-           "tries=$((tries + 1)); [ $tries -gt 100 ] && exit 1; sleep 0.1; done; sleep 1; "
+           "tries=$((tries + 1)); [ $tries -gt 100 ] && exit 1; sleep 0.1; done; sleep 2; "
            "xdotool type --delay 30 '" + file + "'; xdotool key --clearmodifiers Return";
 }
 
