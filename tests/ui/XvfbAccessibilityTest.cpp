@@ -110,7 +110,7 @@ struct WalkRun {
 WalkRun RunTheWalk(const TempDesktop& folder)
 {
     WalkRun run;
-    for (const char* tool : {"xvfb-run", "dbus-run-session", "truncate"}) {
+    for (const char* tool : {"Xvfb", "dbus-run-session", "truncate"}) {
         if (!Succeeds(std::string("command -v ") + tool))
             run.skipped = std::string(tool) + " is not installed";
     }
@@ -124,7 +124,7 @@ WalkRun RunTheWalk(const TempDesktop& folder)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "accessibility-under-xvfb.sh").string();
     const std::string output = folder.Root() + "/walk";
-    run.command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- sh '" + script +
+    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 dbus-run-session -- sh '" + script +
                   "' '" + KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' '" + python + "' >'" + output + "' 2>'" +
                   output + ".err'";
     run.status = std::system(run.command.c_str());

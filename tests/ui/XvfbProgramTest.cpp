@@ -36,13 +36,13 @@ const QColor Background = PixelChecks::MainWindowBackground;
 
 TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
 {
-    for (const char* tool : {"xvfb-run", "xwd", "import"}) {
+    for (const char* tool : {"Xvfb", "xwd", "import"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
     const TempDesktop folder;
     const std::string screenshot = folder.Root() + "/screen.png";
-    const std::string command = std::string("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '") +
+    const std::string command = std::string("env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '") +
                                 KESTROVANE_SCREENSHOT_SCRIPT + "' '" + screenshot + "' 15 '" + KESTROVANE_PROGRAM + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -64,7 +64,7 @@ TEST(ProgramUnderXvfb, StartsAndPaintsItsMainWindow)
 // the buttons, and its letters stand out from the label's blue.
 TEST(ProgramUnderXvfb, ShowsTheWholeSizeReportInsideTheWindowInReadableText)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
@@ -76,7 +76,7 @@ TEST(ProgramUnderXvfb, ShowsTheWholeSizeReportInsideTheWindowInReadableText)
     const std::string before = folder.Root() + "/before.png";
     const std::string after = folder.Root() + "/after.png";
     const std::string command = "env -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + folder.Root() +
-                                "/config' xvfb-run -a -s '-screen 0 1024x768x24' sh '" + splitScript + "' '" + source +
+                                "/config' sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + splitScript + "' '" + source +
                                 "' '" + before + "' '" + after + "' '" + KESTROVANE_PROGRAM + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(std::filesystem::file_size(folder.OutputFolder() + "/report.doc Disk 1"), 1457643u);
@@ -140,7 +140,7 @@ std::vector<std::pair<std::string, std::vector<ShownWindow>>> ReadSteps(const st
 // screen (which, on this larger screen, lies outside the window).
 TEST(ProgramUnderXvfb, KeysPressOnlyTheFocusedButtonAndEveryBoxOpensOverTheWindow)
 {
-    for (const char* tool : {"xvfb-run", "xdotool"}) {
+    for (const char* tool : {"Xvfb", "xdotool"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
@@ -150,7 +150,7 @@ TEST(ProgramUnderXvfb, KeysPressOnlyTheFocusedButtonAndEveryBoxOpensOverTheWindo
     const std::string steps = folder.Root() + "/steps";
     // Qt's own file dialog keeps its settings in the configuration folder: keep them here.
     const std::string command = "env -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + folder.Root() +
-                                "/config' xvfb-run -a -s '-screen 0 1600x1200x24' sh '" + keysScript + "' '" +
+                                "/config' sh '" KESTROVANE_XVFB_SCRIPT "' 1600x1200x24 sh '" + keysScript + "' '" +
                                 KESTROVANE_PROGRAM + "' >'" + steps + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -240,7 +240,7 @@ int CancelledTextWidth()
 // piece is left and the status label shows "Split cancelled" (one line of that text's width).
 TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "import", "convert", "truncate"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "truncate"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
@@ -248,7 +248,7 @@ TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "progress-under-xvfb.sh").string();
     const std::string factsFile = folder.Root() + "/facts";
-    const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script + "' '" +
+    const std::string command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script + "' '" +
                                 KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' >'" + factsFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -304,7 +304,7 @@ MotifHints ParseHints(const std::string& text)
 // Only the main window has the system menu and the close function.
 TEST(ProgramUnderXvfb, AsksTheWindowManagerForNoMinimizeMaximizeOrResize)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "xprop"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "xprop"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }
@@ -312,7 +312,7 @@ TEST(ProgramUnderXvfb, AsksTheWindowManagerForNoMinimizeMaximizeOrResize)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "hints-under-xvfb.sh").string();
     const std::string factsFile = folder.Root() + "/hints";
-    const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script + "' '" +
+    const std::string command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script + "' '" +
                                 KESTROVANE_PROGRAM + "' >'" + factsFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto facts = ReadFacts(factsFile);

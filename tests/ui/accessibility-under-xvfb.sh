@@ -3,7 +3,7 @@
 # on it, on the X server of $DISPLAY, and walks it as a screen reader would: its output (the
 # windows' trees, the boxes, what the status line announced) goes to standard output.
 # Usage: accessibility-under-xvfb.sh PROGRAM FOLDER PYTHON
-#   (run it under xvfb-run and dbus-run-session; FOLDER is empty; PYTHON has gi's Atspi)
+#   (run it under with-xvfb.sh and dbus-run-session; FOLDER is empty; PYTHON has gi's Atspi)
 program=$1
 folder=$2
 python=$3

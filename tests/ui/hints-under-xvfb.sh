@@ -4,7 +4,7 @@
 # ...) that each window gives the window manager, as xprop reads them:
 #   main 0x3, 0x24, 0x1a, 0x0, 0x0
 #   instructions 0x3, 0x4, 0xa, 0x0, 0x0
-# Usage: hints-under-xvfb.sh PROGRAM   (run it under xvfb-run)
+# Usage: hints-under-xvfb.sh PROGRAM   (run it under with-xvfb.sh)
 program=$1
 main='ZELDORAN FILE SPLITTER'
 instructions='Instructions for ZELDORAN FILE SPLITER '

@@ -7,7 +7,7 @@
 # expects (a box may close some time before the next one opens), or for its own time when
 # nothing should change; then until the window that came up has the keyboard focus, so that a
 # slow start does not send the next key nowhere.
-# Usage: keys-under-xvfb.sh PROGRAM   (run it under xvfb-run)
+# Usage: keys-under-xvfb.sh PROGRAM   (run it under with-xvfb.sh)
 program=$1
 main='ZELDORAN FILE SPLITTER'
 

@@ -10,7 +10,7 @@
 #   closed yes|no                      whether the progress window went after Esc
 #   pieces N                           how many "... Disk n" files the split left
 # and writes FOLDER/after.png, the main window once the progress window has gone.
-# Usage: progress-under-xvfb.sh PROGRAM FOLDER   (run it under xvfb-run; FOLDER is empty)
+# Usage: progress-under-xvfb.sh PROGRAM FOLDER   (run it under with-xvfb.sh; FOLDER is empty)
 program=$1
 folder=$2
 main='ZELDORAN FILE SPLITTER'

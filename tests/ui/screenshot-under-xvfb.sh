@@ -3,7 +3,7 @@
 # paint, writes a screenshot of the whole screen and ends the program.
 # Usage: screenshot-under-xvfb.sh OUTPUT.png SECONDS COMMAND [ARGUMENT...]
 #   SECONDS   how long the main window may take to come up
-# (run it under xvfb-run, or with DISPLAY naming a running X server)
+# (run it under with-xvfb.sh, or with DISPLAY naming a running X server)
 output=$1
 seconds=$2
 shift 2

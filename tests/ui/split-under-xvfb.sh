@@ -5,7 +5,7 @@
 # and one after it, then ends the program.
 # Usage: split-under-xvfb.sh FILE BEFORE.png AFTER.png COMMAND [ARGUMENT...]
 #   FILE   the path as the dialog takes it (a host path, or a Windows one under Wine)
-# (run it under xvfb-run, or with DISPLAY naming a running X server)
+# (run it under with-xvfb.sh, or with DISPLAY naming a running X server)
 file=$1
 before=$2
 after=$3

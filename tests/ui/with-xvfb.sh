@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs COMMAND with DISPLAY naming an X server (Xvfb) of its own, which ends with it.
+# The server picks a free display number itself (-displayfd), so tests that start their own
+# servers at the same time never race for one, as xvfb-run -a can.
+# Usage: with-xvfb.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
+set -u
+screen=$1
+shift
+scratch=$(mktemp -d) || exit 1
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+server=$!
+tries=0
+while [ ! -s "$scratch/display" ] && kill -0 "$server" 2>/dev/null && [ $tries -lt 200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+if [ ! -s "$scratch/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$scratch/xvfb.log" >&2
+    kill "$server" 2>/dev/null
+    rm -rf "$scratch"
+    exit 1
+fi
+DISPLAY=:$(cat "$scratch/display")
+export DISPLAY
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$scratch"
+exit $status
