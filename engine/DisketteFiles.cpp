@@ -48,7 +48,7 @@ std::vector<unsigned char> ReadBack(const OpenedFile& file, std::uint32_t expect
 
 void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes, std::uint32_t length)
 {
-    TemporaryFile file(targetPath, "disk");
+    TemporaryFile file(targetPath, "disk", true);
     if (length > 0)
         file.File().WriteAll(bytes, length);
     file.File().Flush();
@@ -62,7 +62,7 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
 
 std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength)
 {
-    const OpenedFile file(path, OpenFor::Reading);
+    const OpenedFile file(path, OpenFor::ReadingFromMedium);
     const std::int64_t length = FileLen(path);
     if (length > maxLength)
         throw RunTimeError("ReadFile", path, "longer than " + std::to_string(maxLength) + " bytes");

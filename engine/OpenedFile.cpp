@@ -19,12 +19,16 @@ OpenArguments ArgumentsFor(OpenFor purpose)
     switch (purpose) {
     case OpenFor::Reading:
         return {GENERIC_READ, OPEN_EXISTING};
+    case OpenFor::ReadingFromMedium:
+        return {GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ};
     case OpenFor::HoldingSplit:
         return {GENERIC_READ, OPEN_ALWAYS};
     case OpenFor::HoldingJoin:
         return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
     case OpenFor::WritingTemporary:
         return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE};
+    case OpenFor::WritingTemporaryReadBack:
+        return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE | FILE_SHARE_READ};
     case OpenFor::WritingNew:
         break;
     }

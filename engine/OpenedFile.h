@@ -13,12 +13,18 @@ namespace ModKestrovane {
 
 enum class OpenFor {
     Reading,       // an existing file that is only read: a source or a piece being joined
+    // The same, for a file also read through a handle of its own that bypasses the cache (a
+    // file read from a diskette): others may read it too, none may write it.
+    ReadingFromMedium,
     HoldingSplit,  // the split's empty file: opened, or created empty; never written
     HoldingJoin,   // the join's container: must exist and be writable; replaced at the end
     WritingNew,    // a new file: a piece; a name already taken fails
     // A new file of the program's own (TemporaryFile.h), held as exclusively, that can be given
     // its final name while it is held: on Windows the one sharing is delete sharing.
     WritingTemporary,
+    // The same, for a file this run reads back through a handle of its own while it holds it
+    // (a file checked on a diskette): on Windows read sharing too, on POSIX a shared lock.
+    WritingTemporaryReadBack,
 };
 
 class OpenedFile {

@@ -83,7 +83,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& kind) noexcep
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& kind)
+TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack)
     : m_targetPath(targetPath)
 {
     const std::string folder(FolderOf(targetPath, '\\'));
@@ -92,7 +92,8 @@ TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& k
     for (int attempt = 1; !m_file; ++attempt) {
         try {
             // Created and held in one call: no other run ever finds it unheld with its maker gone.
-            m_file.emplace(prefix + std::to_string(NextSerial()) + ".tmp", OpenFor::WritingTemporary, targetPath);
+            m_file.emplace(prefix + std::to_string(NextSerial()) + ".tmp",
+                           readBack ? OpenFor::WritingTemporaryReadBack : OpenFor::WritingTemporary, targetPath);
         } catch (const RunTimeError& error) {
             // Only a name that is taken (what an earlier process of the same id left, still held
             // or undeletable) is a reason to try the next one.

@@ -20,7 +20,8 @@ public:
     // folder that a run cut short left behind (killed, or the machine stopped) are removed:
     // only names of exactly the form above, whose process no longer runs and that nobody
     // holds. Throws RunTimeError, naming targetPath, when no file can be made.
-    TemporaryFile(const std::string& targetPath, const std::string& kind);
+    // With readBack, this run may also open it for reading while it holds it (OpenedFile.h).
+    TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack = false);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -219,11 +219,12 @@ struct VolumeSpace {
 VolumeSpace FreeSpace(const std::string& folderPath);
 
 // Reads a file that was written and flushed through this handle again from its start, as the
-// medium holds it rather than as the system's cache remembers it: the POSIX implementation
-// opens fileName anew for reading (taking no lock), drops the file's cached pages
-// (posix_fadvise POSIX_FADV_DONTNEED) and reads it from its start; the Windows one reads from the start through the same handle, which holds the file with
-// share mode 0 (so no second handle with FILE_FLAG_NO_BUFFERING can be had), and the system's
-// cache may answer there. Up to bytesToRead bytes, fewer at the end of the file. Zero on failure.
+// medium holds it rather than as the system's cache remembers it, through a handle of its own
+// opened on fileName: on POSIX one that takes no lock, after the file's cached pages are
+// dropped (posix_fadvise POSIX_FADV_DONTNEED); on Windows one opened with
+// FILE_FLAG_NO_BUFFERING, which the holder must let read (else, or where the file system
+// refuses such a handle, the holder's own handle reads it again). Up to bytesToRead bytes,
+// fewer at the end of the file. Zero on failure.
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
 
 // Path mapping. Both refuse, with RunTimeError, a name that cannot be expressed on the other side.

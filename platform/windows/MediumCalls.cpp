@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "SystemError.h"
 
 namespace FileLayer {
@@ -18,6 +21,27 @@ std::string RootOf(const std::string& systemPath)
     if (systemPath.size() >= 2 && systemPath[1] == ':')
         return systemPath.substr(0, 2) + "\\";
     return systemPath.empty() || systemPath.back() == '\\' ? systemPath : systemPath + "\\";
+}
+
+// Where no uncached handle can be had (a file system that refuses one): the holder's own
+// handle reads the file again from its start, after the flush that put it on the medium.
+BOOL ReadAgainThroughHandle(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
+{
+    if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR)
+        return 0;
+    DWORD total = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (total < bytesToRead) {
+        ::DWORD got = 0;
+        if (::ReadFile(file, bytes + total, bytesToRead - total, &got, nullptr) == 0)
+            return 0;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (bytesRead != nullptr)
+        *bytesRead = total;
+    return 1;
 }
 
 }  // namespace
@@ -47,28 +71,50 @@ VolumeSpace FreeSpace(const std::string& folderPath)
     return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes, true};
 }
 
-BOOL ReadBackFromMedium(HANDLE file, const char* /*fileName*/, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
+BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead)
 {
     if (bytesRead != nullptr)
         *bytesRead = 0;
-    // The handle holds the file with share mode 0 until its rename, so no second handle with
-    // FILE_FLAG_NO_BUFFERING can be opened on it: it is read again through the same handle,
-    // after the flush that put it on the medium.
-    if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR)
+    // A handle of its own that bypasses the cache: it reads in whole sectors into memory
+    // aligned to them, so through a page-aligned buffer in steps of 64 KiB. The holder shares
+    // reading with it (OpenFor::WritingTemporaryReadBack).
+    std::string systemPath;
+    ::HANDLE uncached = INVALID_HANDLE_VALUE;
+    if (Windows::MapForCall(fileName, systemPath))
+        uncached = ::CreateFileA(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    if (uncached == INVALID_HANDLE_VALUE)
+        return ReadAgainThroughHandle(file, buffer, bytesToRead, bytesRead);
+    constexpr ::DWORD Step = 64 * 1024;
+    void* aligned = ::VirtualAlloc(nullptr, Step, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (aligned == nullptr) {
+        const ::DWORD error = ::GetLastError();
+        ::CloseHandle(uncached);
+        ::SetLastError(error);
         return 0;
+    }
+    BOOL result = 1;
     DWORD total = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (total < bytesToRead) {
         ::DWORD got = 0;
-        if (::ReadFile(file, bytes + total, bytesToRead - total, &got, nullptr) == 0)
-            return 0;
-        if (got == 0)
+        if (::ReadFile(uncached, aligned, Step, &got, nullptr) == 0) {
+            result = 0;
             break;
-        total += got;
+        }
+        const DWORD taken = std::min<DWORD>(got, bytesToRead - total);
+        std::memcpy(bytes + total, aligned, taken);
+        total += taken;
+        if (got < Step)
+            break;  // the end of the file
     }
+    const ::DWORD error = ::GetLastError();
+    ::VirtualFree(aligned, 0, MEM_RELEASE);
+    ::CloseHandle(uncached);
+    ::SetLastError(error);
     if (bytesRead != nullptr)
         *bytesRead = total;
-    return 1;
+    return result;
 }
 
 }  // namespace FileLayer
