@@ -35,10 +35,9 @@ void CentreOverOwner(QWidget& shown)
         client.setX(std::clamp(client.x(), room.left(), std::max(room.left(), room.right() + 1 - shown.width())));
         client.setY(std::clamp(client.y(), room.top(), std::max(room.top(), room.bottom() + 1 - shown.height())));
     }
-    // A window is moved by its frame's corner; the manager's frame is not known before the
-    // window is shown, so the owner's stands in for it (none without a window manager).
-    const QPoint frame = owner.geometry().topLeft() - owner.frameGeometry().topLeft();
-    shown.move(client - frame);
+    // By the client area's corner, not the frame's (move), which the window manager has not
+    // drawn yet.
+    shown.setGeometry(QRect(client, shown.size()));
 }
 
 MotifHints MotifHintsOf(const Toolkit::WindowSettings& settings)
