@@ -2,6 +2,7 @@
 // pixels, captions, fonts, focus and keys, and real message boxes answered by a click.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -475,6 +476,37 @@ INSTANTIATE_TEST_SUITE_P(
                              QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
                              MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
+
+// What a screen reader reads of the labels (their accessible objects, without the AT-SPI bus):
+// a caption without its access key's "&", the status line's text as the engine gave it, an "&"
+// in a file's name included, without the wrap's breaks; the status line is a status bar.
+TEST(QtLabelNames, AreTheirTextsAsAScreenReaderReadsThem)
+{
+    QtUi::QtBackend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
+    window->AddButton(frmSplitJoinLayout::cmdSplit());
+    window->AddTextBox(frmSplitJoinLayout::Text1());
+    Toolkit::Label& status = window->AddLabel(frmSplitJoinLayout::Label1());
+    window->AddLabel(frmSplitJoinLayout::lblSelected());
+    window->AddLabel(frmSplitJoinLayout::lblExit());
+    window->Show();
+    QWidget* widget = static_cast<QtUi::QtWindow&>(*window).Widget();
+    const auto name = [widget](const char* control) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Child<QWidget>(widget, control));
+        return accessible == nullptr ? QString("(none)") : accessible->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name("lblExit"), "Exit");
+    EXPECT_EQ(name("lblSelected"), "Selected File");
+    EXPECT_EQ(name("Text1"), "Selected File");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QWidget>(widget, "lblExit"))->role(), QAccessible::StaticText);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QWidget>(widget, "Label1"))->role(), QAccessible::StatusBar);
+
+    status.SetVisible(true);
+    const std::string reason = "Split Files Failed  or\r\nR&D report.doc Disk 3: No space left on device";
+    status.SetText(reason);
+    EXPECT_EQ(name("Label1"), QString::fromStdString(reason).replace("\r\n", "\n"));
+}
 
 // A short text on one line of its own width; a report too wide for the window on more lines,
 // inside the client area less its margin of 8 pixels, from the same top-left corner.

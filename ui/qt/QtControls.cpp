@@ -134,8 +134,8 @@ QtLabel::QtLabel(QtBackend& backend, QWidget* parent, const LabelSettings& setti
         m_label->setIndent(0);
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setVisible(settings.visible);
-    m_label->setAccessibleName(AccessibleCaption(DisplayText(settings.caption)));
     m_label->statusLine = settings.statusLine;
+    UpdateAccessibleName();
 }
 
 // Only a label that runs a command reports clicks, and only it can be pressed.
@@ -154,8 +154,7 @@ void QtLabel::SetText(const std::string& text)
         FitToText();
     else
         m_label->setText(DisplayText(text));
-    // The text as the engine gave it, without the breaks of the wrap.
-    m_label->setAccessibleName(AccessibleCaption(DisplayText(text)));
+    UpdateAccessibleName();
     m_unannounced = m_label->statusLine && !text.empty();
     AnnounceWhenShown();
 }
@@ -164,6 +163,14 @@ void QtLabel::SetVisible(bool visible)
 {
     QtWidgetControl::SetVisible(visible);
     AnnounceWhenShown();
+}
+
+// The text as it was given, without the wrap's breaks; a "&" that marks an access key (once the
+// label has a buddy) is no part of it, one in a status text is.
+void QtLabel::UpdateAccessibleName()
+{
+    const QString text = DisplayText(m_text);
+    m_label->setAccessibleName(m_label->buddy() != nullptr ? AccessibleCaption(text) : text);
 }
 
 void QtLabel::AnnounceWhenShown()
@@ -182,6 +189,7 @@ void QtLabel::SetAccessKeyTarget(QWidget* target)
     // by" it, so a screen reader does not read "Exit" as part of the next button's name.
     if (m_label->buddy() == nullptr)
         m_label->setBuddy(m_label);
+    UpdateAccessibleName();
 }
 
 void QtLabel::Names(QWidget* control)
@@ -189,7 +197,8 @@ void QtLabel::Names(QWidget* control)
     m_label->namedControl = control;
     // Qt's own relation: the control is labelled by this label.
     m_label->setBuddy(control);
-    control->setAccessibleName(AccessibleCaption(DisplayText(m_text)));
+    UpdateAccessibleName();
+    control->setAccessibleName(m_label->accessibleName());
 }
 
 void QtLabel::FitToText()

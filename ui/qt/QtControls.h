@@ -112,6 +112,7 @@ public:
     QLabel* Widget() const { return m_label; }
 
 private:
+    void UpdateAccessibleName();
     // Tells assistive technology of the text once the label is shown.
     void AnnounceWhenShown();
 
