@@ -3,13 +3,16 @@
 // rebuild, then joined as any set is.
 #include "DisketteFiles.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "BackgroundDigest.h"
 #include "ChecksumFile.h"
 #include "DisketteFaults.h"
+#include "FolderEntries.h"
 #include "JoinPiecesFrom.h"
 #include "OpenedFile.h"
 #include "PathText.h"
@@ -89,6 +92,72 @@ SetDigestList ListedDigests(const std::string& text, const std::string& baseName
     return {listed.pieceDigests, listed.wholeFileDigest};
 }
 
+namespace {
+
+// "~kvdisks-<digits>-<digits>.tmp": the name of a gathering's anchor, and nothing else.
+bool IsAnchorName(std::string_view name)
+{
+    constexpr std::string_view stem = "~kvdisks-";
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= stem.size() + suffix.size() || name.substr(0, stem.size()) != stem
+        || name.substr(name.size() - suffix.size()) != suffix)
+        return false;
+    const std::string_view middle = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size())
+        return false;
+    for (std::size_t i = 0; i < middle.size(); ++i)
+        if (i != dash && (middle[i] < '0' || middle[i] > '9'))
+            return false;
+    return true;
+}
+
+// The anchor of a gathered piece or checksum file ("<anchor> Disk 3", "<anchor>.sha256"), or empty.
+std::string AnchorOf(const std::string& name)
+{
+    const std::size_t disk = name.rfind(" Disk ");
+    if (disk != std::string::npos && IsAnchorName(std::string_view(name).substr(0, disk))) {
+        const std::string digits = name.substr(disk + 6);
+        // As PieceName writes the number: no leading zero.
+        if (!digits.empty() && digits[0] != '0'
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return name.substr(0, disk);
+    }
+    const std::string checksum = ChecksumFileName("");
+    if (name.size() > checksum.size() && name.compare(name.size() - checksum.size(), checksum.size(), checksum) == 0
+        && IsAnchorName(std::string_view(name).substr(0, name.size() - checksum.size())))
+        return name.substr(0, name.size() - checksum.size());
+    return "";
+}
+
+// The pieces a gathering cut short left (killed, or the machine stopped): a live gathering's
+// anchor is there from before its first piece until after its last is gone, and the leftovers
+// of a run that has ended went with the making of this run's own anchor.
+void RemoveOrphanedPieces(const std::string& folder) noexcept
+{
+    try {
+        FolderEntries entries(folder + "\\~kvdisks-*");
+        std::vector<std::string> orphans;
+        while (const WIN32_FIND_DATAA* entry = entries.Next()) {
+            if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+                continue;
+            const std::string anchor = AnchorOf(entry->cFileName);
+            if (!anchor.empty() && !FileExists(folder + "\\" + anchor))
+                orphans.push_back(folder + "\\" + entry->cFileName);
+        }
+        for (const std::string& orphan : orphans) {
+            try {
+                Kill(orphan);
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+        // A courtesy: what cannot be listed stays.
+    }
+}
+
+}  // namespace
+
 struct GatheredPieces::State {
     explicit State(const std::string& containerPath)
         : container(containerPath)
@@ -120,6 +189,7 @@ struct GatheredPieces::State {
 GatheredPieces::GatheredPieces(const std::string& containerPath) : m_state(std::make_unique<State>(containerPath))
 {
     m_state->RemoveGathered();
+    RemoveOrphanedPieces(std::string(FolderOf(containerPath, '\\')));
 }
 
 GatheredPieces::~GatheredPieces()

@@ -462,3 +462,36 @@ TEST_F(DisketteMode, SplitAndJoinOnFatDisketteImages)
 }
 
 }  // namespace
+
+namespace {
+
+// A diskette join cut short (killed) leaves its gathered pieces beside the file; the next one
+// removes those whose anchor has gone, and nothing else: not the pieces of a gathering whose
+// anchor is there, not a file of the user's that only looks like one.
+TEST_F(DisketteMode, JoinRemovesThePiecesAGatheringCutShortLeftAndNothingElse)
+{
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(1000)).done);
+    const std::string copy = desktop.Root() + "/copy";
+    fs::create_directory(copy);
+    const std::vector<std::string> orphans = {"~kvdisks-999999-1.tmp Disk 1", "~kvdisks-999999-1.tmp Disk 2",
+                                              "~kvdisks-999999-1.tmp.sha256"};
+    const std::vector<std::string> kept = {"~kvdisks-1-1.tmp", "~kvdisks-1-1.tmp Disk 1", "~kvdisks-x.tmp Disk 1",
+                                           "~kvdisks-999999-1.tmp Disk 01", "notes.txt"};
+    for (const std::string& name : orphans)
+        WriteHostFile(copy + "/" + name, PatternBytes(10));
+    for (const std::string& name : kept)
+        WriteHostFile(copy + "/" + name, PatternBytes(10));
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskette));
+    const ModKestrovane::Outcome join
+        = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    ASSERT_TRUE(join.done) << join.reason;
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert("report.doc");
+    EXPECT_EQ(NamesIn(copy), expected);
+}
+
+}  // namespace
