@@ -452,6 +452,10 @@ TEST_P(Win32MessageBoxes, ShowTheButtonsAndIconOfTheirStyle)
     EXPECT_EQ(shown.hasIcon, expected.icon);
     EXPECT_TRUE(shown.hasOk);
     EXPECT_EQ(shown.hasCancel, expected.cancel);
+    // The program's icon in its title bar, also without a window of ours to belong to.
+    EXPECT_EQ(shown.owner, nullptr);
+    EXPECT_NE(shown.titleIcon, nullptr);
+    EXPECT_EQ(shown.titleIcon, backend.ClassIcon(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(
