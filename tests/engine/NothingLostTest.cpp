@@ -558,8 +558,11 @@ TEST_F(JoinKeepsContainers, WhatTheSystemMayDoWithoutFailingIsRiddenOut)
     const struct {
         IoFault fault;
         const char* what;
+        int strikes = EveryCallAfter;
     } cases[] = {
         {IoFault::ReadInParts, "every read gives only part of what was asked"},
+        {IoFault::WriteInterrupted, "the first write is interrupted by a signal", 1},
+        {IoFault::WriteInterrupted, "the first three writes are interrupted by a signal", 3},
     };
     const Bytes fresh = PatternBytes(2 * Capacity + 99, 14);
     for (const auto& c : cases) {
@@ -572,8 +575,11 @@ TEST_F(JoinKeepsContainers, WhatTheSystemMayDoWithoutFailingIsRiddenOut)
         bool joined = false;
         bool split = false;
         {
-            ScopedIoFault fault(c.fault);
+            ScopedIoFault fault(c.fault, 0, c.strikes);
             joined = static_cast<bool>(Join(Container()));
+        }
+        {
+            ScopedIoFault fault(c.fault, 0, c.strikes);
             split = static_cast<bool>(Split(source));
         }
         EXPECT_TRUE(joined);

@@ -166,7 +166,7 @@ ssize_t __wrap_read(int fd, void* buffer, std::size_t count)
 
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
 {
-    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted, IoFault::WriteInterrupted)) {
         errno = EINTR;
         return -1;
     }

@@ -24,6 +24,7 @@ enum class IoFault {
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
     NameTakenAtRename, // renameat2 finds its target made (holding "taken") just before it runs
     ReadInParts,       // read gives at most half of what it was asked, as a pipe or a network file may
+    WriteInterrupted,  // write returns -1 with EINTR, as when a signal arrives before it writes
     ModeChangeFails,   // fchmod returns -1 with EIO
     LookFails,         // stat returns -1 with EIO (see pathEnding below)
     Interrupted,       // read, write, fsync and flock of an ordinary file return -1 with EINTR, as
