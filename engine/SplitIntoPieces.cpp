@@ -4,8 +4,8 @@
 // source is only ever read.
 //
 // The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
-// failure, a stop, a kill, a power cut): piece 1 is deleted first, and that is on the disk
-// before anything else changes, with the set's stale checksum file; then pieces 2 to N are
+// failure, a stop, a kill, a power cut): the set's stale checksum file and piece 1 are deleted
+// first, and that is on the disk before anything else changes; then pieces 2 to N are
 // written (and flushed, a few at a time behind the copy) and every older piece above N is
 // removed; the new checksum file follows, and piece 1 comes back last, written under a
 // temporary name and put in place in one step. Until that step the folder holds no piece 1, and
@@ -71,12 +71,14 @@ private:
         // What would keep the new set from joining, and is not the split's to remove, stops it
         // before it changes anything.
         CheckNothingBlocksANewSet(m_basePath);
+        // The checksum file is part of the set: a stale one never describes these pieces. It goes
+        // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
+        // old set without it still joins into the old file.
+        const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         const std::string firstPiece = PieceName(m_basePath, 1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere)
             Kill(firstPiece);
-        // The checksum file is part of the set: a stale one never describes these pieces.
-        const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 

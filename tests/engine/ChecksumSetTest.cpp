@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "EngineFixture.h"
 #include "HeldFile.h"
@@ -201,16 +202,35 @@ TEST_F(ChecksumSet, ASmallerSplitAgainWritesTheFileOfTheNewSet)
     EXPECT_TRUE(ModKestrovane::VerifySet(WindowsPath(Output("report.doc"))).matched);
 }
 
-TEST_F(ChecksumSet, AHeldChecksumFileStopsTheSplitBeforeAnyPiece)
+TEST_F(ChecksumSet, AChecksumFileThatCannotGoStopsTheSplitWithTheOldSetWhole)
 {
-    ASSERT_TRUE(Split(MakeSource("report.doc", content)));
-    HeldFile holder(Output("report.doc") + ".sha256");
-    boxes.shown.clear();
+    const struct {
+        const char* what;
+        bool held;  // else a folder in its place
+        const char* reason;
+    } cases[] = {
+        {"held by another program", true, "report.doc.sha256: "},
+        {"a folder in its place", false, "report.doc.sha256: not an ordinary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(desktop.OutputFolder());
+        ASSERT_TRUE(Split(MakeSource("report.doc", content)));
+        const std::string sum = Output("report.doc") + ".sha256";
+        std::optional<HeldFile> holder;
+        if (c.held) {
+            holder.emplace(sum);
+        } else {
+            fs::remove(sum);
+            fs::create_directory(sum);
+        }
+        boxes.shown.clear();
 
-    EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(100, 54))));
+        EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(100, 54))));
 
-    ExpectSplitFailureReport("report.doc.sha256");
-    EXPECT_FALSE(HostFileExists(Piece("report.doc", 1)));  // piece 1 went first
+        ExpectSplitFailureReport(c.reason);
+        EXPECT_TRUE(Concatenated(Output("report.doc")) == content);  // the old set, whole
+    }
 }
 
 // On one processor the copy runs ahead of the digest threads whenever it does not wait for
