@@ -127,10 +127,10 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
         label.SetSizeReport(report, DisketteNotes(FileLayer::HostSpelling(name), length));
 
         Source source(sourcePath);
-        // An empty file is its marker alone, on one diskette.
+        // An empty file is its marker alone, on one diskette. The count is that of 1.44 MB
+        // diskettes; the diskette that takes the last piece decides where the checksum file goes.
         int diskettes = static_cast<int>(std::max<std::int64_t>(1, DiskettesNeeded(FileLayer::HostSpelling(name), length)));
-        const bool checksumAlone = diskettes > pieces && pieces > 0;
-        bool checksumMoved = false;
+        const bool checksumAlonePlanned = diskettes > pieces && pieces > 0;
         const std::vector<unsigned char> empty;
         std::vector<unsigned char> piece;
         std::vector<unsigned char> checksum;
@@ -148,21 +148,20 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                 wholeFile.Update(piece.data(), piece.size());
                 files.push_back({PieceName(name, diskette), &piece});
             }
-            if (diskette == pieces && pieces > 0) {
+            const bool lastPiece = pieces > 0 && diskette == pieces;
+            if (lastPiece) {
                 digests.wholeFile = wholeFile.Finish();
-                checksum = [&] {
-                    const std::string text = SetChecksumText(name, digests);
-                    return std::vector<unsigned char>(text.begin(), text.end());
-                }();
+                const std::string text = SetChecksumText(name, digests);
+                checksum.assign(text.begin(), text.end());
             }
             if (diskette == std::max(pieces, 1))
                 files.push_back({name, &empty});
-            const bool checksumHere = pieces > 0
-                                      && (diskette == pieces ? !(checksumAlone || checksumMoved) : diskette == pieces + 1);
-            if (checksumHere)
+            if (pieces > 0 && diskette == pieces + 1)
                 files.push_back({ChecksumFileName(name), &checksum});
+            const DisketteFile checksumFile{ChecksumFileName(name), &checksum};
 
             const std::string which = "diskette " + std::to_string(diskette) + " of " + std::to_string(diskettes);
+            bool checksumBeside = false;
             for (;;) {
                 const DisketteDrive::Answer answer = drive.Ask("Insert " + which + " into " + place.shown);
                 if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
@@ -175,20 +174,25 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                     drive.Tell("There is no diskette in " + place.shown + " (" + error.Reason() + "): insert " + which);
                     continue;
                 }
-                // Where the drive does not tell its free space, the writes below find out.
                 const std::uint64_t cluster = std::max<std::uint64_t>(space.clusterBytes, 1);
+                std::vector<DisketteFile> toWrite = files;
                 std::uint64_t earlier = 0;
-                std::uint64_t needed = RoomNeeded(place, files, cluster, earlier);
-                const std::uint64_t room = space.known ? space.freeBytes + earlier : needed;
-                // A diskette smaller than planned: the checksum file goes on one more.
-                if (needed > room && checksumHere && diskette == pieces
-                    && needed - Rounded(checksum.size(), cluster) <= room) {
-                    files.pop_back();
-                    needed -= Rounded(checksum.size(), cluster);
-                    checksumMoved = true;
-                    ++diskettes;
-                    drive.Tell(ChecksumFileName(name) + " does not fit beside " + PieceName(name, diskette) + " on "
-                               + place.shown + ": it goes on one more diskette");
+                std::uint64_t needed = RoomNeeded(place, toWrite, cluster, earlier);
+                // Where the drive does not tell its free space, the writes below find out.
+                std::uint64_t room = space.known ? space.freeBytes + earlier : needed;
+                // The checksum file goes beside the last piece when this diskette has room for
+                // it too, else on one more, alone.
+                if (lastPiece) {
+                    std::vector<DisketteFile> withChecksum = files;
+                    withChecksum.push_back(checksumFile);
+                    std::uint64_t earlierWith = 0;
+                    const std::uint64_t neededWith = RoomNeeded(place, withChecksum, cluster, earlierWith);
+                    checksumBeside = space.known ? neededWith <= space.freeBytes + earlierWith : !checksumAlonePlanned;
+                    if (checksumBeside) {
+                        toWrite = withChecksum;
+                        needed = neededWith;
+                        room = space.known ? space.freeBytes + earlierWith : needed;
+                    }
                 }
                 if (needed > room) {
                     drive.Tell("The diskette in " + place.shown + " has " + GroupedBytes(room) + " bytes free, and "
@@ -196,7 +200,7 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                     continue;
                 }
                 bool written = true;
-                for (const DisketteFile& file : files) {
+                for (const DisketteFile& file : toWrite) {
                     try {
                         WriteCheckedFile(place.PathOf(file.name), file.bytes->data(),
                                          static_cast<std::uint32_t>(file.bytes->size()));
@@ -211,11 +215,21 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                     if (!written)
                         break;
                 }
-                if (written)
+                if (written) {
+                    files = toWrite;
                     break;
+                }
             }
             drive.Tell("Diskette " + std::to_string(diskette) + " of " + std::to_string(diskettes) + ": " + NamesOf(files)
                        + ", read back and checked");
+            if (lastPiece && checksumBeside && checksumAlonePlanned) {
+                diskettes = pieces;
+                drive.Tell(ChecksumFileName(name) + " fitted beside " + PieceName(name, diskette) + ": no diskette more is needed");
+            } else if (lastPiece && !checksumBeside && !checksumAlonePlanned) {
+                diskettes = pieces + 1;
+                drive.Tell(ChecksumFileName(name) + " does not fit beside " + PieceName(name, diskette) + " on "
+                           + place.shown + ": it goes on one more diskette");
+            }
         }
         label.SetText(report + "\r\nThe set of " + name + " is on " + std::to_string(diskettes)
                       + (diskettes == 1 ? " diskette" : " diskettes") + ", each read back and checked");

@@ -2,6 +2,8 @@
 # kestrovane-cli.exe split and join --diskettes=A: under Wine, with A: a floppy drive (the
 # registry's HKLM\Software\Wine\Drives says so) whose diskette is a folder of its own, swapped
 # between the questions as a person swaps diskettes; first with no diskette in the drive at all.
+# A file of three full pieces would need a fourth 1.44 MB diskette for its checksum file; a
+# folder has room for it beside the last piece.
 #   diskettes-under-wine.sh WINE-RUN WINE-FOLDER KESTROVANE-CLI.EXE
 set -euo pipefail
 export LC_ALL=C
@@ -21,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 WINEPREFIX="$prefix" WINEDEBUG=-all wine reg add 'HKLM\Software\Wine\Drives' /v a: /d floppy /f >/dev/null
-mkdir "$scratch/d1" "$scratch/d2" "$scratch/d3" "$scratch/d4"
+mkdir "$scratch/d1" "$scratch/d2" "$scratch/d3"
 ln -sfn "$scratch/none" "$prefix/dosdevices/a:"  # no diskette in the drive
 head -c $((3 * 1457644)) /dev/urandom >"$prefix/drive_c/$work/report.doc"
 
@@ -55,14 +57,14 @@ answering() {
     wait "$running"
 }
 
-answering none d1 d2 d3 d4 -- split --diskettes=A: "C:\\$work\\report.doc" || fail "the split failed"
+answering none d1 d2 d3 -- split --diskettes=A: "C:\\$work\\report.doc" || fail "the split failed"
 grep -q 'There is no diskette in A:' "$scratch/err" || fail "the empty drive was not named"
-grep -q 'Insert diskette 4 of 4 into A:' "$scratch/err" || fail "the fourth diskette was not asked for"
+grep -q 'report.doc.sha256 fitted beside report.doc Disk 3' "$scratch/err" || fail "the checksum file's place was not said"
 [ "$(ls "$scratch/d1")" = "report.doc Disk 1" ] || fail "diskette 1 holds: $(ls "$scratch/d1")"
-[ "$(ls "$scratch/d3" | tr '\n' '|')" = "report.doc|report.doc Disk 3|" ] || fail "diskette 3 holds: $(ls "$scratch/d3")"
-[ "$(ls "$scratch/d4")" = "report.doc.sha256" ] || fail "diskette 4 holds: $(ls "$scratch/d4")"
+[ "$(ls "$scratch/d3" | tr '\n' '|')" = "report.doc|report.doc Disk 3|report.doc.sha256|" ] \
+    || fail "diskette 3 holds: $(ls "$scratch/d3")"
 
-answering d4 d2 d3 d1 -- join --diskettes=A: "C:\\$work\\copy\\report.doc" || fail "the join failed"
+answering d3 d2 d1 -- join --diskettes=A: "C:\\$work\\copy\\report.doc" || fail "the join failed"
 cmp "$prefix/drive_c/$work/report.doc" "$prefix/drive_c/$work/copy/report.doc" || fail "the join differs"
 [ "$(ls "$prefix/drive_c/$work/copy")" = "report.doc" ] || fail "left beside the file: $(ls "$prefix/drive_c/$work/copy")"
-echo "split onto 4 diskettes in A: and joined back under Wine"
+echo "split onto 3 diskettes in A: and joined back under Wine"
