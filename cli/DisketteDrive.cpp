@@ -53,6 +53,9 @@ bool InputIsTerminal()
 
 DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 {
+    // A Ctrl-C while a diskette was written or read is no reason to ask for the next one.
+    if (FileLayer::InterruptionRequested())
+        return Answer::Interrupted;
     m_err.Write(FileLayer::HostSpelling(request) + " and press Enter (q to stop) ");
     m_err.Flush();
     std::string line;

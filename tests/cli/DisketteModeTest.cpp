@@ -5,12 +5,17 @@
 // they must fit.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 
 #include "DisketteFaults.h"
+#include "Interruption.h"
 #include "DisketteJoin.h"
 #include "DisketteSplit.h"
 #include "RunCommand.h"
@@ -492,6 +497,37 @@ TEST_F(DisketteMode, JoinRemovesThePiecesAGatheringCutShortLeftAndNothingElse)
     std::set<std::string> expected(kept.begin(), kept.end());
     expected.insert("report.doc");
     EXPECT_EQ(NamesIn(copy), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A Ctrl-C that came while a diskette was written is the answer to the next question: it is
+// not asked, and standard input, which holds an answer, is left unread.
+TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
+{
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    ASSERT_EQ(write(answers[1], "\n", 1), 1);
+    const int savedInput = dup(0);
+    dup2(answers[0], 0);
+    close(answers[0]);
+    OutputStream err(stderr, "standard error");
+    TerminalDrive terminal(err);
+    DisketteDrive::Answer answer = DisketteDrive::Answer::Ready;
+    {
+        const FileLayer::InterruptionGuard interruptions;
+        std::raise(SIGINT);
+        answer = terminal.Ask("Insert diskette 2 of 3 into A:");
+    }
+    close(answers[1]);  // so that the read below ends at once when nothing is left
+    char left = 0;
+    const bool unread = read(0, &left, 1) == 1 && left == '\n';
+    dup2(savedInput, 0);
+    close(savedInput);
+    EXPECT_EQ(answer, DisketteDrive::Answer::Interrupted);
+    EXPECT_TRUE(unread);
 }
 
 }  // namespace
