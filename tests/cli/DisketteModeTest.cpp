@@ -18,6 +18,7 @@
 #include "Interruption.h"
 #include "DisketteJoin.h"
 #include "DisketteSplit.h"
+#include "FaultInjection.h"
 #include "RunCommand.h"
 #include "SmallDisk.h"
 #include "TempDesktop.h"
@@ -528,6 +529,31 @@ TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
     close(savedInput);
     EXPECT_EQ(answer, DisketteDrive::Answer::Interrupted);
     EXPECT_TRUE(unread);
+}
+
+}  // namespace
+
+namespace {
+
+// A diskette that refuses the write although it seemed to have room (its root folder full, a
+// write-protect tab): said with the system's words, and the same diskette asked for again.
+TEST_F(DisketteMode, ADisketteThatRefusesTheWriteIsNamedAndAskedForAgain)
+{
+    const std::string source = Source(1000);
+    const std::string refusing = Diskette("refusing");
+    const std::string good = Diskette("good");
+    drive.Then(drive.Insert(refusing));
+    drive.Then(drive.Insert(good));
+    ModKestrovane::Outcome split;
+    {
+        const ScopedIoFault full(IoFault::WriteFails, 0, 1);  // the first write of a file
+        split = Split(source);
+    }
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_TRUE(Told("Diskette 1 was not written (report.doc Disk 1: No space left on device): try another"))
+        << ::testing::PrintToString(drive.told);
+    EXPECT_TRUE(NamesIn(refusing).empty());
+    EXPECT_EQ(NamesIn(good), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
 }
 
 }  // namespace
