@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChecksBeforeHarm.h"
 #include "FailureReason.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
@@ -69,8 +70,9 @@ private:
             return;  // nothing to write, so nothing of an existing set is touched
 
         // What would keep the new set from joining, and is not the split's to remove, stops it
-        // before it changes anything.
+        // before it changes anything; so does a failure knowable now (CheckBeforeHarm).
         CheckNothingBlocksANewSet(m_basePath);
+        CheckBeforeHarm(m_basePath, m_length, m_pieceCount);
         // The checksum file is part of the set: a stale one never describes these pieces. It goes
         // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
         // old set without it still joins into the old file.

@@ -198,6 +198,20 @@ bool FileExists(const std::string& path);
 // for which it cannot be told whether another program holds it.
 void Kill(const std::string& path);
 
+// Checks made before anything is deleted, so that a change that would fail part way can be
+// refused while nothing has changed yet (each tells how things stand now; another program can
+// still change them a moment later).
+
+// Throws RunTimeError, in Kill's words, when Kill would refuse to delete the file as it is now:
+// not there, a folder, no ordinary file (a FIFO, a device), read-only, or held by another handle,
+// this program's own included. Deletes nothing.
+void CheckKillable(const std::string& path);
+
+// Whether the last part of path is a name no longer than the file system of its folder allows
+// (NAME_MAX bytes on POSIX, the volume's maximum component length on Windows). True when the
+// limit cannot be told.
+bool NameFits(const std::string& path);
+
 // Makes the names created, deleted and renamed in a folder so far reach the disk (fsync of the
 // folder on POSIX). On Windows the file system writes such changes to its log in the order they
 // were made, and this returns at once.

@@ -163,10 +163,10 @@ TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
     }
 }
 
-TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
+TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoFailsTheSplitBeforeAnythingChanges)
 {
-    // An old set of five pieces under a new file of three: piece 1 goes first, so an old piece 1
-    // that cannot go keeps the old set whole; any other leaves a set without piece 1.
+    // An old set of five pieces under a new file of three: every old piece, replaced or above
+    // the new set, is checked before piece 1 goes, so the old set stays whole.
     const struct {
         const char* what;
         int piece;
@@ -175,10 +175,10 @@ TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoLeavesTheOldSetOrNoSet)
         const char* reason;
     } cases[] = {
         {"a read-only piece 1", 1, false, JoinsInto::OldFile, "report.doc Disk 1: the file is read-only"},
-        {"a read-only piece 2", 2, false, JoinsInto::Nothing, "report.doc Disk 2: the file is read-only"},
-        {"a read-only piece above the new set", 5, false, JoinsInto::Nothing, "report.doc Disk 5: the file is read-only"},
+        {"a read-only piece 2", 2, false, JoinsInto::OldFile, "report.doc Disk 2: the file is read-only"},
+        {"a read-only piece above the new set", 5, false, JoinsInto::OldFile, "report.doc Disk 5: the file is read-only"},
         {"a held piece 1", 1, true, JoinsInto::OldFile, "report.doc Disk 1: "},  // the system says why
-        {"a held piece above the new set", 4, true, JoinsInto::Nothing, "report.doc Disk 4: "},
+        {"a held piece above the new set", 4, true, JoinsInto::OldFile, "report.doc Disk 4: "},
     };
     const Bytes fresh = PatternBytes(3000000, 5);
     for (const auto& c : cases) {
@@ -282,8 +282,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 2, "the disk refuses the checksum file at its flush", 1},
         {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
-        // The first listing, before anything changes, looks for names that would block the set.
-        {IoFault::ListingFails, 1, "the folder cannot be listed for the old pieces above the new set"},
+        // The first listings, before anything changes, look for names that would block the set
+        // and for the old pieces that must go.
+        {IoFault::ListingFails, 3, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
@@ -347,7 +348,8 @@ TEST_F(SplitKeepsSets, TheSplitsOwnSourceAmongTheOldPiecesIsNeitherDeletedNorCha
 {
     const Bytes old = MakeOldSet();
     const Bytes fifth = ReadHostFile(Piece("report.doc", 5));
-    // report.doc elsewhere is a link to the old piece 5: the split holds it, so it cannot go.
+    // report.doc elsewhere is a link to the old piece 5: the split holds it, so it cannot go,
+    // and the split fails before it changes anything.
     fs::create_directories(desktop.Root() + "/linked");
     fs::create_symlink(Piece("report.doc", 5), desktop.Root() + "/linked/report.doc");
 
@@ -355,7 +357,7 @@ TEST_F(SplitKeepsSets, TheSplitsOwnSourceAmongTheOldPiecesIsNeitherDeletedNorCha
 
     ExpectSplitFailureReport("report.doc Disk 5: the file is in use");
     EXPECT_TRUE(ReadHostFile(Piece("report.doc", 5)) == fifth);
-    EXPECT_EQ(WhatTheSetJoinsInto(old, fifth), JoinsInto::Nothing);
+    EXPECT_EQ(WhatTheSetJoinsInto(old, fifth), JoinsInto::OldFile);  // refused before anything went
 }
 
 TEST_F(SplitKeepsSets, AFirstPieceWhoseNameIsTakenByALinkIsNeitherFollowedNorReplaced)
@@ -443,6 +445,125 @@ TEST_F(SplitKeepsSets, ANameThatJustFitsSplitsIntoNinePiecesAndJoinsBack)
     EXPECT_TRUE(Join(Output(name)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(ReadHostFile(Output(name)) == content);
+}
+#endif
+
+#ifndef _WIN32  // POSIX only: FIFOs, links to a device, names of 255 bytes, a small tmpfs
+namespace {
+
+// Every name in a folder with its bytes (empty for what is no ordinary file).
+std::map<std::string, Bytes> FolderContent(const std::string& folder)
+{
+    std::map<std::string, Bytes> content;
+    for (const auto& entry : fs::directory_iterator(folder))
+        content[entry.path().filename().string()] =
+            fs::is_regular_file(entry.symlink_status()) ? ReadHostFile(entry.path().string()) : Bytes{};
+    return content;
+}
+
+}  // namespace
+
+// What a split can know before it changes anything fails it at once, with the reason, and the
+// old set as it was: once what was in the way is gone, it joins into the old file.
+TEST_F(SplitKeepsSets, AFailureKnowableBeforehandFailsTheSplitWithTheOldSetUntouched)
+{
+    const struct {
+        const char* what;
+        std::string name;  // of the folder's name that is in the way
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO where the new piece 6 goes", "report.doc Disk 6",
+         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "report.doc Disk 6: not an ordinary file"},
+        {"a link to a device where the new piece 7 goes", "report.doc Disk 7",
+         [](const std::string& path) { fs::create_symlink("/dev/null", path); }, "report.doc Disk 7: not an ordinary file"},
+        {"a FIFO for the checksum file", "report.doc.sha256",
+         [](const std::string& path) {
+             fs::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         },
+         "report.doc.sha256: not an ordinary file"},
+        {"a FIFO for the empty file", "report.doc",
+         [](const std::string& path) {
+             fs::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         },
+         "report.doc: not an ordinary file"},
+    };
+    const Bytes fresh = PatternBytes(6 * Capacity + 10, 31);  // seven pieces
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearOutputFolder();
+        const Bytes old = MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        const std::string inTheWay = desktop.OutputFolder() + "/" + c.name;
+        c.make(inTheWay);
+        const std::map<std::string, Bytes> before = FolderContent(desktop.OutputFolder());
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Split(source));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+        ExpectSplitFailureReport(c.reason);
+        EXPECT_EQ(FolderContent(desktop.OutputFolder()), before);
+        fs::remove(inTheWay);
+        if (c.name == "report.doc")
+            WriteHostFile(inTheWay, {});
+        EXPECT_EQ(WhatTheSetJoinsInto(old, fresh), JoinsInto::OldFile);
+    }
+}
+
+TEST_F(SplitKeepsSets, ANewPieceNameTooLongForTheFolderFailsTheSplitWithTheOldSetUntouched)
+{
+    // 248 bytes: "<name> Disk 9" is the longest name a file may have; an old set of nine pieces
+    // fits, a new one of ten would need "<name> Disk 10".
+    const std::string name = std::string(244, 'n') + ".doc";
+    const Bytes old = PatternBytes(8 * Capacity + 1, 9);
+    fs::create_directories(desktop.Root() + "/old");
+    ASSERT_TRUE(Split(MakeSource("old/" + name, old)));
+    const std::map<std::string, Bytes> before = FolderContent(desktop.OutputFolder());
+    boxes.shown.clear();
+
+    EXPECT_FALSE(Split(MakeSource(name, PatternBytes(9 * Capacity + 1, 10))));
+
+    ExpectSplitFailureReport(name + " Disk 10: the name is longer than the file system of its folder allows");
+    EXPECT_EQ(FolderContent(desktop.OutputFolder()), before);
+    EXPECT_TRUE(Join(Output(name)));
+    EXPECT_TRUE(ReadHostFile(Output(name)) == old);
+}
+
+TEST_F(SplitKeepsSets, TheFreeSpaceCountsWhatTheOldSetGivesBackAndATooSmallDiskChangesNothing)
+{
+    SmallDisk disk(4 << 20);
+    if (!disk.Available())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    FileLayer::UseDesktopFolder(disk.Folder());
+    const std::string output = disk.Folder() + "/Kestrovane1";
+    // An old set of two pieces (2.8 MB) leaves 1.2 MB free.
+    const Bytes old = PatternBytes(Capacity + 1400000, 40);
+    fs::create_directories(desktop.Root() + "/old");
+    ASSERT_TRUE(Split(MakeSource("old/report.doc", old)));
+    boxes.shown.clear();
+
+    // 5 MB would need 2.2 MB more than the old set gives back: refused, the old set as it was.
+    const std::map<std::string, Bytes> before = FolderContent(output);
+    EXPECT_FALSE(Split(MakeSource("report.doc", PatternBytes(5000000, 41))));
+    ExpectSplitFailureReport("report.doc: not enough free space on the disk");
+    EXPECT_EQ(FolderContent(output), before);
+
+    // 3.6 MB fits only in what the old set gives back: done.
+    boxes.shown.clear();
+    const Bytes fresh = PatternBytes(2 * Capacity + 700000, 42);
+    EXPECT_TRUE(Split(MakeSource("report.doc", fresh)));
+    EXPECT_TRUE(boxes.shown.empty());
+    Bytes pieces;  // no room to join them here: their bytes and their checksum file tell
+    for (int number = 1; number <= 3; ++number) {
+        const Bytes piece = ReadHostFile(output + "/report.doc Disk " + std::to_string(number));
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    EXPECT_TRUE(pieces == fresh);
+    EXPECT_TRUE(ModKestrovane::VerifySet(WindowsPath(output + "/report.doc")).matched);
+    FileLayer::UseDesktopFolder("");
 }
 #endif
 
@@ -655,12 +776,13 @@ TEST_F(JoinKeepsContainers, AFullDiskLeavesTheContainerAsItWas)
     EXPECT_EQ(NamesIn(disk.Folder()), before);
 }
 
-TEST_F(SplitKeepsSets, ADiskThatFillsUpAtPieceOneNamesPieceOne)
+TEST_F(SplitKeepsSets, ADiskTooSmallForTheNewSetFailsTheSplitBeforeItWritesAnything)
 {
     SmallDisk disk(4 << 20);
     if (!disk.Available())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    // Pieces 2 and 3 and the checksum file fit; piece 1, written last, does not.
+    // Pieces 2 and 3 and the checksum file would fit; piece 1, written last, would not: the split
+    // sees it before it writes anything.
     const Bytes content = PatternBytes(2 * Capacity + 1400000, 12);
     const std::string source = MakeSource("small.bin", content);
     FileLayer::UseDesktopFolder(disk.Folder());
@@ -668,7 +790,7 @@ TEST_F(SplitKeepsSets, ADiskThatFillsUpAtPieceOneNamesPieceOne)
     FileLayer::UseDesktopFolder("");
 
     EXPECT_FALSE(done);
-    ExpectSplitFailureReport("small.bin Disk 1: ");
+    ExpectSplitFailureReport("small.bin: not enough free space on the disk");
     EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), (std::set<std::string>{"small.bin"}));
     EXPECT_TRUE(ReadHostFile(source) == content);
 }

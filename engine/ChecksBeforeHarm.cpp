@@ -1,0 +1,108 @@
+#include "ChecksBeforeHarm.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ChecksumFile.h"
+#include "FileLayer.h"
+#include "FolderEntries.h"
+#include "ModKestrovane.h"
+#include "PathText.h"
+#include "PieceListing.h"
+
+namespace ModKestrovane {
+
+using namespace FileLayer;
+
+namespace {
+
+// Files take whole clusters of the disk; where the file system does not tell their size, the
+// 4 KiB of the file systems a desktop has.
+constexpr std::int64_t CommonClusterBytes = 4096;
+
+struct Disk {
+    std::int64_t clusterBytes = CommonClusterBytes;
+    std::int64_t OnDisk(std::int64_t length) const { return (length + clusterBytes - 1) / clusterBytes * clusterBytes; }
+};
+
+std::int64_t PieceLength(std::int64_t length, int number)
+{
+    return std::min(PieceCapacity, length - (number - 1) * PieceCapacity);
+}
+
+void CheckNameFits(const std::string& path)
+{
+    if (!NameFits(path))
+        throw RunTimeError("SplitIntoPieces", path, "the name is longer than the file system of its folder allows");
+}
+
+// The old checksum file's length, 0 when there is none; throws when something that is no
+// ordinary file, or a file that may not be deleted, has its name.
+std::int64_t OldChecksumLength(const std::string& basePath)
+{
+    const std::string path = ChecksumFileName(basePath);
+    FolderEntries listing(path);  // the name, whatever it names (a "*" in it matches more)
+    while (const WIN32_FIND_DATAA* entry = listing.Next()) {
+        if (!EqualsIgnoringAsciiCase(entry->cFileName, FileNameFromPath(path)))
+            continue;
+        if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+            throw RunTimeError("SplitIntoPieces", path, "not an ordinary file");
+        CheckKillable(path);
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry->nFileSizeHigh) << 32) | entry->nFileSizeLow);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount)
+{
+    CheckNameFits(PieceName(basePath, pieceCount));  // "Disk 10" is longer than "Disk 9"
+    CheckNameFits(ChecksumFileName(basePath));
+    const VolumeSpace space = FreeSpace(OutputFolder);
+    Disk disk;
+    if (space.clusterBytes > 0)
+        disk.clusterBytes = static_cast<std::int64_t>(space.clusterBytes);
+
+    // What the old set gives back: pieces 1 to N as the new ones replace them, the higher ones
+    // only once pieces 2 to N are written.
+    std::int64_t givenBackByReplaced = disk.OnDisk(OldChecksumLength(basePath));
+    std::int64_t givenBackByHigher = 0;
+    const std::string folder(FolderOf(basePath, '\\'));
+    for (const FoundPiece& piece : ListPieces(basePath)) {
+        // A folder or a number beyond the last stops the split already (CheckNothingBlocksANewSet).
+        if (piece.folder || piece.number > MaxPieceNumber)
+            continue;
+        const std::string path = folder + "\\" + piece.name;
+        if (!piece.ordinaryFile) {
+            // A FIFO, a device or a link that leads nowhere where a new piece is to go: no piece
+            // can be made there. Above the new set it goes as it is, holding nothing.
+            if (piece.number <= pieceCount)
+                throw RunTimeError("SplitIntoPieces", path, "not an ordinary file");
+            continue;
+        }
+        CheckKillable(path);
+        (piece.number <= pieceCount ? givenBackByReplaced : givenBackByHigher) += disk.OnDisk(piece.length);
+    }
+    if (!space.known)
+        return;  // only the writes can find the disk full
+
+    // The most the folder holds more than now: once pieces 2 to N are written, and at the end,
+    // with piece 1 and the checksum file.
+    std::int64_t laterPieces = 0;
+    for (int number = 2; number <= pieceCount; ++number)
+        laterPieces += disk.OnDisk(PieceLength(length, number));
+    const std::int64_t whole = laterPieces + disk.OnDisk(PieceLength(length, 1))
+                               + disk.OnDisk(SetChecksumLength(FileNameFromPath(basePath), pieceCount));
+    const std::int64_t needed = std::max(laterPieces - givenBackByReplaced,
+                                         whole - givenBackByReplaced - givenBackByHigher);
+    const auto free = static_cast<std::int64_t>(std::min<std::uint64_t>(space.freeBytes, INT64_MAX));
+    if (needed > free)
+        throw RunTimeError("SplitIntoPieces", basePath,
+                           "not enough free space on the disk: the new set needs " + std::to_string(needed)
+                               + " bytes"
+                               + (givenBackByReplaced + givenBackByHigher > 0 ? " besides what the old one gives back" : "")
+                               + ", and " + std::to_string(free) + " are free");
+}
+
+}  // namespace ModKestrovane

@@ -1,0 +1,24 @@
+#pragma once
+// What a split can know before it changes anything: checked first, so that a failure that was
+// knowable fails the split with its reason while the old set is still whole and joins as before.
+//
+// - Every old piece of the name (replaced by a new one, or removed as higher than the new set)
+//   and the old checksum file is an ordinary file that may be deleted: not a folder, a FIFO or a
+//   device, not read-only, held by no one (this split's own source included).
+// - The names the split makes, "NAME Disk N" (the longest) and "NAME.sha256", fit the longest
+//   name that the folder's file system allows.
+// - The free space, counting what the old pieces give back as they go, holds the new pieces and
+//   the new checksum file at every step.
+//
+// Another program can still change the folder after the check; the order of the writes keeps
+// every set safe then too, and the split fails as it would have.
+
+#include <cstdint>
+#include <string>
+
+namespace ModKestrovane {
+
+// Throws FileLayer::RunTimeError naming the file concerned when one of the checks fails.
+void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount);
+
+}  // namespace ModKestrovane
