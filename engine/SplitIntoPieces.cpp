@@ -21,6 +21,7 @@
 #include "FailureReason.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
+#include "OldSetRemoval.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"
@@ -58,7 +59,21 @@ public:
             WriteInSafeOrder();
         } catch (...) {
             RemoveWhatWasWritten();
-            throw;
+            // Without its piece 1 the old set joins with nothing: it goes too, and what cannot
+            // go is named with the reason.
+            const std::string stays = m_oldSetBroken ? RemoveRestOfOldSet(m_basePath) : "";
+            if (stays.empty())
+                throw;
+            try {
+                throw;
+            } catch (Stopped& stop) {
+                stop.reason += stays;
+                throw;
+            } catch (const RunTimeError& error) {
+                if (ProgressReporter::BrokenOffByStop(error))
+                    throw Stopped{"interrupted" + stays};
+                throw RunTimeError(error.Operation(), error.Path(), error.Reason() + stays, error.ErrorCode());
+            }
         }
     }
 
@@ -79,8 +94,10 @@ private:
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         const std::string firstPiece = PieceName(m_basePath, 1);
         const bool oldSetThere = FileExists(firstPiece);
-        if (oldSetThere)
+        if (oldSetThere) {
             Kill(firstPiece);
+            m_oldSetBroken = true;
+        }
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 
@@ -127,11 +144,14 @@ private:
             // Whatever took the name since the old piece 1 went is not this split's to replace.
             piece.Place(false);  // the set is complete, and on the disk
         } catch (...) {
-            if (piece.Placed())
-                m_written.clear();  // complete but not confirmed on the disk: it must stay whole
+            if (piece.Placed()) {  // complete but not confirmed on the disk: it must stay whole
+                m_written.clear();
+                m_oldSetBroken = false;
+            }
             throw;
         }
         m_written.clear();  // the set is whole: from here on nothing of it is removed
+        m_oldSetBroken = false;
         m_progress.Finished(m_pieceCount, m_length);
     }
 
@@ -174,6 +194,7 @@ private:
     int m_pieceCount;
     ProgressReporter m_progress;
     std::vector<std::string> m_written;
+    bool m_oldSetBroken = false;  // the old piece 1 went: the rest of the old set goes on a stop
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,23 @@ protected:
             WriteHostFile(desktop.Root() + "/" + name, content);
             sources.push_back(content);
         }
+        std::filesystem::create_directory(desktop.Root() + "/old");
+        WriteHostFile(desktop.Root() + "/old/a.bin", PatternBytes(4 * Capacity + 9, 77));
+    }
+
+    // An earlier split of another a.bin, of five pieces, in the output folder.
+    void MakeOldSet()
+    {
+        std::filesystem::remove_all(desktop.OutputFolder());
+        ASSERT_EQ(Run({"split", desktop.Root() + "/old/a.bin"}).status, 0);
+    }
+
+    std::set<std::string> NamesInOutput() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(desktop.OutputFolder()))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     std::string Source(const char* name) const { return desktop.Root() + "/" + name; }
@@ -57,7 +75,7 @@ TEST_F(CliSignals, AStopEndsTheWholeRunByTheSignalAfterTheCleanUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(desktop.OutputFolder());
+        MakeOldSet();
         std::vector<std::string> argv{KESTROVANE_CLI, "split", Source("a.bin"), Source("b.bin"), Source("c.bin")};
         if (c.inShellLoop)
             argv = {"/bin/bash", "-c",
@@ -73,13 +91,13 @@ TEST_F(CliSignals, AStopEndsTheWholeRunByTheSignalAfterTheCleanUp)
         EXPECT_TRUE(Begun("a.bin"));
         if (c.first == First::Finished) {
             EXPECT_EQ(PiecesOf("a.bin"), sources[0]);
-            EXPECT_TRUE(HostFileExists(Output("a.bin.sha256")));
+            EXPECT_EQ(NamesInOutput(), (std::set<std::string>{"a.bin", "a.bin Disk 1", "a.bin Disk 2", "a.bin Disk 3",
+                                                               "a.bin Disk 4", "a.bin.sha256"}));
         } else {
             EXPECT_NE(end.out.find("Split cancelled"), std::string::npos) << end.out;
             EXPECT_NE(end.err.find("kestrovane-cli: interrupted"), std::string::npos) << end.err;
-            for (int disk = 1; disk <= 4; ++disk)
-                EXPECT_FALSE(HostFileExists(Output("a.bin Disk " + std::to_string(disk)))) << disk;
-            EXPECT_FALSE(HostFileExists(Output("a.bin.sha256")));
+            // The old piece 1 went first, and the rest of the old set after the new pieces.
+            EXPECT_EQ(NamesInOutput(), (std::set<std::string>{"a.bin"}));
         }
     }
 }

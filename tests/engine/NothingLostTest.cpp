@@ -911,9 +911,62 @@ TEST_F(SplitKeepsSets, ACancelledSplitRemovesWhatItWroteAndShowsNoBox)
         for (const std::string& name : NamesIn(desktop.OutputFolder())) {
             EXPECT_EQ(name.rfind("~kv", 0), std::string::npos) << name;
         }
-        if (stopAt > 0) {
-            EXPECT_FALSE(HostFileExists(Piece("report.doc", 2)));  // written by this split, removed again
+        if (stopAt > 0) {  // the old piece 1 went: the rest of the old set went after it
+            EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc"}));
         }
+    }
+}
+
+namespace {
+
+// Cancels after the given number of pieces, having made an old piece read-only first, so that
+// it cannot go with the rest of the old set.
+class CancelWithAPieceKept : public ProgressObserver {
+public:
+    CancelWithAPieceKept(int pieces, std::string kept) : m_pieces(pieces), m_kept(std::move(kept)) {}
+    bool PieceDone(int piecesDone, int, std::int64_t, std::int64_t) override
+    {
+        if (piecesDone < m_pieces)
+            return true;
+        MakeReadOnly(m_kept);
+        return false;
+    }
+
+private:
+    int m_pieces;
+    std::string m_kept;
+};
+
+}  // namespace
+
+// A re-split that stops short once the old piece 1 went, by a failure or a Cancel, leaves the
+// empty file alone: the rest of the old set could join with nothing. What cannot go stays, named.
+TEST_F(SplitKeepsSets, AReSplitThatStopsShortLeavesTheEmptyFileAloneOrNamesWhatStays)
+{
+    const Bytes fresh = PatternBytes(2 * Capacity + 5, 8);  // three pieces under an old set of five
+    {
+        SCOPED_TRACE("the disk is full at piece 3");
+        ClearOutputFolder();
+        MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        {
+            ScopedIoFault fault(IoFault::WriteFails, 1);
+            EXPECT_FALSE(Split(source));
+        }
+        ExpectSplitFailureReport("report.doc Disk 3: No space left on device");
+        EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc"}));
+    }
+    {
+        SCOPED_TRACE("Cancel after piece 2, an old piece above the new set read-only meanwhile");
+        ClearOutputFolder();
+        MakeOldSet();
+        const std::string source = MakeSource("report.doc", fresh);
+        CancelWithAPieceKept observer(1, Piece("report.doc", 5));
+        EXPECT_FALSE(Split(source, &observer));
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_NE(outcome.reason.find("report.doc Disk 5 stays: the file is read-only"), std::string::npos)
+            << outcome.reason;
+        EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc", "report.doc Disk 5"}));
     }
 }
 
