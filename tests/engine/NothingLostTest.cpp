@@ -944,6 +944,7 @@ private:
 TEST_F(SplitKeepsSets, AReSplitThatStopsShortLeavesTheEmptyFileAloneOrNamesWhatStays)
 {
     const Bytes fresh = PatternBytes(2 * Capacity + 5, 8);  // three pieces under an old set of five
+#ifndef _WIN32  // POSIX only: faults injected into the host's file calls
     {
         SCOPED_TRACE("the disk is full at piece 3");
         ClearOutputFolder();
@@ -956,6 +957,7 @@ TEST_F(SplitKeepsSets, AReSplitThatStopsShortLeavesTheEmptyFileAloneOrNamesWhatS
         ExpectSplitFailureReport("report.doc Disk 3: No space left on device");
         EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc"}));
     }
+#endif
     {
         SCOPED_TRACE("Cancel after piece 2, an old piece above the new set read-only meanwhile");
         ClearOutputFolder();
