@@ -129,8 +129,9 @@ BOOL CreateDirectoryA(const char* pathName, void* securityAttributes);
 // Opens an ordinary file, positioned at its start, never truncated. creationDisposition is
 // OPEN_ALWAYS (open it, or create it empty), OPEN_EXISTING (open it; fail when it is not there)
 // or CREATE_NEW (create it; fail when the name is taken). shareMode 0 holds the file exclusively;
-// FILE_SHARE_DELETE alone holds it as exclusively, but lets MoveFileExA rename it while it is
-// held (on POSIX an open file can always be renamed); desiredAccess 0 asks only for its identity
+// FILE_SHARE_DELETE alone holds it as exclusively for reads and writes, but lets MoveFileExA
+// rename it while it is held (on Windows it also lets another program delete it; on POSIX an open
+// file can always be renamed, and Kill still refuses it); desiredAccess 0 asks only for its identity
 // (GetFileInformationByHandle) and ignores holders.
 // INVALID_HANDLE_VALUE on any failure.
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
