@@ -135,23 +135,26 @@ public:
             if (m_pieces.Has(number) || (m_listed && number > static_cast<int>(m_listed->pieces.size())))
                 continue;
             const std::string pieceName = PieceName(m_name, number);
+            std::vector<unsigned char> bytes;
             try {
-                const std::vector<unsigned char> bytes = ReadFromMedium(m_place.PathOf(pieceName), PieceCapacity);
-                if (m_listed) {
-                    FileLayer::Sha256 digest;
-                    digest.Update(bytes.data(), bytes.size());
-                    if (digest.Finish() != m_listed->pieces[static_cast<std::size_t>(number - 1)]) {
-                        m_drive.Tell(pieceName + " on " + m_place.shown + " does not match " + ChecksumFileName(m_name)
-                                     + ": clean the drive and insert it again, or q");
-                        continue;
-                    }
-                }
-                m_pieces.Add(number, bytes);
-                ++taken;
-                m_drive.Tell(pieceName + (m_listed ? ": read and checked" : ": read"));
+                bytes = ReadFromMedium(m_place.PathOf(pieceName), PieceCapacity);
             } catch (const std::exception& failure) {
                 m_drive.Tell(ReasonOf(failure) + " on " + m_place.shown + ": clean the drive and insert it again, or q");
+                continue;
             }
+            if (m_listed) {
+                FileLayer::Sha256 digest;
+                digest.Update(bytes.data(), bytes.size());
+                if (digest.Finish() != m_listed->pieces[static_cast<std::size_t>(number - 1)]) {
+                    m_drive.Tell(pieceName + " on " + m_place.shown + " does not match " + ChecksumFileName(m_name)
+                                 + ": clean the drive and insert it again, or q");
+                    continue;
+                }
+            }
+            // Kept beside the file; a failure there (a full disk) is the join's, not the diskette's.
+            m_pieces.Add(number, bytes);
+            ++taken;
+            m_drive.Tell(pieceName + (m_listed ? ": read and checked" : ": read"));
             if (takesHighest || !m_listed)
                 m_highest = std::max(m_highest, number);
         }
@@ -179,6 +182,73 @@ private:
     int m_highest = 0;
 };
 
+Outcome GatherAndJoin(Gathering& gathering, const std::string& name, const DiskettePlace& place, StatusLabel& label,
+                      MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive)
+{
+    const std::string checksumName = ChecksumFileName(name);
+
+    // The last diskette first: the marker file and the checksum file.
+    bool withoutChecksum = false;
+    for (bool offeredWithout = false;;) {
+        const DisketteDrive::Answer answer = drive.Ask("Insert the last diskette of " + name + " (with " + name + " and "
+                                                       + checksumName + ") into " + place.shown);
+        if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
+            return Stopped(answer);
+        if (!gathering.DisketteThere())
+            continue;
+        bool found = false;
+        if (!gathering.ReadChecksumFile(found))
+            continue;
+        if (found)
+            break;
+        if (gathering.HasMarker() && offeredWithout) {
+            withoutChecksum = true;
+            break;
+        }
+        if (gathering.HasMarker()) {
+            drive.Tell(place.shown + " holds " + name + " but no " + checksumName + ": insert the diskette that has it, or "
+                       "press Enter again to join without it");
+            offeredWithout = true;
+            continue;
+        }
+        drive.Tell(place.shown + " holds neither " + name + " nor " + checksumName + ": insert the last diskette of the set");
+    }
+    gathering.TakePieces(withoutChecksum);
+    if (withoutChecksum && gathering.StillNeeded().empty() && !gathering.Pieces().Has(1))
+        drive.Tell("The diskette with " + name + " holds no piece of it");
+
+    // The others in any order, until the set is complete.
+    for (;;) {
+        const std::vector<int> needed = gathering.StillNeeded();
+        const bool complete = needed.empty() && gathering.Pieces().Has(1);
+        if (complete && gathering.Listed())
+            break;
+        DisketteDrive::Answer answer;
+        if (complete) {
+            answer = drive.Ask("Every piece up to the last one read is there: to join them, leave the diskette in "
+                               + place.shown + " (or insert one with more pieces)");
+        } else if (needed.empty()) {
+            answer = drive.Ask("Insert a diskette with " + name + " Disk 1 into " + place.shown);
+        } else {
+            answer = drive.Ask("Insert a diskette with " + Missing(name, needed) + " (" + std::to_string(needed.size())
+                               + " still needed) into " + place.shown);
+        }
+        if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
+            return Stopped(answer);
+        if (!gathering.DisketteThere())
+            continue;
+        const int taken = gathering.TakePieces(false);
+        if (complete && taken == 0)
+            break;  // the person said the last one was in
+        if (taken == 0 && !needed.empty())
+            drive.Tell(place.shown + " holds none of the pieces still needed");
+    }
+
+    if (const auto& listed = gathering.Listed())
+        gathering.Pieces().ListDigests(*listed);
+    return gathering.Pieces().Join(label, messageBoxes, progress);
+}
+
 }  // namespace
 
 Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
@@ -194,71 +264,10 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
         return {false, false, reason};
     }
     const std::string name = FileNameFromPath(containerPath);
-    const std::string checksumName = ChecksumFileName(name);
-
-    // The last diskette first: the marker file and the checksum file.
-    bool withoutChecksum = false;
-    for (bool offeredWithout = false;;) {
-        const DisketteDrive::Answer answer = drive.Ask("Insert the last diskette of " + name + " (with " + name + " and "
-                                                       + checksumName + ") into " + place.shown);
-        if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
-            return Stopped(answer);
-        if (!gathering->DisketteThere())
-            continue;
-        bool found = false;
-        if (!gathering->ReadChecksumFile(found))
-            continue;
-        if (found)
-            break;
-        if (gathering->HasMarker() && offeredWithout) {
-            withoutChecksum = true;
-            break;
-        }
-        if (gathering->HasMarker()) {
-            drive.Tell(place.shown + " holds " + name + " but no " + checksumName + ": insert the diskette that has it, or "
-                       "press Enter again to join without it");
-            offeredWithout = true;
-            continue;
-        }
-        drive.Tell(place.shown + " holds neither " + name + " nor " + checksumName + ": insert the last diskette of the set");
+    try {
+        return GatherAndJoin(*gathering, name, place, label, messageBoxes, progress, drive);
+    } catch (const std::exception& failure) {
+        return {false, false, ReasonOf(failure) + "; " + FileLayer::HostSpelling(name) + " is as it was"};
     }
-    gathering->TakePieces(withoutChecksum);
-    if (withoutChecksum && gathering->StillNeeded().empty() && !gathering->Pieces().Has(1))
-        drive.Tell("The diskette with " + name + " holds no piece of it");
-
-    // The others in any order, until the set is complete.
-    for (;;) {
-        const std::vector<int> needed = gathering->StillNeeded();
-        const bool complete = needed.empty() && gathering->Pieces().Has(1);
-        if (complete && gathering->Listed())
-            break;
-        DisketteDrive::Answer answer;
-        if (complete) {
-            answer = drive.Ask("Every piece up to the last one read is there: to join them, leave the diskette in "
-                               + place.shown + " (or insert one with more pieces)");
-        } else if (needed.empty()) {
-            answer = drive.Ask("Insert a diskette with " + name + " Disk 1 into " + place.shown);
-        } else {
-            answer = drive.Ask("Insert a diskette with " + Missing(name, needed) + " (" + std::to_string(needed.size())
-                               + " still needed) into " + place.shown);
-        }
-        if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
-            return Stopped(answer);
-        if (!gathering->DisketteThere())
-            continue;
-        const int taken = gathering->TakePieces(false);
-        if (complete && taken == 0)
-            break;  // the person said the last one was in
-        if (taken == 0 && !needed.empty())
-            drive.Tell(place.shown + " holds none of the pieces still needed");
-    }
-
-    if (const auto& listed = gathering->Listed()) {
-        try {
-            gathering->Pieces().ListDigests(*listed);
-        } catch (const std::exception& failure) {
-            return {false, false, ReasonOf(failure)};
-        }
-    }
-    return gathering->Pieces().Join(label, messageBoxes, progress);
 }
+

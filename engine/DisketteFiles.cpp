@@ -202,7 +202,8 @@ void GatheredPieces::Add(int number, const std::vector<unsigned char>& bytes)
     const std::string path = PieceName(m_state->base, number);
     if (FileExists(path))
         Kill(path);
-    OpenedFile piece(path, OpenFor::WritingNew);
+    // Its reasons name the piece a person knows, not the name it is gathered under.
+    OpenedFile piece(path, OpenFor::WritingNew, PieceName(m_state->container, number));
     m_state->numbers.insert(number);
     if (!bytes.empty())
         piece.WriteAll(bytes.data(), static_cast<DWORD>(bytes.size()));

@@ -138,9 +138,9 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
                 if (digests.pieceDigests[static_cast<std::size_t>(number - 1)]
                     != listed->pieceDigests[static_cast<std::size_t>(number - 1)])
                     throw RunTimeError("JoinPieces", "",
-                                       DoesNotMatch(FileNameFromPath(PieceName(piecesBase, number)), piecesBase));
+                                       DoesNotMatch(FileNameFromPath(PieceName(containerPath, number)), containerPath));
             if (digests.wholeFileDigest != listed->wholeFileDigest)
-                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecesBase), piecesBase));
+                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(containerPath), containerPath));
         } else {
             const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
             std::int64_t bytesDone = 0;

@@ -557,3 +557,33 @@ TEST_F(DisketteMode, ADisketteThatRefusesTheWriteIsNamedAndAskedForAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// The disk beside the file is full while the pieces are gathered: the join fails with the
+// system's words, not the diskette's, and leaves the file and its folder as they were.
+TEST_F(DisketteMode, AFullDiskBesideTheFileFailsTheJoinAndLeavesItAsItWas)
+{
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(1000)).done);
+    const std::string copy = desktop.Root() + "/copy";
+    fs::create_directory(copy);
+    WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskette));
+    ModKestrovane::Outcome join;
+    {
+        const ScopedIoFault full(IoFault::WriteFails, 0, 1);
+        join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    }
+    EXPECT_FALSE(join.done);
+    EXPECT_FALSE(join.cancelled);
+    EXPECT_EQ(join.reason, "report.doc Disk 1: No space left on device; report.doc is as it was");
+    EXPECT_EQ(person.asked.size(), 1u);  // no diskette was blamed or asked for again
+    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
+    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
+}
+
+}  // namespace
