@@ -50,6 +50,7 @@ struct Walk {
     std::vector<std::string> boxes;
     std::vector<std::string> announced;
     bool ended = false;
+    std::string transcript;  // every line but the trees' rows, for a failure's message
 };
 
 std::vector<std::string> Fields(const std::string& text)
@@ -71,6 +72,8 @@ Walk ReadWalk(const std::string& path)
     std::vector<Accessible>* tree = nullptr;
     for (std::string line; std::getline(file, line);) {
         const auto word = [&line](const char* first) { return line.rfind(first, 0) == 0; };
+        if (line.find('|') == std::string::npos)
+            walk.transcript += line + "\n";
         if (word("tree ")) {
             tree = &walk.trees[line.substr(5)];
         } else if (word("box ")) {
@@ -225,7 +228,7 @@ TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScr
     if (!run.skipped.empty())
         GTEST_SKIP() << run.skipped;
     EXPECT_EQ(run.status, 0) << run.command;
-    EXPECT_TRUE(run.walk.ended) << "the walk stopped short: " << run.command;
+    EXPECT_TRUE(run.walk.ended) << "the walk stopped short: " << run.command << "\n" << run.walk.transcript;
     {
         SCOPED_TRACE("the main window");
         const auto main = run.walk.trees.find("main");
@@ -238,7 +241,7 @@ TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScr
         ASSERT_NE(instructions, run.walk.trees.end()) << "pressing the Instructions label opened no window";
         ExpectInstructionsWindow(instructions->second);
     }
-    SCOPED_TRACE("the status line");
+    SCOPED_TRACE("the status line, after the walk:\n" + run.walk.transcript);
     ExpectAnnouncements(run.walk);
 }
 

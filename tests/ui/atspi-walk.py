@@ -104,12 +104,13 @@ def window_named(app, name):
     return None
 
 
-def shown_dialog(app, seconds=20):
-    """The first window of the program that is shown and is a dialog or an alert."""
+def shown_dialog(app, seconds=20, roles=(Atspi.Role.DIALOG, Atspi.Role.ALERT, Atspi.Role.FILE_CHOOSER),
+                 button=None):
+    """The first window of the program that is shown and has one of the roles (and the button)."""
     def find():
         for window in children(app):
-            if window.get_role() in (Atspi.Role.DIALOG, Atspi.Role.ALERT, Atspi.Role.FILE_CHOOSER) \
-               and window.get_state_set().contains(Atspi.StateType.SHOWING):
+            if window.get_role() in roles and window.get_state_set().contains(Atspi.StateType.SHOWING) \
+               and (button is None or named(window, Atspi.Role.PUSH_BUTTON, button) is not None):
                 return window
         return None
     return wait_for(find, seconds)
@@ -217,10 +218,13 @@ def walk(program, small, marker, big, running):
     if not await_announcement(3):  # the size report, before the pieces are written
         print("nothing announced")
         return 1
-    progress = shown_dialog(app)
-    if progress is not None:
-        print("progress " + progress.get_name())
-        press(named(progress, Atspi.Role.PUSH_BUTTON, "Cancel"))
+    # The progress window, not the file dialog that a loaded bus may still call shown.
+    progress = shown_dialog(app, roles=(Atspi.Role.DIALOG,), button="Cancel")
+    if progress is None:
+        print("no progress window came up")
+        return 1
+    print("progress " + progress.get_name())
+    press(named(progress, Atspi.Role.PUSH_BUTTON, "Cancel"))
     await_announcement(4)
     pump(1)
     dump("main-after", main_window)
