@@ -156,7 +156,19 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
             ThrowLastError("CopyAccessRights", containerPath);
         container.reset();  // a file that is open cannot be replaced on Windows
-        content.Place(true);
+        try {
+            content.Place(true);
+        } catch (const std::exception& failure) {
+            if (!content.Placed())
+                throw;
+            // The container holds the whole new content; only the disk's confirmation of the
+            // change is missing. That is no failed join, but the user is told, and the run is
+            // not counted as done.
+            const std::string reason = FailureReason(failure);
+            label.SetText(JoinedStatus);
+            messageBoxes.MsgBox(reason, MsgBoxStyle::Exclamation, "");
+            return {false, false, reason};
+        }
         reporter.Finished(pieceCount, byteCount);
 
         label.SetText(JoinedStatus);

@@ -711,7 +711,7 @@ TEST_F(JoinKeepsContainers, WhatTheSystemMayDoWithoutFailingIsRiddenOut)
     }
 }
 
-TEST_F(JoinKeepsContainers, AFailureAfterTheReplaceIsReportedWithTheCompleteContentInPlace)
+TEST_F(JoinKeepsContainers, AFailureAfterTheReplaceIsAWarningWithTheCompleteContentInPlace)
 {
     const struct {
         IoFault fault;
@@ -733,8 +733,14 @@ TEST_F(JoinKeepsContainers, AFailureAfterTheReplaceIsReportedWithTheCompleteCont
             ScopedIoFault fault(c.fault);
             EXPECT_FALSE(Join(Container()));
         }
-        ExpectJoinFailureReport(c.reason);
-        // The replace itself happened; only what came after it could not be confirmed.
+        // The replace itself happened; only what came after it could not be confirmed: no
+        // "Join Failed" for a container that holds the new content, but a warning with the reason.
+        EXPECT_EQ(outcome.reason, c.reason);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown.front().prompt, c.reason);
+        EXPECT_EQ(boxes.shown.front().style, MsgBoxStyle::Exclamation);
+        EXPECT_EQ(boxes.shown.front().title, "");
+        EXPECT_EQ(label.Text(), "The Files have been successfully joined");
         EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
         EXPECT_EQ(NamesIn(Folder()), namesBefore);
     }
