@@ -1,11 +1,18 @@
 #include "FlushBehind.h"
 
+#include <chrono>
 #include <utility>
 
 namespace ModKestrovane {
 
-FlushBehind::FlushBehind(int depth)
+namespace {
+// Often enough that a window repaints and a Cancel is seen at once.
+constexpr std::chrono::milliseconds WakeEvery{50};
+}  // namespace
+
+FlushBehind::FlushBehind(int depth, std::function<void()> whileWaiting)
     : m_depth(depth < 1 ? 1 : static_cast<std::size_t>(depth))
+    , m_whileWaiting(std::move(whileWaiting))
 {
     try {
         for (std::size_t i = 0; i < m_depth; ++i)
@@ -28,8 +35,15 @@ void FlushBehind::StopAndJoin() noexcept
         const FileLayer::MutexLock lock(m_mutex);
         m_stopping = true;
         dropped.swap(m_queued);  // closed unflushed when this ends: they are being given up
+        m_underWay -= dropped.size();
     }
     m_changed.NotifyAll();
+    // The flushes under way end as the disk lets them; meanwhile the window stays live.
+    try {
+        WaitUntil([&] { return m_underWay == 0; }, [] {});
+    } catch (...) {
+        // A stop asked for again, or a wait the system refused: the joins below wait all the same.
+    }
     for (FileLayer::Thread& thread : m_threads)
         thread.Join();
 }
@@ -48,23 +62,40 @@ void FlushBehind::Flush(const OpenedFile& file)
     HandOver(std::move(job));
 }
 
+template <class Ready, class Then>
+void FlushBehind::WaitUntil(Ready ready, Then then)
+{
+    for (;;) {
+        {
+            FileLayer::MutexLock lock(m_mutex);
+            if (!m_whileWaiting) {
+                m_changed.Wait(lock, ready);
+                then();
+                return;
+            }
+            if (m_changed.WaitFor(lock, WakeEvery, ready)) {
+                then();
+                return;
+            }
+        }
+        m_whileWaiting();  // without the mutex: the flushes go on meanwhile
+    }
+}
+
 void FlushBehind::HandOver(Job job)
 {
-    {
-        FileLayer::MutexLock lock(m_mutex);
-        m_changed.Wait(lock, [&] { return m_failure || m_underWay < m_depth; });
-        ThrowAnyFailure();  // an owned file is closed unflushed on the way out
-        m_queued.push_back(std::move(job));
-        ++m_underWay;
-    }
+    WaitUntil([&] { return m_failure || m_underWay < m_depth; },
+              [&] {
+                  ThrowAnyFailure();  // an owned file is closed unflushed on the way out
+                  m_queued.push_back(std::move(job));
+                  ++m_underWay;
+              });
     m_changed.NotifyAll();
 }
 
 void FlushBehind::WaitUntilDone()
 {
-    FileLayer::MutexLock lock(m_mutex);
-    m_changed.Wait(lock, [&] { return m_failure || m_underWay == 0; });
-    ThrowAnyFailure();
+    WaitUntil([&] { return m_failure || m_underWay == 0; }, [&] { ThrowAnyFailure(); });
 }
 
 void FlushBehind::ThrowAnyFailure() const

@@ -15,10 +15,16 @@
 // WaitUntilDone; what is still queued then is closed without a flush. The destructor (a
 // routine that fails or stops on its way) closes what is queued without flushing it, waits for
 // the flushes under way, and never throws; a file given to Flush must outlive this object.
+//
+// A slow disk can keep every wait here going for seconds. So each wait wakes every so often to
+// call whileWaiting, on the waiting thread: the routine lets the window's events through there
+// and looks at the request to stop. What it throws ends a hand-over or WaitUntilDone (the stop);
+// in the destructor's wait it is let go, since the routine is stopping already.
 
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,7 +35,7 @@ namespace ModKestrovane {
 
 class FlushBehind {
 public:
-    explicit FlushBehind(int depth);
+    explicit FlushBehind(int depth, std::function<void()> whileWaiting = {});
     ~FlushBehind();
 
     FlushBehind(const FlushBehind&) = delete;
@@ -51,11 +57,16 @@ private:
     };
 
     void HandOver(Job job);
+    // Waits, calling m_whileWaiting every so often, until ready() holds with the mutex held,
+    // and runs then() under it.
+    template <class Ready, class Then>
+    void WaitUntil(Ready ready, Then then);
     void ThrowAnyFailure() const;  // with the mutex held
     void Run();
     void StopAndJoin() noexcept;
 
     std::size_t m_depth;
+    std::function<void()> m_whileWaiting;
     FileLayer::Mutex m_mutex;
     FileLayer::Condition m_changed;
     std::deque<Job> m_queued;

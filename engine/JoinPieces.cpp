@@ -130,7 +130,7 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         // The new content is flushed after every piece, while the next one is read and written
         // (see FlushBehind.h). Measured on an ext4 disk, a join of 256 MiB took 0.57 s with each
         // flush waited for, 0.48 s with one under way behind the copy and 0.44 s with two.
-        FlushBehind flushes(2);  // after the content: it ends before the file is closed
+        FlushBehind flushes(2, [&reporter] { reporter.StillWorking(); });  // after the content: it ends before the file is closed
         if (listed) {
             const SetDigests digests
                 = AppendCheckedPieces(content.File(), piecesBase, pieceCount, reporter, flushes);

@@ -106,7 +106,7 @@ private:
         // read until they are written last.
         BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
         // The pieces are flushed a few at a time behind the copy (see FlushBehind.h).
-        FlushBehind flushes(PiecesFlushedAtOnce);
+        FlushBehind flushes(PiecesFlushedAtOnce, [this] { m_progress.StillWorking(); });
         unsigned char* first = digests.FreeBuffer();
         const DWORD firstLength = ReadExactly(first, 1);
         digests.HashAndKeep(firstLength);

@@ -12,6 +12,13 @@ void ProgressReporter::Report(int piecesDone, std::int64_t bytesDone) const
         throw Stopped{"cancelled"};
 }
 
+void ProgressReporter::StillWorking() const
+{
+    StopIfInterrupted();
+    if (m_observer != nullptr && !m_observer->StillWorking())
+        throw Stopped{"cancelled"};
+}
+
 void ProgressReporter::Finished(int piecesDone, std::int64_t bytesDone) const noexcept
 {
     try {

@@ -25,6 +25,9 @@ public:
     {
     }
     void Report(int piecesDone, std::int64_t bytesDone) const;
+    // While the work waits (for the disk): lets the observer keep a window live, and throws
+    // Stopped as Report does when it or an interruption asks to stop.
+    void StillWorking() const;
     // The last report, once the work can no longer be undone: a stop asked for now is too late,
     // and whatever the observer throws is dropped.
     void Finished(int piecesDone, std::int64_t bytesDone) const noexcept;

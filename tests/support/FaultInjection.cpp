@@ -95,7 +95,8 @@ std::function<void()> g_hookAction;
 
 void RunHook(IoPoint point, int fd = -1)
 {
-    if (!g_hookArmed || (point == IoPoint::LockForWriting && !IsTarget(fd, Target::FileOpenForWriting)))
+    if (!g_hookArmed || (point == IoPoint::LockForWriting && !IsTarget(fd, Target::FileOpenForWriting))
+        || (point == IoPoint::FlushFile && !IsTarget(fd, Target::OrdinaryFile)))
         return;
     std::function<void()> action;
     {
@@ -187,6 +188,7 @@ ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
 
 int __wrap_fsync(int fd)
 {
+    RunHook(IoPoint::FlushFile, fd);
     if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
         errno = EINTR;
         return -1;

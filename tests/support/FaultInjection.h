@@ -48,6 +48,7 @@ public:
 enum class IoPoint {
     Rename,         // rename or renameat2
     LockForWriting, // flock of a file open for writing (a file just created, or held to be replaced)
+    FlushFile,      // fsync of an ordinary file (a piece or a join's content, flushed behind the copy)
 };
 
 // Runs the action once, inside the (skip + 1)-th call at that point (on whichever thread makes it).

@@ -216,6 +216,25 @@ TEST(LongWork, ClosesTheProgressWindowBeforeABox)
     EXPECT_EQ(forms.backend.MessageBoxes().back().prompt, "Split Files Failed\r\nbig.doc Disk 2: No space left on device");
 }
 
+// While the engine waits for the disk it asks the window again: the waiting events go through
+// (the window repaints) and a Cancel pressed meanwhile is its answer.
+TEST(LongWork, WhileTheWorkWaitsTheEventsGoThroughAndACancelIsSeen)
+{
+    HeadlessForms forms;
+    forms.backend.SetWorkTiming(Immediately);
+    int eventsLetThrough = 0;
+    forms.backend.DuringWork([&] { ++eventsLetThrough; });
+    Toolkit::LongWork work(forms.backend, "Splitting big.doc");
+    EXPECT_TRUE(work.PieceDone(1, 2, PieceBytes, 2 * PieceBytes));
+    const int afterReport = eventsLetThrough;
+    EXPECT_TRUE(work.StillWorking());
+    EXPECT_GT(eventsLetThrough, afterReport);
+    HeadlessUi::HeadlessProgressWindow* window = forms.backend.OpenProgressWindow();
+    ASSERT_NE(window, nullptr);
+    window->PressCancel();
+    EXPECT_FALSE(work.StillWorking());
+}
+
 struct ReportRow {
     int piecesDone, pieceCount;
     std::int64_t bytesDone, byteCount;

@@ -45,8 +45,17 @@ LongWork::~LongWork()
     m_backend.Events().EndWork();
 }
 
+bool LongWork::StillWorking()
+{
+    return PieceDone(m_piecesDone, m_pieceCount, m_bytesDone, m_byteCount);
+}
+
 bool LongWork::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount)
 {
+    m_piecesDone = piecesDone;
+    m_pieceCount = pieceCount;
+    m_bytesDone = bytesDone;
+    m_byteCount = byteCount;
     const WorkTiming& timing = m_backend.Events().Timing();
     const Clock::time_point now = Clock::now();
     if (!m_window && !m_closed && now - m_started >= timing.showAfter) {

@@ -30,6 +30,9 @@ public:
 
     // ProgressObserver
     bool PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount) override;
+    // While the engine waits for the disk: the last report again (the window opens in time and
+    // repaints, and its Cancel is seen).
+    bool StillWorking() override;
 
     // MessageBoxService: the backend's boxes, once the progress window has closed.
     MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override;
@@ -45,6 +48,10 @@ private:
     Clock::time_point m_lastShown;
     std::unique_ptr<ProgressWindow> m_window;
     bool m_closed = false;  // closed for a box: it does not open again
+    int m_piecesDone = 0;  // of the last report, and the totals
+    int m_pieceCount = 0;
+    std::int64_t m_bytesDone = 0;
+    std::int64_t m_byteCount = 0;
 };
 
 // The window's texts for a report of the engine's: the diskette at work ("Disk 37 of 1105",

@@ -1,0 +1,70 @@
+// A split or a join that waits for a slow disk (its flushes behind the copy, or their end) still
+// answers its window: the observer is asked every so often whether to go on, and a Cancel there
+// stops the work at once, without waiting for the flushes still to come.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "FaultInjection.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Cancels once it has been asked a few times while a flush is held.
+class CancelWhileHeld : public ProgressObserver {
+public:
+    explicit CancelWhileHeld(const std::atomic<bool>& held) : m_held(held) {}
+    bool PieceDone(int, int, std::int64_t, std::int64_t) override { return true; }
+    bool StillWorking() override
+    {
+        if (m_held)
+            ++askedWhileHeld;
+        if (askedWhileHeld < 3)
+            return true;
+        cancelled = true;
+        return false;
+    }
+    int askedWhileHeld = 0;
+    std::atomic<bool> cancelled{false};
+
+private:
+    const std::atomic<bool>& m_held;
+};
+
+#ifndef _WIN32  // POSIX only: a hook inside the host's fsync
+TEST_F(EngineTest, AWorkWaitingForAFlushAnswersItsWindowAndStopsAtItsCancel)
+{
+    const Bytes content = PatternBytes(6 * Capacity + 5, 3);  // seven pieces
+    const std::string source = MakeSource("report.doc", content);
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "split" : "join");
+        if (!split) {
+            ASSERT_TRUE(Split(source));
+        }
+        std::atomic<bool> held{false};
+        CancelWhileHeld window(held);
+        // The first flush of a file (piece 2, or the join's first piece) waits until the window
+        // has answered Cancel, or ten seconds should it never be asked.
+        const ScopedIoHook hook(IoPoint::FlushFile, [&] {
+            held = true;
+            for (int i = 0; i < 1000 && !window.cancelled; ++i)
+                std::this_thread::sleep_for(10ms);
+            held = false;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const ModKestrovane::Outcome stopped = split ? Split(source, &window) : Join(Output("report.doc"), &window);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_GE(window.askedWhileHeld, 3);
+        if (split) {
+            EXPECT_FALSE(HostFileExists(Piece("report.doc", 2)));
+        } else {
+            EXPECT_TRUE(ReadHostFile(Output("report.doc")).empty());  // the container as it was
+        }
+    }
+}
+#endif
+
+}  // namespace
