@@ -40,6 +40,15 @@ LineRead ReadAnswer(std::string& line)
     }
 }
 
+bool ErrorIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(2) != 0;
+#else
+    return isatty(2) != 0;
+#endif
+}
+
 bool InputIsTerminal()
 {
 #ifdef _WIN32
@@ -56,6 +65,7 @@ DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
     // A Ctrl-C while a diskette was written or read is no reason to ask for the next one.
     if (FileLayer::InterruptionRequested())
         return Answer::Interrupted;
+    ClearWorking();
     m_err.Write(FileLayer::HostSpelling(request) + " and press Enter (q to stop) ");
     m_err.Flush();
     std::string line;
@@ -76,6 +86,29 @@ DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 
 void TerminalDrive::Tell(const std::string& line)
 {
+    ClearWorking();
     m_err.Write(FileLayer::HostSpelling(line) + "\n");
     m_err.Flush();
+}
+
+void TerminalDrive::Working(const std::string& what)
+{
+    if (!ErrorIsTerminal())
+        return;  // a script gets the lines it always got
+    ClearWorking();
+    const std::string shown = FileLayer::HostSpelling(what);
+    m_err.Write(shown);
+    m_err.Flush();
+    m_workingShown = shown.size();
+}
+
+void TerminalDrive::ClearWorking()
+{
+    if (m_workingShown == 0)
+        return;
+    // Spaces over it, as the progress line does, so that the Windows console clears it too.
+    std::string blank = "\r";
+    blank.append(m_workingShown, ' ').append("\r");
+    m_err.Write(blank);
+    m_workingShown = 0;
 }

@@ -136,6 +136,7 @@ public:
                 continue;
             const std::string pieceName = PieceName(m_name, number);
             std::vector<unsigned char> bytes;
+            m_drive.Working("Reading " + pieceName + " ...");
             try {
                 bytes = ReadFromMedium(m_place.PathOf(pieceName), PieceCapacity);
             } catch (const std::exception& failure) {

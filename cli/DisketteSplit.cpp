@@ -199,6 +199,7 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                                + which + " needs " + GroupedBytes(needed) + ": insert an empty one");
                     continue;
                 }
+                drive.Working("Writing " + which + " and reading it back ...");
                 bool written = true;
                 for (const DisketteFile& file : toWrite) {
                     try {
