@@ -5,7 +5,9 @@ BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc libssl-dev)
 GuiPackages=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
 TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all
               # the windows as a screen reader sees them: the accessibility bus and its client
-              at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+              at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
+              # a flush made slow on purpose, so that a window test of a long split is certain
+              strace procps)
 # scripts/test builds with clang too (Debian's default version).
 ClangPackages=(clang)
 # The diskette tests: FAT12 images made with mkfs.fat, filled with mcopy, mounted with fusefat.

@@ -240,7 +240,7 @@ int CancelledTextWidth()
 // piece is left and the status label shows "Split cancelled" (one line of that text's width).
 TEST(ProgramUnderXvfb, ProgressWindowMovesAndEscCancelsTheSplit)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "truncate"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "truncate", "strace"}) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed";
     }

@@ -17,7 +17,7 @@ main='ZELDORAN FILE SPLITTER'
 progress='Splitting big.bin'
 
 mkdir -p "$folder/home/Desktop" "$folder/config"
-# A sparse gigabyte: nothing to write beforehand, and the split lasts some seconds.
+# A sparse gigabyte: nothing to write beforehand.
 truncate -s 1G "$folder/big.bin" || exit 1
 
 Geometry() {
@@ -40,9 +40,16 @@ AwaitOther() {
     return 1
 }
 
-HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DESKTOP_DIR="$folder/home/Desktop" "$program" &
+# Every flush made a tenth of a second slow (strace's delay), so that the split lasts well over a
+# minute on any disk: the progress window is certain to be there for the screenshots and the Esc.
+# (LeakSanitizer cannot work under strace, so a sanitized build leaves it out here.)
+HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DESKTOP_DIR="$folder/home/Desktop" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -o /dev/null --seccomp-bpf -e trace=fsync,fdatasync \
+    -e inject=fsync:delay_exit=100000 -e inject=fdatasync:delay_exit=100000 "$program" &
 pid=$!
 Stop() {
+    pkill -P "$pid" 2>/dev/null  # the program, which strace would let go on
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
 }
