@@ -107,6 +107,7 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
                        MessageBoxService& messageBoxes, ProgressObserver* progress)
 {
     try {
+        ProgressReporter::StopIfInterrupted();  // asked for before the join began: nothing is touched
         if (containerPath.empty())
             throw RunTimeError("JoinPieces", "", "no file was chosen");
         if (!FileExists(PieceName(piecesBase, 1)))

@@ -204,6 +204,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
 {
     try {
         label.SetText("");
+        ProgressReporter::StopIfInterrupted();  // asked for before the split began: nothing is made
         if (sourcePath.empty())
             throw RunTimeError("SplitIntoPieces", "", "no file was chosen");
         const std::int64_t length = FileLen(sourcePath);

@@ -1,12 +1,18 @@
 // A split or a join that waits for a slow disk (its flushes behind the copy, or their end) still
 // answers its window: the observer is asked every so often whether to go on, and a Cancel there
 // stops the work at once, without waiting for the flushes still to come.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "EngineFixture.h"
 #include "FaultInjection.h"
+#include "Interruption.h"
 
 namespace {
 
@@ -64,6 +70,29 @@ TEST_F(EngineTest, AWorkWaitingForAFlushAnswersItsWindowAndStopsAtItsCancel)
             EXPECT_TRUE(ReadHostFile(Output("report.doc")).empty());  // the container as it was
         }
     }
+}
+
+// Ctrl-C that came before the work began (while a box was shown, say): a split or a join then
+// makes and touches nothing.
+TEST_F(EngineTest, AStopAskedForBeforeTheWorkBeganTouchesNothing)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(2 * Capacity, 4));
+    const std::string container = MakeSource("other.doc", PatternBytes(10, 5));
+    WriteHostFile(container + " Disk 1", PatternBytes(20, 6));
+    // In a child of its own: a stop, once asked for, stays for the rest of the process.
+    const pid_t child = fork();
+    if (child == 0) {
+        const FileLayer::InterruptionGuard guard;
+        raise(SIGINT);
+        const bool splitStopped = Split(source).cancelled;
+        const bool joinStopped = Join(container).cancelled;
+        _exit(splitStopped && joinStopped ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(desktop.OutputFolder()));
+    EXPECT_TRUE(ReadHostFile(container) == PatternBytes(10, 5));
 }
 #endif
 
