@@ -1,9 +1,11 @@
 // A split or a join that waits for a slow disk (its flushes behind the copy, or their end) still
 // answers its window: the observer is asked every so often whether to go on, and a Cancel there
 // stops the work at once, without waiting for the flushes still to come.
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
