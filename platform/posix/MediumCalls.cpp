@@ -54,7 +54,7 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
         auto* bytes = static_cast<unsigned char*>(buffer);
         while (total < bytesToRead) {
             const ssize_t got = read(fd, bytes + total, bytesToRead - total);
-            if (got < 0 && errno == EINTR)
+            if (got < 0 && Posix::RetryAfterSignal())  // unless a stop was asked for
                 continue;
             if (got < 0) {
                 result = Posix::FailedWithErrno();
