@@ -9,6 +9,9 @@ disk="$folder/small-disk"
 drive="$folder/prefix/dosdevices/s:"
 case "$1" in
 mount)
+    # The prefix first, made as every test makes it: wineboot does not end in a prefix whose
+    # dosdevices folder is there before it.
+    "$(dirname "$0")/../../cmake/toolchains/wine-run" "$folder" cmd /c exit >/dev/null 2>&1
     mkdir -p "$disk" "$folder/prefix/dosdevices"
     mountpoint -q "$disk" && umount "$disk"
     if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o "size=$3,mode=0777" kestrovane-small-disk "$disk" 2>/dev/null; then
