@@ -17,15 +17,6 @@ namespace {
 // No checksum file of a full set is longer: a line for each of 32,767 pieces and the whole file.
 constexpr std::int64_t LongestChecksumFile = (std::int64_t{MaxPieceNumber} + 1) * 1000;
 
-std::string ReasonOf(const std::exception& failure)
-{
-    if (const auto* error = dynamic_cast<const FileLayer::RunTimeError*>(&failure)) {
-        const std::string name = FileNameFromPath(error->Path());
-        return FileLayer::HostSpelling(name.empty() ? error->Reason() : name + ": " + error->Reason());
-    }
-    return failure.what();
-}
-
 // The piece numbers of the set on the diskette, in ascending order; "Disk 07" is no piece name.
 std::vector<int> PiecesOnDiskette(const DiskettePlace& place, const std::string& name)
 {
@@ -111,7 +102,7 @@ public:
             m_listed = ListedDigests(std::string(bytes.begin(), bytes.end()), m_name, path);
             return true;
         } catch (const std::exception& failure) {
-            m_drive.Tell(ReasonOf(failure) + " on " + m_place.shown + ": clean the drive and insert it again, or q");
+            m_drive.Tell(FileLayer::FailureReason(failure) + " on " + m_place.shown + ": clean the drive and insert it again, or q");
             return false;
         }
     }
@@ -140,7 +131,7 @@ public:
             try {
                 bytes = ReadFromMedium(m_place.PathOf(pieceName), PieceCapacity);
             } catch (const std::exception& failure) {
-                m_drive.Tell(ReasonOf(failure) + " on " + m_place.shown + ": clean the drive and insert it again, or q");
+                m_drive.Tell(FileLayer::FailureReason(failure) + " on " + m_place.shown + ": clean the drive and insert it again, or q");
                 continue;
             }
             if (m_listed) {
@@ -261,14 +252,14 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
             throw FileLayer::RunTimeError("JoinPieces", "", "no file was chosen");
         gathering.emplace(containerPath, place, drive);
     } catch (const std::exception& failure) {
-        const std::string reason = ReasonOf(failure);
+        const std::string reason = FileLayer::FailureReason(failure);
         return {false, false, reason};
     }
     const std::string name = FileNameFromPath(containerPath);
     try {
         return GatherAndJoin(*gathering, name, place, label, messageBoxes, progress, drive);
     } catch (const std::exception& failure) {
-        return {false, false, ReasonOf(failure) + "; " + FileLayer::HostSpelling(name) + " is as it was"};
+        return {false, false, FileLayer::FailureReason(failure) + "; " + FileLayer::HostSpelling(name) + " is as it was"};
     }
 }
 

@@ -86,15 +86,6 @@ std::string NamesOf(const std::vector<DisketteFile>& files)
     return names;
 }
 
-std::string ReasonOf(const std::exception& failure)
-{
-    if (const auto* error = dynamic_cast<const FileLayer::RunTimeError*>(&failure)) {
-        const std::string name = FileNameFromPath(error->Path());
-        return FileLayer::HostSpelling(name.empty() ? error->Reason() : name + ": " + error->Reason());
-    }
-    return failure.what();
-}
-
 Outcome Stopped(DisketteDrive::Answer answer, int diskette, int diskettes)
 {
     const std::string at = " at diskette " + std::to_string(diskette) + " of " + std::to_string(diskettes);
@@ -209,7 +200,7 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                         drive.Tell("Diskette " + std::to_string(diskette) + " did not read back as written: try another");
                         written = false;
                     } catch (const std::exception& failure) {
-                        drive.Tell("Diskette " + std::to_string(diskette) + " was not written (" + ReasonOf(failure)
+                        drive.Tell("Diskette " + std::to_string(diskette) + " was not written (" + FileLayer::FailureReason(failure)
                                    + "): try another");
                         written = false;
                     }
@@ -236,6 +227,6 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                       + (diskettes == 1 ? " diskette" : " diskettes") + ", each read back and checked");
         return {true, false, ""};
     } catch (const std::exception& failure) {
-        return {false, false, ReasonOf(failure)};
+        return {false, false, FileLayer::FailureReason(failure)};
     }
 }

@@ -85,7 +85,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         path = EnginePath(file);
     } catch (const FileLayer::RunTimeError& error) {
         // The file as the user gave it, and what is wrong with it.
-        err.Write("kestrovane-cli: " + file + ": " + error.Reason() + "\n");
+        err.Write("kestrovane-cli: " + FileLayer::FailureReason(error) + "\n");
         return {};
     }
 

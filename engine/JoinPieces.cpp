@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "CopyBuffer.h"
-#include "FailureReason.h"
 #include "FlushBehind.h"
 #include "JoinPiecesFrom.h"
 #include "OpenedFile.h"

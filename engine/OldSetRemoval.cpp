@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "FailureReason.h"
 #include "FileLayer.h"
 #include "ModKestrovane.h"
 #include "PathText.h"

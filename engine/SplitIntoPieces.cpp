@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "ChecksBeforeHarm.h"
-#include "FailureReason.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
 #include "OldSetRemoval.h"

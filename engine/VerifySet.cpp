@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "CopyBuffer.h"
-#include "FailureReason.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"

@@ -43,6 +43,7 @@
 // name's backslash is held in another form, both ways exactly.
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,15 @@ private:
     std::string m_reason;
     std::uint32_t m_errorCode;
 };
+
+// Why something failed, for the person who reads it: "<the file a person knows>: <what is
+// wrong>", never a call of ours. A RunTimeError names the last name of its Windows-form path,
+// spelled as the host spells it ("back\slash.doc Disk 3: No space left on device"), or whole the
+// path a person gave, as given (WindowsPathFromHost, WindowsPathFromCommandLine and
+// UseDesktopFolder keep it so); one that names no path gives its reason alone. A failure to get
+// memory says so; any other failure gives its own text. Every program of the project reports
+// through this: the command line, the windows, their event handling and their start.
+std::string FailureReason(const std::exception& failure);
 
 using HANDLE = void*;
 using BOOL = int;  // nonzero is success

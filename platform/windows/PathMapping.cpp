@@ -164,7 +164,13 @@ std::string WindowsPathFromCommandLine(std::string_view argument)
 {
     constexpr std::string_view operation = "WindowsPathFromCommandLine";
     const std::string full = Resolved(operation, argument);
-    return IsAbsolute(full) ? WindowsForm(operation, full) : full;
+    if (!IsAbsolute(full))
+        return full;
+    try {
+        return WindowsForm(operation, full);
+    } catch (const RunTimeError& error) {
+        throw RunTimeError(operation, argument, error.Reason());  // the argument as the user gave it
+    }
 }
 
 // Windows names hold no backslash: nothing of them is held in another form.

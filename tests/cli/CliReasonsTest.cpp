@@ -117,6 +117,16 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
     Expect({"a file where the output folder goes", {"split", "f.doc"},
             std::string(SplitBox) + "kestrovane-cli: Kestrovane1: a file, not a folder\n"});
     EXPECT_TRUE(ReadHostFile(desktop.OutputFolder()) == PatternBytes(3));
+
+    // A link that leads nowhere, or to a device, in its place: Kestrovane1 is named, not f.doc.
+    for (const std::string& target : {root + "/nowhere", std::string("/dev/null")}) {
+        std::filesystem::remove_all(desktop.OutputFolder());
+        std::filesystem::create_symlink(target, desktop.OutputFolder());
+        Expect({"a link where the output folder goes", {"split", "f.doc"},
+                std::string(SplitBox)
+                    + "kestrovane-cli: Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe\n"});
+        EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder()), target);
+    }
 }
 
 TEST_F(CliReasons, AReadOnlyDesktopNamesTheOutputFolderAndTheSystemsReason)

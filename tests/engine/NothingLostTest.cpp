@@ -282,9 +282,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 2, "the disk refuses the checksum file at its flush", 1},
         {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
-        // The first listings, before anything changes, look for names that would block the set
-        // and for the old pieces that must go.
-        {IoFault::ListingFails, 3, "the folder cannot be listed for the old pieces above the new set"},
+        // The first listings, before anything changes, look at what holds the folder's name, for
+        // names that would block the set and for the old pieces that must go.
+        {IoFault::ListingFails, 4, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
@@ -310,7 +310,7 @@ TEST_F(SplitKeepsSets, AFolderThatCannotBeListedStopsTheSplitBeforeAnythingChang
     const Bytes fresh = PatternBytes(3000000, 5);
     const std::string source = MakeSource("report.doc", fresh);
     {
-        ScopedIoFault fault(IoFault::ListingFails);
+        ScopedIoFault fault(IoFault::ListingFails, 1);  // the first listing of its names
         EXPECT_FALSE(Split(source));
     }
     ExpectSplitFailureReport("Input/output error");

@@ -1,8 +1,13 @@
 // The split on a real (temporary) desktop: what it leaves on disk and what it reports.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 #endif
+
+#include <functional>
 
 #include "EngineFixture.h"
 #include "HeldFile.h"
@@ -142,6 +147,60 @@ TEST_F(EngineTest, AMissingDesktopFolderFailsEvenForAnEmptySource)
         ExpectSplitFailureReport();
     }
     EXPECT_FALSE(HostFileExists(desktop.Desktop()));
+}
+
+// Whatever holds the output folder's name in its place is named with what is wrong with it,
+// not the empty file the split would have made inside, and it stays as it was.
+TEST_F(EngineTest, AnOutputFolderNameHeldByAnythingButAFolderIsNamed)
+{
+    const std::string source = MakeSource("f.doc", PatternBytes(2000));
+    const std::string folder = desktop.OutputFolder();
+    const std::string notAFolder = "Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe";
+    struct Occupant {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Occupant occupants[] = {
+        {"a file", [&] { WriteHostFile(folder, PatternBytes(3)); }, "Kestrovane1: a file, not a folder"},
+#ifdef _WIN32
+        {"a hidden file",
+         [&] {
+             WriteHostFile(folder, PatternBytes(3));
+             ASSERT_NE(SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+         },
+         "Kestrovane1: a file, not a folder"},
+#else
+        {"a link that leads nowhere", [&] { ASSERT_EQ(symlink((desktop.Root() + "/nowhere").c_str(), folder.c_str()), 0); },
+         notAFolder},
+        {"a link to a device", [&] { ASSERT_EQ(symlink("/dev/null", folder.c_str()), 0); }, notAFolder},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(folder.c_str(), 0644), 0); }, notAFolder},
+#endif
+    };
+    for (const Occupant& occupant : occupants) {
+        SCOPED_TRACE(occupant.name);
+        std::filesystem::remove_all(folder);
+        occupant.make();
+        label.texts.clear();
+        boxes.shown.clear();
+        EXPECT_FALSE(Split(source));
+        ExpectSplitFailureReport(occupant.reason);
+        EXPECT_EQ(outcome.reason, occupant.reason);
+        EXPECT_FALSE(std::filesystem::is_directory(folder));
+        EXPECT_TRUE(std::filesystem::is_symlink(folder) || std::filesystem::exists(folder));
+    }
+#ifdef _WIN32
+    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+    // A link to a folder is that folder: the pieces go there.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(desktop.Root() + "/elsewhere");
+    ASSERT_EQ(symlink((desktop.Root() + "/elsewhere").c_str(), folder.c_str()), 0);
+    label.texts.clear();
+    boxes.shown.clear();
+    EXPECT_TRUE(Split(source)) << outcome.reason;
+    EXPECT_TRUE(HostFileExists(desktop.Root() + "/elsewhere/f.doc Disk 1"));
+#endif
 }
 
 }  // namespace

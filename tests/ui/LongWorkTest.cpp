@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "HeadlessFormsFixture.h"
 #include "HeadlessProgressWindow.h"
 #include "LongWork.h"
+#include "OpenFileDialog.h"
 #include "ModKestrovane.h"
 
 namespace {
@@ -283,6 +286,49 @@ TEST(EventRules, AFailureThatEscapesAHandlerIsShownAndEndsTheProgram)
     shown.Click("cmdFail");
     EXPECT_EQ(backend.Log(), (std::vector<std::string>{R"(Failure "disk gone")", "End"}));
     EXPECT_TRUE(backend.Ended());
+}
+
+// What the box of a failure that escaped a handler says: the file a person knows and what is
+// wrong with it, never a call of the program's own.
+TEST(EventRules, AFailureThatEscapesAHandlerNamesTheFileAPersonKnows)
+{
+    struct Escape {
+        const char* name;
+        std::function<void(Toolkit::OpenFileDialog&)> handler;
+        std::string shown;  // {U} as the fixture's path that cannot be mapped
+    };
+    const Escape escapes[] = {
+#ifdef _WIN32
+        {"a chosen file the program cannot name", [](Toolkit::OpenFileDialog& dialog) { dialog.ShowOpen(); },
+         "{U}: not an absolute path"},
+#else
+        {"a chosen file the program cannot name", [](Toolkit::OpenFileDialog& dialog) { dialog.ShowOpen(); },
+         "{U}: a name holds the character U+F05C, which stands for a backslash in the program's paths"},
+#endif
+        {"no memory", [](Toolkit::OpenFileDialog&) { throw std::bad_alloc(); }, "not enough memory"},
+    };
+    for (const Escape& escape : escapes) {
+        SCOPED_TRACE(escape.name);
+        HeadlessForms forms;
+        Toolkit::OpenFileDialog dialog(forms.backend);
+        forms.backend.ChooseFile(forms.UnmappableHostPath());
+        Toolkit::WindowSettings settings;
+        settings.name = "frmTest";
+        auto window = forms.backend.CreateWindow(settings);
+        Toolkit::ButtonSettings button;
+        button.name = "cmdFail";
+        window->AddButton(button).SetClickHandler([&] { escape.handler(dialog); });
+        window->Show();
+        forms.backend.ClearLog();
+        forms.backend.LoadedWindow("frmTest").Click("cmdFail");
+        std::string shown = escape.shown;
+        if (const auto at = shown.find("{U}"); at != std::string::npos)
+            shown.replace(at, 3, forms.UnmappableHostPath());
+        const std::vector<std::string>& log = forms.backend.Log();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                  (std::vector<std::string>{"Failure " + HeadlessUi::Quoted(shown), "End"}));
+    }
 }
 
 TEST(EventRules, TasksAfterAnEventWaitForTheWorkToEnd)

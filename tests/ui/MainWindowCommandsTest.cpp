@@ -17,19 +17,26 @@ using enum MsgBoxAnswer;
 
 enum class Command { Split, Join };
 
-// The host paths a scripted dialog can choose; Unmappable has no Windows form.
-enum class Choice { Source, EmptyFile, Unmappable, Cancel };
+// The host paths a scripted dialog can choose; Unmappable has no Windows form, Backslashed and
+// the empty file of its split (Linux only) hold a backslash in their name.
+enum class Choice { Source, EmptyFile, Unmappable, Backslashed, BackslashedEmptyFile, Cancel };
 
 struct CommandFlow {
     const char* name;
     std::vector<Command> commands;
     std::vector<MsgBoxAnswer> boxAnswers;  // for every message box, in order
     std::vector<Choice> fileChoices;       // for every open-file dialog, in order
-    std::vector<std::string> log;  // {F}, {E}, {U}: the host paths of the source, the empty file and one that cannot be mapped
-    std::string text1;             // the selected-file box afterwards, {F} as in the log
+    // {F}, {E}, {U}, {B}: the host paths of the source, the empty file, one that cannot be mapped
+    // and one with a backslash in its name
+    std::vector<std::string> log;
+    std::string text1;  // the selected-file box afterwards, {F} as in the log
     bool label1Visible;
     std::string label1Text;
-    std::string dialogFileName;  // what the engine was given last: the Windows form, {FW} or {EW}
+    std::string dialogFileName;  // what the engine was given last: the Windows form, {FW}, {EW} or {BW}
+    // The prompt of every box but the two explanations, in order: a box of the windows' own and,
+    // on a line of its own under it, why, as a person names the file ({F} as in the log)
+    std::vector<std::string> prompts = {};
+    bool progressAtOnce = false;  // the progress window opens at once, and its lines are logged
 };
 
 void PrintTo(const CommandFlow& row, std::ostream* out)
@@ -44,6 +51,14 @@ const std::string JoinBox = R"(MsgBox 65 "Instruction to Join the files" -> )";
 const std::string OpenFileChosen = std::string("OpenFile \"") + HostRoot + R"(" [All Files *.*: *] -> ")";
 const std::string OpenFileCancelled = std::string("OpenFile \"") + HostRoot + R"(" [All Files *.*: *] -> cancel)";
 const std::string NoFileBox = R"(MsgBox 0 "Kestrovane" -> 1)";
+const std::string NoFilePrompt = "You did not select a file";
+#ifdef _WIN32
+const std::string UnmappableReason = "{U}: not an absolute path";
+#else
+const std::string UnmappableReason = "{U}: a name holds the character U+F05C, which stands for a backslash in the program's paths";
+#endif
+const std::string SplitFailedPrompt = "Split Files Failed  or \r\n You did not choose a file\r\n";
+const std::string JoinFailedPrompt = "The file could not be located or \r\n You did not choose a file\r\n";
 // The box shows the path as the dialog gave it; the engine gets its Windows form.
 const std::string SourceInText1 = R"(frmSplitJoin.Text1.Text "{F}")";
 const std::string EmptyInText1 = R"(frmSplitJoin.Text1.Text "")";
@@ -54,6 +69,9 @@ const std::string SplitFailedBox = R"(MsgBox 48 "Split Failed" -> 1)";
 const std::string JoinFailedBox = R"(MsgBox 48 "Join Failed" -> 1)";
 const std::string JoinFailedText = R"(frmSplitJoin.Label1.Text "Join Files Failed")";
 const std::string JoinedText = R"(frmSplitJoin.Label1.Text "The Files have been successfully joined")";
+// The size report of a 10-byte back\slash.doc, with the warning a FAT diskette gives its name.
+const std::string BackslashedSizeReport = R"(frmSplitJoin.Label1.Text "The length of the selected file is 10 bytes\r\n)"
+                                          R"( This will require 1 floppy Disk\r\nback\slash.doc Disk 1: a FAT diskette cannot hold '\' in a name")";
 const std::string Label1Shown = "frmSplitJoin.Label1.Visible true";
 const std::string SizeReportText = "The length of the selected file is 10 bytes\r\n This will require 1 floppy Disk";
 
@@ -79,11 +97,13 @@ const CommandFlow Flows[] = {
      .commands = {Command::Split}, .boxAnswers = {Ok, Ok, Ok}, .fileChoices = {Choice::Cancel},
      .log = {SplitBox + "1", OpenFileCancelled, NoFileBox, EmptyInText1, Label1Cleared, SplitFailedBox, Label1Cleared,
              Label1Shown},
-     .text1 = "", .label1Visible = true, .label1Text = "", .dialogFileName = ""},
+     .text1 = "", .label1Visible = true, .label1Text = "", .dialogFileName = "",
+     .prompts = {NoFilePrompt, SplitFailedPrompt + "no file was chosen"}},
     {.name = "FirstJoinWithTheDialogCancelledJoinsTheEmptyText",
      .commands = {Command::Join}, .boxAnswers = {Ok, Ok, Ok}, .fileChoices = {Choice::Cancel},
      .log = {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown},
-     .text1 = "", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = ""},
+     .text1 = "", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = "",
+     .prompts = {NoFilePrompt, JoinFailedPrompt + "no file was chosen"}},
     {.name = "SplitOfAChosenFile",
      .commands = {Command::Split}, .boxAnswers = {Ok}, .fileChoices = {Choice::Source},
      .log = SplitOfSource,
@@ -97,12 +117,14 @@ const CommandFlow Flows[] = {
      .fileChoices = {Choice::Source, Choice::Cancel},
      .log = Concat(SplitOfSource,
                    {SplitBox + "1", OpenFileCancelled, NoFileBox, SourceInText1, Label1Cleared, SizeReport, Label1Shown}),
-     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}",
+     .prompts = {NoFilePrompt}},
     {.name = "JoinWithTheDialogCancelledAfterASplitJoinsTheSplitFile",
      .commands = {Command::Split, Command::Join}, .boxAnswers = {Ok, Ok, Ok, Ok},
      .fileChoices = {Choice::Source, Choice::Cancel},
      .log = Concat(SplitOfSource, {JoinBox + "1", OpenFileCancelled, NoFileBox, JoinFailedBox, JoinFailedText, Label1Shown}),
-     .text1 = "{F}", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = "{FW}"},
+     .text1 = "{F}", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = "{FW}",
+     .prompts = {NoFilePrompt, JoinFailedPrompt + "report.doc Disk 1: not found beside the chosen file"}},
     {.name = "JoinOfTheEmptyFileAfterASplit",
      .commands = {Command::Split, Command::Join}, .boxAnswers = {Ok, Ok},
      .fileChoices = {Choice::Source, Choice::EmptyFile},
@@ -114,7 +136,35 @@ const CommandFlow Flows[] = {
      .fileChoices = {Choice::Source, Choice::Unmappable},
      .log = Concat(SplitOfSource, {SplitBox + "1", OpenFileChosen + "{U}\"", NoFileBox, SourceInText1, Label1Cleared,
                                    SizeReport, Label1Shown}),
-     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}"},
+     .text1 = "{F}", .label1Visible = true, .label1Text = SizeReportText, .dialogFileName = "{FW}",
+     .prompts = {NoFilePrompt + "\r\n" + UnmappableReason}},
+#ifndef _WIN32
+    // A backslash is a character of a Linux name: every text of the windows shows it as one.
+    {.name = "SplitOfANameWithABackslash",
+     .commands = {Command::Split}, .boxAnswers = {Ok}, .fileChoices = {Choice::Backslashed},
+     .log = {SplitBox + "1", OpenFileChosen + "{B}\"", R"(frmSplitJoin.Text1.Text "{B}")", Label1Cleared,
+             BackslashedSizeReport,
+             R"(Progress Open "Splitting back\slash.doc" "Disk 1 of 1" "0.0 of 0.0 MiB" 0)",
+             R"(Progress "Disk 1 of 1" "0.0 of 0.0 MiB" 1000)", "Progress Close", Label1Shown},
+     .text1 = "{B}", .label1Visible = true,
+     .label1Text = SizeReportText + "\r\nback\\slash.doc Disk 1: a FAT diskette cannot hold '\\' in a name",
+     .dialogFileName = "{BW}", .progressAtOnce = true},
+    {.name = "JoinOfANameWithABackslashNamesItsMissingPiece",
+     .commands = {Command::Join}, .boxAnswers = {Ok, Ok}, .fileChoices = {Choice::Backslashed},
+     .log = {JoinBox + "1", OpenFileChosen + "{B}\"", JoinFailedBox, JoinFailedText, Label1Shown},
+     .text1 = "", .label1Visible = true, .label1Text = "Join Files Failed", .dialogFileName = "{BW}",
+     .prompts = {JoinFailedPrompt + "back\\slash.doc Disk 1: not found beside the chosen file"}, .progressAtOnce = true},
+    {.name = "JoinOfANameWithABackslashAfterItsSplit",
+     .commands = {Command::Split, Command::Join}, .boxAnswers = {Ok, Ok}, .fileChoices = {Choice::Backslashed, Choice::BackslashedEmptyFile},
+     .log = {SplitBox + "1", OpenFileChosen + "{B}\"", R"(frmSplitJoin.Text1.Text "{B}")", Label1Cleared, BackslashedSizeReport,
+             R"(Progress Open "Splitting back\slash.doc" "Disk 1 of 1" "0.0 of 0.0 MiB" 0)",
+             R"(Progress "Disk 1 of 1" "0.0 of 0.0 MiB" 1000)", "Progress Close", Label1Shown,
+             JoinBox + "1", OpenFileChosen + "{BE}\"", Label1Cleared,
+             R"(Progress Open "Joining back\slash.doc" "Disk 1 of 1" "0.0 of 0.0 MiB" 0)",
+             R"(Progress "Disk 1 of 1" "0.0 of 0.0 MiB" 1000)", JoinedText, "Progress Close", Label1Shown},
+     .text1 = "{B}", .label1Visible = true, .label1Text = "The Files have been successfully joined",
+     .dialogFileName = "{BEW}", .progressAtOnce = true},
+#endif
 };
 
 class MainWindowCommands : public testing::TestWithParam<CommandFlow> {
@@ -124,6 +174,10 @@ protected:
         for (const auto& [placeholder, path] : {std::pair{std::string("{F}"), forms.SourceHostPath()},
                                                 std::pair{std::string("{E}"), forms.EmptyFileHostPath()},
                                                 std::pair{std::string("{U}"), forms.UnmappableHostPath()},
+                                                std::pair{std::string("{B}"), BackslashedHostPath()},
+                                                std::pair{std::string("{BW}"), std::string(BackslashedWindowsPath)},
+                                                std::pair{std::string("{BE}"), forms.desktop.OutputFolder() + "/back\\slash.doc"},
+                                                std::pair{std::string("{BEW}"), std::string(BackslashedEmptyFileWindowsPath)},
                                                 std::pair{std::string("{FW}"), forms.SourceWindowsPath()},
                                                 std::pair{std::string("{EW}"), forms.EmptyFileWindowsPath()}}) {
             if (const auto at = line.find(placeholder); at != std::string::npos)
@@ -132,6 +186,12 @@ protected:
         return line;
     }
 
+    std::string BackslashedHostPath() const { return forms.desktop.Desktop() + "/back\\slash.doc"; }
+    // The backslash of the name is U+F05C in the Windows form.
+    static constexpr const char* BackslashedWindowsPath = "C:\\Windows\\Desktop\\back\xEF\x81\x9Cslash.doc";
+    static constexpr const char* BackslashedEmptyFileWindowsPath
+        = "C:\\Windows\\Desktop\\Kestrovane1\\back\xEF\x81\x9Cslash.doc";
+
     HeadlessForms forms;
 };
 
@@ -139,6 +199,11 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
 {
     const CommandFlow& flow = GetParam();
     HeadlessUi::HeadlessBackend& backend = forms.backend;
+#ifndef _WIN32
+    WriteHostFile(BackslashedHostPath(), PatternBytes(10));
+#endif
+    if (flow.progressAtOnce)
+        backend.SetWorkTiming(Toolkit::WorkTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     for (const MsgBoxAnswer answer : flow.boxAnswers)
         backend.AnswerMessageBox(answer);
     for (const Choice choice : flow.fileChoices) {
@@ -146,6 +211,10 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
             backend.CancelFileDialog();
         else if (choice == Choice::Unmappable)
             backend.ChooseFile(forms.UnmappableHostPath());
+        else if (choice == Choice::Backslashed)
+            backend.ChooseFile(BackslashedHostPath());
+        else if (choice == Choice::BackslashedEmptyFile)
+            backend.ChooseFile(forms.desktop.OutputFolder() + "/back\\slash.doc");
         else
             backend.ChooseFile(choice == Choice::Source ? forms.SourceHostPath() : forms.EmptyFileHostPath());
     }
@@ -164,6 +233,15 @@ TEST_P(MainWindowCommands, ShowAndHandOnWhatTheUserChose)
     EXPECT_EQ(main.FindLabel("Label1").Visible(), flow.label1Visible);
     EXPECT_EQ(main.FindLabel("Label1").Text(), flow.label1Text);
     EXPECT_EQ(forms.forms.SplitJoin().FileDialog().FileName(), WithPaths(flow.dialogFileName));
+    std::vector<std::string> prompts;
+    for (const HeadlessUi::MessageBoxRecord& box : backend.MessageBoxes()) {
+        if (box.style != MsgBoxStyle::OkCancelInformation)
+            prompts.push_back(box.prompt);
+    }
+    std::vector<std::string> expectedPrompts;
+    for (const std::string& prompt : flow.prompts)
+        expectedPrompts.push_back(WithPaths(prompt));
+    EXPECT_EQ(prompts, expectedPrompts);
     EXPECT_TRUE(main.Visible());
 }
 

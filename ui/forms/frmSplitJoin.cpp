@@ -2,11 +2,19 @@
 
 #include <stdexcept>
 
+#include "FailureReason.h"
 #include "Forms.h"
 #include "LongWork.h"
 #include "ModKestrovane.h"
 #include "frmSplitJoinLayout.h"
 #include "modTileImage.h"
+
+namespace {
+
+// What a selection that gave no file says, whatever the cause.
+constexpr const char* NoFileSelected = "You did not select a file";
+
+}  // namespace
 
 frmSplitJoin::frmSplitJoin(Toolkit::Backend& backend, Forms& forms)
     : m_backend(backend),
@@ -46,7 +54,7 @@ void frmSplitJoin::SplitCommand()
     // The box shows the path as the user picked it; the engine gets its Windows form.
     m_text1.SetText(m_cd1.DisplayName());
     {
-        Toolkit::LongWork work(m_backend, "Splitting " + ModKestrovane::FileNameFromPath(m_cd1.FileName()));
+        Toolkit::LongWork work(m_backend, "Splitting " + m_cd1.FileTitle());
         ModKestrovane::SplitIntoPieces(m_cd1.FileName(), m_label1, work, &work);
     }
     m_label1.SetVisible(true);
@@ -60,7 +68,7 @@ void frmSplitJoin::JoinCommand()
     SelectFile();
     // The selected-file box keeps what the last split put there.
     {
-        Toolkit::LongWork work(m_backend, "Joining " + ModKestrovane::FileNameFromPath(m_cd1.FileName()));
+        Toolkit::LongWork work(m_backend, "Joining " + m_cd1.FileTitle());
         ModKestrovane::JoinPieces(m_cd1.FileName(), m_label1, work, &work);
     }
     m_label1.SetVisible(true);
@@ -73,10 +81,12 @@ void frmSplitJoin::SelectFile()
         m_cd1.SetFilter("All Files *.*|*.*");
         m_cd1.SetCancelError(true);
         m_cd1.ShowOpen();
-    } catch (const std::runtime_error&) {
-        // A cancel, or a folder or file the file layer cannot map. The command goes on with
-        // the file name the dialog still holds.
-        m_backend.MsgBox("You did not select a file", MsgBoxStyle::OkOnly, "");
+    } catch (const Toolkit::DialogCancelled&) {
+        m_backend.MsgBox(NoFileSelected, MsgBoxStyle::OkOnly, "");
+    } catch (const std::runtime_error& failure) {
+        // A file the program cannot name, or a dialog that failed: the same box, with why on a
+        // line of its own under it. The command goes on with the file name the dialog still holds.
+        m_backend.MsgBox(std::string(NoFileSelected) + "\r\n" + Toolkit::FailureReason(failure), MsgBoxStyle::OkOnly, "");
     }
 }
 

@@ -5,18 +5,22 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
+#include "FailureReason.h"
 #include "Forms.h"
 #include "Interruption.h"
 #include "KestrovaneVersion.h"
 #include "QtBackend.h"
 #include "QtInterruptions.h"
+#include "QtLook.h"
 
 namespace {
 
@@ -123,12 +127,19 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     int status = 0;
-    {
+    try {
         const QtUi::QtInterruptions interruptions;  // Ctrl-C during a split: it cleans up, then the end
         QtUi::QtBackend backend;
         Forms forms(backend);
         forms.ShowSplitJoin();
         status = QApplication::exec();
+    } catch (const std::exception& failure) {
+        // The windows could not be made: why, in the words the windows give every failure, in
+        // a box and on standard error for a program started from a terminal.
+        const std::string reason = Toolkit::FailureReason(failure);
+        std::fprintf(stderr, "kestrovane: %s\n", reason.c_str());
+        QMessageBox::critical(nullptr, QtLook::DisplayText(ApplicationTitle), QtLook::DisplayText(reason));
+        status = ExitFailed;
     }
     // Ended by Ctrl-C or a request to terminate: the windows are gone, and the program ends by
     // that signal, so that a shell sees what ended it.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "FailureReason.h"
+
 namespace Toolkit {
 
 bool EventPolicy::Dispatch(EventKind kind, const std::function<void()>& handler)
@@ -13,7 +15,7 @@ bool EventPolicy::Dispatch(EventKind kind, const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& failure) {
-        m_host.ShowFailure(failure.what());
+        m_host.ShowFailure(FailureReason(failure));
         m_host.EndProgram();
     }
     return true;

@@ -6,8 +6,8 @@
 // - An event's handler runs to its end before the next event's; after End none runs.
 // - Tasks queued with AfterEvent run once the event being handled is over, in order, and never
 //   while long work runs (they wait for its end).
-// - A std::exception that escapes a handler is shown in a box and ends the program: no failure
-//   runs on into the toolkit's own frames.
+// - A std::exception that escapes a handler is shown in a box, in the words of FailureReason.h,
+//   and ends the program: no failure runs on into the toolkit's own frames.
 // - Long work (a split or a join) runs inside the event that started it, on the one
 //   user-interface thread. Meanwhile the work lets the toolkit's waiting events through
 //   (LetEventsThrough), so the windows repaint and the desktop sees a program that answers, but
@@ -36,8 +36,8 @@ public:
         virtual ~Host() = default;
         // Has RunPendingTasks called once the event being handled is over.
         virtual void WakeForTasks() = 0;
-        // Shows a failure that escaped a handler; the program ends afterwards.
-        virtual void ShowFailure(const std::string& what) = 0;
+        // Shows why a handler failed (FailureReason); the program ends afterwards.
+        virtual void ShowFailure(const std::string& reason) = 0;
         // Delivers the toolkit's events that wait already (paints, moves, input), and returns.
         virtual void DeliverWaitingEvents() = 0;
         // Closes every window and ends the program (Backend::End).

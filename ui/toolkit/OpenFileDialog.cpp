@@ -48,6 +48,12 @@ OpenFileRequest OpenFileDialog::Request() const
     return request;
 }
 
+std::string OpenFileDialog::FileTitle() const
+{
+    const std::size_t separator = m_fileName.rfind('\\');
+    return FileLayer::HostSpelling(separator == std::string::npos ? m_fileName : m_fileName.substr(separator + 1));
+}
+
 void OpenFileDialog::ShowOpen()
 {
     const std::optional<std::string> chosen = m_backend.ChooseFileToOpen(Request());

@@ -35,11 +35,15 @@ public:
     // The same file's path as the dialog gave it to the user: the host's own path ("/home/ann/
     // report.doc" where FileName is "C:\home\ann\report.doc"; on Windows the same text).
     const std::string& DisplayName() const { return m_displayName; }
+    // The chosen file's name alone, as the host spells it ("back\slash.doc" on Linux, where
+    // FileName holds the name's backslash in another form); empty until one is chosen.
+    std::string FileTitle() const;
 
     // Shows the dialog and waits until it closes. A chosen file becomes FileName and
     // DisplayName. A cancel or a failure leaves both as they were: a cancel raises
     // DialogCancelled when cancel errors are on, a folder or file that cannot be mapped raises
-    // FileLayer::RunTimeError, a filter that does not come in pairs raises std::invalid_argument.
+    // FileLayer::RunTimeError (FailureReason.h names the file as the dialog gave it), a filter
+    // that does not come in pairs raises std::invalid_argument.
     void ShowOpen();
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <cderr.h>
+
 #include "KestrovaneResourceIds.h"
 #include "Win32ProgressWindow.h"
 #include "Win32Window.h"
@@ -30,6 +32,28 @@ std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entr
     }
     text += '\0';
     return std::vector<char>(text.begin(), text.end());
+}
+
+// Why the open-file dialog could not give a file (CommDlgExtendedError), for the person who
+// chose it: "the open-file dialog: <what is wrong>".
+std::string DialogFailure(DWORD error)
+{
+    std::string what;
+    switch (error) {
+    case FNERR_BUFFERTOOSMALL:
+        what = "the chosen file's path is too long";
+        break;
+    case FNERR_INVALIDFILENAME:
+        what = "the file name is not valid";
+        break;
+    case CDERR_MEMALLOCFAILURE:
+    case CDERR_MEMLOCKFAILURE:
+        what = "not enough memory";
+        break;
+    default:
+        what = "it failed with error " + std::to_string(error);
+    }
+    return "the open-file dialog: " + what;
 }
 
 // While a box or dialog is being shown (this thread is the program's only one): the window it
@@ -176,7 +200,7 @@ std::optional<std::string> Win32Backend::ChooseFileToOpen(const Toolkit::OpenFil
         const DWORD error = CommDlgExtendedError();
         if (error == 0)
             return std::nullopt;  // the user cancelled
-        throw std::runtime_error("The open-file dialog failed with error " + std::to_string(error));
+        throw std::runtime_error(DialogFailure(error));
     }
     m_lastChosenFile = fileName.data();
     return m_lastChosenFile;

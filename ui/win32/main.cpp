@@ -3,6 +3,7 @@
 #include <clocale>
 #include <exception>
 
+#include "FailureReason.h"
 #include "Forms.h"
 #include "Win32Backend.h"
 
@@ -17,7 +18,8 @@ int main()
         // The program ends by End alone: from the Exit label or the main window's close box.
         return backend.Run();
     } catch (const std::exception& failure) {
-        MessageBoxA(nullptr, failure.what(), ApplicationTitle, MB_ICONERROR | MB_TASKMODAL);
+        // Why, in the words the windows give every failure: never a call of ours.
+        MessageBoxA(nullptr, Toolkit::FailureReason(failure).c_str(), ApplicationTitle, MB_ICONERROR | MB_TASKMODAL);
         return 1;
     }
 }
