@@ -65,7 +65,7 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
         place = DiskettePlaceOf(*request.diskettes);
     } catch (const FileLayer::RunTimeError& error) {
         // The argument as the user gave it (FILE or PLACE), and what is wrong with it.
-        err.Write("kestrovane-cli: " + error.Path() + ": " + error.Reason() + "\n");
+        err.Write("kestrovane-cli: " + FileLayer::FailureReason(error) + "\n");
         return 1;
     }
 
