@@ -78,6 +78,20 @@ std::uint64_t RoomNeeded(const DiskettePlace& place, const std::vector<DisketteF
     return needed;
 }
 
+// A file is written beside its earlier copy and replaces it only once checked, so both take
+// room for a moment. Where the diskette cannot hold both (a full piece of an earlier split of
+// the same file, the room check above counted on what it gives back), the earlier copy, which
+// the new file replaces in any case, goes first.
+void MakeRoomBesideEarlierCopy(const DiskettePlace& place, const DisketteFile& file, std::uint64_t cluster)
+{
+    const std::string path = place.PathOf(file.name);
+    if (!FileLayer::FileExists(path))
+        return;
+    const FileLayer::VolumeSpace space = FileLayer::FreeSpace(place.path);
+    if (space.known && space.freeBytes < Rounded(file.bytes->size(), cluster))
+        FileLayer::Kill(path);
+}
+
 std::string NamesOf(const std::vector<DisketteFile>& files)
 {
     std::string names;
@@ -194,6 +208,8 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
                 bool written = true;
                 for (const DisketteFile& file : toWrite) {
                     try {
+                        if (space.known)
+                            MakeRoomBesideEarlierCopy(place, file, cluster);
                         WriteCheckedFile(place.PathOf(file.name), file.bytes->data(),
                                          static_cast<std::uint32_t>(file.bytes->size()));
                     } catch (const NotAsWritten&) {

@@ -305,6 +305,32 @@ TEST_F(DisketteMode, AChecksumFileWithoutRoomBesideTheLastPieceGoesOnOneMoreDisk
     EXPECT_EQ(NamesIn(extra), (std::set<std::string>{"report.doc.sha256"}));
 }
 
+// A diskette that holds an earlier copy of the set takes the new one, even where the new piece
+// and the earlier copy do not both fit: the earlier copy, which the new piece replaces in any
+// case, goes first then.
+TEST_F(DisketteMode, ADisketteFullOfAnEarlierCopyOfTheSetTakesTheNewOne)
+{
+    SmallDisk small(1474560);  // a tmpfs of a diskette's size: one full piece fills most of it
+    if (!small.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    const std::string extra = Diskette("extra");
+    drive.Then(drive.Insert(small.Folder()));
+    drive.Then(drive.Insert(extra));
+    ASSERT_TRUE(Split(Source(Full, 1)).done) << ::testing::PrintToString(drive.told);
+
+    ASSERT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+
+    ScriptedDrive again(desktop.Root() + "/drive");  // the same diskette, and no other
+    again.Then(again.Insert(small.Folder()));
+    const std::string source = Source(Full, 2);
+    const ModKestrovane::Outcome split = SplitOntoDiskettes(WindowsPath(source), place, label, again);
+    ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(again.told);
+    EXPECT_EQ(again.asked, (std::vector<std::string>{"Insert diskette 1 of 2 into the drive"}));
+    EXPECT_TRUE(ReadHostFile(small.Folder() + "/report.doc Disk 1") == PatternBytes(static_cast<std::size_t>(Full), 2));
+    EXPECT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+    EXPECT_TRUE(NamesIn(extra).empty());
+}
+
 // A diskette that reads back otherwise than written, as one with a bad sector does.
 TEST_F(DisketteMode, ADisketteThatReadsBackWrongIsRefusedAndLeavesNothingNamed)
 {
