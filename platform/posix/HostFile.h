@@ -63,4 +63,9 @@ enum class Holding { Free, Held, Unknown };
 // callers about to delete or replace the file must then refuse.
 Holding HoldingOf(const char* hostPath);
 
+// What Kill refuses, checked without the delete: throws RunTimeError in Kill's words for a name
+// that is not there, a folder, or an ordinary file that is read-only or held (or whose holding
+// cannot be told). Gives the name's own status (not through a link).
+struct stat KillableStatus(const std::string& path, const std::string& hostPath);
+
 }  // namespace FileLayer::Posix

@@ -44,29 +44,39 @@ bool FileExists(const std::string& path)
     return S_ISREG(status.st_mode);
 }
 
-void Kill(const std::string& path)
+namespace Posix {
+
+struct stat KillableStatus(const std::string& path, const std::string& hostPath)
 {
-    const std::string hostPath = HostPathFromWindows(path);
     struct stat status {};
     if (lstat(hostPath.c_str(), &status) != 0)
         Fail("Kill", path, errno);
     if (S_ISDIR(status.st_mode))
         throw RunTimeError("Kill", path, "a folder, not a file");
-    if (S_ISREG(status.st_mode)) {
-        if (Posix::IsReadOnly(status))
-            throw RunTimeError("Kill", path, "the file is read-only");
-        switch (Posix::HoldingOf(hostPath.c_str())) {
-        case Posix::Holding::Free:
-            break;
-        case Posix::Holding::Held:
-            throw RunTimeError("Kill", path, "the file is in use");
-        case Posix::Holding::Unknown:
-            if (errno == EINTR)  // a stop broke the check off
-                Fail("Kill", path, errno);
-            throw RunTimeError("Kill", path, std::string("it cannot be told whether the file is in use: ")
-                                                 + std::strerror(errno));
-        }
+    if (!S_ISREG(status.st_mode))
+        return status;  // a link, a FIFO, a device: only its name goes, which nobody holds
+    if (IsReadOnly(status))
+        throw RunTimeError("Kill", path, "the file is read-only");
+    switch (HoldingOf(hostPath.c_str())) {
+    case Holding::Free:
+        break;
+    case Holding::Held:
+        throw RunTimeError("Kill", path, "the file is in use");
+    case Holding::Unknown:
+        if (errno == EINTR)  // a stop broke the check off
+            Fail("Kill", path, errno);
+        throw RunTimeError("Kill", path, std::string("it cannot be told whether the file is in use: ")
+                                             + std::strerror(errno));
     }
+    return status;
+}
+
+}  // namespace Posix
+
+void Kill(const std::string& path)
+{
+    const std::string hostPath = HostPathFromWindows(path);
+    Posix::KillableStatus(path, hostPath);
     if (unlink(hostPath.c_str()) != 0)
         Fail("Kill", path, errno);
 }
