@@ -1,6 +1,6 @@
 # The Windows install, as the .zip holds it: one folder with both programs, README.txt,
 # LICENSE.txt, and in licenses/ the notices that the parts of the toolchain linked statically
-# into the programs require: the mingw-w64 runtime with winpthreads, and GCC's runtime libraries
+# into the programs require: the mingw-w64 runtime, and GCC's runtime libraries
 # (libgcc, libstdc++) with the GCC Runtime Library Exception. Each notice is the copyright file
 # of the toolchain's own Debian package that holds the part. Every text is in Windows line endings.
 install(TARGETS kestrovane kestrovane-cli RUNTIME DESTINATION .)
@@ -36,7 +36,7 @@ endfunction()
 configure_file(windows/README.txt.in README.txt.lf @ONLY)
 kestrovane_windows_text(${CMAKE_CURRENT_BINARY_DIR}/README.txt.lf README.txt)
 kestrovane_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
-kestrovane_toolchain_notice(libwinpthread.a mingwNotice)
+kestrovane_toolchain_notice(libmingw32.a mingwNotice)
 kestrovane_toolchain_notice(libgcc.a gccNotice)
-kestrovane_windows_text(${mingwNotice} licenses/mingw-w64-runtime-and-winpthreads.txt)
+kestrovane_windows_text(${mingwNotice} licenses/mingw-w64-runtime.txt)
 kestrovane_windows_text(${gccNotice} licenses/gcc-runtime-libraries.txt)
