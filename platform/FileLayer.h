@@ -29,7 +29,7 @@
 //   [X] a file that CreateFileA made and then cannot hold (the lock or fstat fails) is removed
 //   [X] no open waits: a FIFO or a device in a file's place fails at once, as no ordinary file
 //   [X] a call that a signal interrupts (EINTR) is made again, unless a stop was asked for
-//       (platform/Interruption.h): then it fails with ERROR_OPERATION_ABORTED
+//       (platform/interruption/Interruption.h): then it fails with ERROR_OPERATION_ABORTED
 //   [X] a write that the system takes only in part is continued until all is written or the
 //       system gives its reason (ENOSPC: "No space left on device")
 //   [X] CopyAccessRights gives a new file the owner, group and mode of another
@@ -205,17 +205,21 @@ std::int64_t FileLen(const std::string& path);
 // system among them), is an error.
 bool FileExists(const std::string& path);
 
-// Deletes an ordinary file. A missing, read-only or held file is an error, and so is a file
-// for which it cannot be told whether another program holds it.
+// Deletes an ordinary file, or the name of what is no ordinary file (a link, whatever it leads
+// to, a FIFO, a device), never what a link leads to. A missing name, a folder, and an ordinary
+// file that is read-only or held are errors, and so is a file for which it cannot be told
+// whether another program holds it.
 void Kill(const std::string& path);
 
 // Checks made before anything is deleted, so that a change that would fail part way can be
 // refused while nothing has changed yet (each tells how things stand now; another program can
 // still change them a moment later).
 
-// Throws RunTimeError, in Kill's words, when Kill would refuse to delete the file as it is now:
-// not there, a folder, no ordinary file (a FIFO, a device), read-only, or held by another handle,
-// this program's own included. Deletes nothing.
+// Throws RunTimeError, in Kill's words, when Kill would refuse to delete the file as it is now
+// (not there, a folder, read-only, or held by another handle, this program's own included), and
+// when the name holds no ordinary file (a FIFO, a device; on POSIX a link too), which is no
+// file to replace.
+// Deletes nothing.
 void CheckKillable(const std::string& path);
 
 // Whether the last part of path is a name no longer than the file system of its folder allows
