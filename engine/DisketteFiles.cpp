@@ -42,7 +42,7 @@ std::vector<unsigned char> ReadBack(const OpenedFile& file, std::uint32_t expect
     std::vector<unsigned char> bytes(static_cast<std::size_t>(expected) + 1);
     DWORD got = 0;
     if (ReadBackFromMedium(file.Handle(), file.Path().c_str(), bytes.data(), expected + 1, &got) == 0)
-        ThrowLastError("ReadFile", file.KnownAs().empty() ? file.Path() : file.KnownAs());
+        ThrowLastError("ReadFile", file.KnownAs());
     bytes.resize(got);
     return bytes;
 }
