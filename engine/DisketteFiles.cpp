@@ -218,9 +218,14 @@ bool GatheredPieces::Has(int number) const
 
 void GatheredPieces::ListDigests(const SetDigestList& digests)
 {
-    RemoveSetChecksum(m_state->base);
-    bool placed = false;
-    WriteSetChecksum(m_state->base, SetDigests{digests.pieces, digests.wholeFile}, placed);
+    try {
+        RemoveSetChecksum(m_state->base);
+        bool placed = false;  // either way it goes with the gathered pieces
+        WriteSetChecksum(m_state->base, SetDigests{digests.pieces, digests.wholeFile}, placed);
+    } catch (const RunTimeError& error) {
+        // Its reasons name the checksum file a person knows, not the name it is kept under.
+        throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());
+    }
 }
 
 Outcome GatheredPieces::Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)

@@ -93,6 +93,19 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
     return digests.Finish();
 }
 
+// A reason about pieces kept under a name of the program's own (the diskette mode's) names them
+// as the person knows them: "report.doc Disk 3", "report.doc.sha256".
+std::string NamedAsKnown(std::string reason, const std::string& piecesBase, const std::string& containerPath)
+{
+    if (piecesBase == containerPath)
+        return reason;
+    const std::string kept = HostSpelling(FileNameFromPath(piecesBase));
+    const std::string known = HostSpelling(FileNameFromPath(containerPath));
+    for (std::size_t at = reason.find(kept); at != std::string::npos; at = reason.find(kept, at + known.size()))
+        reason.replace(at, kept.size(), known);
+    return reason;
+}
+
 }  // namespace
 
 Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxService& messageBoxes,
@@ -181,7 +194,7 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
             label.SetText(JoinCancelledStatus);
             return {false, true, "interrupted"};
         }
-        const std::string reason = FailureReason(failure);
+        const std::string reason = NamedAsKnown(FailureReason(failure), piecesBase, containerPath);
         messageBoxes.FailureBox(JoinFailedPrompt, JoinFailedTitle, reason);
         label.SetText(JoinFailedStatus);
         return {false, false, reason};

@@ -612,4 +612,72 @@ TEST_F(DisketteMode, AFullDiskBesideTheFileFailsTheJoinAndLeavesItAsItWas)
     EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
 }
 
+// The disk fills up as the checksum file read from the diskette is kept beside the gathered
+// pieces: the reason names the checksum file a person knows, never the name it is kept under.
+TEST_F(DisketteMode, AFullDiskAsTheChecksumFileIsKeptNamesTheOneOnTheDiskette)
+{
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(1000)).done);
+    const std::string copy = desktop.Root() + "/copy";
+    fs::create_directory(copy);
+    WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskette));
+    ModKestrovane::Outcome join;
+    {
+        const ScopedIoFault full(IoFault::WriteFails, 1, 1);  // the piece is kept, then the checksum file
+        join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    }
+    EXPECT_FALSE(join.done);
+    EXPECT_EQ(join.reason, "report.doc.sha256: No space left on device; report.doc is as it was");
+    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
+    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A read that fails beside the file once the pieces are gathered, as the join reads the kept
+// checksum file or a kept piece: the reason names the file a person knows, never the name it
+// is kept under, and the file stays as it was.
+TEST_F(DisketteMode, AFailedReadOfWhatIsKeptBesideTheFileNamesTheFileAPersonKnows)
+{
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(1000)).done);
+    const std::string copy = desktop.Root() + "/copy";
+    fs::create_directory(copy);
+    WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
+    // The reads: the checksum file and the piece on the diskette (two each, the second finding
+    // the end), then the kept checksum file and the kept piece.
+    const struct {
+        int skip;
+        const char* reason;
+    } cases[] = {
+        {4, "report.doc.sha256: Input/output error"},
+        {5, "report.doc Disk 1: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(diskette));
+        RecordingMessageBoxes ownBoxes;
+        ModKestrovane::Outcome join;
+        {
+            const ScopedIoFault failing(IoFault::ReadFails, c.skip, 1);
+            join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, ownBoxes, nullptr, person);
+        }
+        EXPECT_FALSE(join.done);
+        EXPECT_EQ(join.reason, c.reason);
+        ASSERT_EQ(ownBoxes.shown.size(), 1u);
+        EXPECT_EQ(ownBoxes.shown[0].reason, c.reason);  // the failure box too
+        EXPECT_EQ(person.told, (std::vector<std::string>{"report.doc Disk 1: read and checked"}));  // no read on the diskette failed
+        EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
+        EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
+    }
+}
+
 }  // namespace
