@@ -586,9 +586,10 @@ TEST_F(DisketteMode, ADisketteThatRefusesTheWriteIsNamedAndAskedForAgain)
 
 namespace {
 
-// The disk beside the file is full while the pieces are gathered: the join fails with the
-// system's words, not the diskette's, and leaves the file and its folder as they were.
-TEST_F(DisketteMode, AFullDiskBesideTheFileFailsTheJoinAndLeavesItAsItWas)
+// A failure beside the file, as the pieces are gathered or joined: the join fails with the
+// system's words, not the diskette's, naming the file a person knows (never the name a piece or
+// the checksum file is kept under), and leaves the file and its folder as they were.
+TEST_F(DisketteMode, AFailureBesideTheFileFailsTheJoinNamingTheFileAPersonKnowsAndLeavesItAsItWas)
 {
     const std::string diskette = Diskette("d1");
     drive.Then(drive.Insert(diskette));
@@ -596,85 +597,42 @@ TEST_F(DisketteMode, AFullDiskBesideTheFileFailsTheJoinAndLeavesItAsItWas)
     const std::string copy = desktop.Root() + "/copy";
     fs::create_directory(copy);
     WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
-
-    ScriptedDrive person(desktop.Root() + "/drive");
-    person.Then(person.Insert(diskette));
-    ModKestrovane::Outcome join;
-    {
-        const ScopedIoFault full(IoFault::WriteFails, 0, 1);
-        join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
-    }
-    EXPECT_FALSE(join.done);
-    EXPECT_FALSE(join.cancelled);
-    EXPECT_EQ(join.reason, "report.doc Disk 1: No space left on device; report.doc is as it was");
-    EXPECT_EQ(person.asked.size(), 1u);  // no diskette was blamed or asked for again
-    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
-    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
-}
-
-// The disk fills up as the checksum file read from the diskette is kept beside the gathered
-// pieces: the reason names the checksum file a person knows, never the name it is kept under.
-TEST_F(DisketteMode, AFullDiskAsTheChecksumFileIsKeptNamesTheOneOnTheDiskette)
-{
-    const std::string diskette = Diskette("d1");
-    drive.Then(drive.Insert(diskette));
-    ASSERT_TRUE(Split(Source(1000)).done);
-    const std::string copy = desktop.Root() + "/copy";
-    fs::create_directory(copy);
-    WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
-
-    ScriptedDrive person(desktop.Root() + "/drive");
-    person.Then(person.Insert(diskette));
-    ModKestrovane::Outcome join;
-    {
-        const ScopedIoFault full(IoFault::WriteFails, 1, 1);  // the piece is kept, then the checksum file
-        join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
-    }
-    EXPECT_FALSE(join.done);
-    EXPECT_EQ(join.reason, "report.doc.sha256: No space left on device; report.doc is as it was");
-    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
-    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
-}
-
-}  // namespace
-
-namespace {
-
-// A read that fails beside the file once the pieces are gathered, as the join reads the kept
-// checksum file or a kept piece: the reason names the file a person knows, never the name it
-// is kept under, and the file stays as it was.
-TEST_F(DisketteMode, AFailedReadOfWhatIsKeptBesideTheFileNamesTheFileAPersonKnows)
-{
-    const std::string diskette = Diskette("d1");
-    drive.Then(drive.Insert(diskette));
-    ASSERT_TRUE(Split(Source(1000)).done);
-    const std::string copy = desktop.Root() + "/copy";
-    fs::create_directory(copy);
-    WriteHostFile(copy + "/report.doc", PatternBytes(7, 2));
-    // The reads: the checksum file and the piece on the diskette (two each, the second finding
-    // the end), then the kept checksum file and the kept piece.
     const struct {
+        const char* what;
+        IoFault fault;
         int skip;
         const char* reason;
+        bool failureBox;  // given by the join itself, once the pieces are all there
     } cases[] = {
-        {4, "report.doc.sha256: Input/output error"},
-        {5, "report.doc Disk 1: Input/output error"},
+        {"a full disk as the piece is kept", IoFault::WriteFails, 0,
+         "report.doc Disk 1: No space left on device; report.doc is as it was", false},
+        {"a full disk as the checksum file is kept", IoFault::WriteFails, 1,
+         "report.doc.sha256: No space left on device; report.doc is as it was", false},
+        // The reads: the checksum file and the piece on the diskette (two each, the second
+        // finding the end), then the kept checksum file and the kept piece.
+        {"the kept checksum file cannot be read", IoFault::ReadFails, 4, "report.doc.sha256: Input/output error", true},
+        {"the kept piece cannot be read", IoFault::ReadFails, 5, "report.doc Disk 1: Input/output error", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
+        SCOPED_TRACE(c.what);
         ScriptedDrive person(desktop.Root() + "/drive");
         person.Then(person.Insert(diskette));
         RecordingMessageBoxes ownBoxes;
         ModKestrovane::Outcome join;
         {
-            const ScopedIoFault failing(IoFault::ReadFails, c.skip, 1);
+            const ScopedIoFault failing(c.fault, c.skip, 1);
             join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, ownBoxes, nullptr, person);
         }
         EXPECT_FALSE(join.done);
+        EXPECT_FALSE(join.cancelled);
         EXPECT_EQ(join.reason, c.reason);
-        ASSERT_EQ(ownBoxes.shown.size(), 1u);
-        EXPECT_EQ(ownBoxes.shown[0].reason, c.reason);  // the failure box too
-        EXPECT_EQ(person.told, (std::vector<std::string>{"report.doc Disk 1: read and checked"}));  // no read on the diskette failed
+        ASSERT_EQ(ownBoxes.shown.size(), c.failureBox ? 1u : 0u);
+        if (c.failureBox) {
+            EXPECT_EQ(ownBoxes.shown[0].reason, c.reason);
+        }
+        EXPECT_EQ(person.asked.size(), 1u);  // no diskette was blamed or asked for again
+        for (const std::string& line : person.told)
+            EXPECT_EQ(line.find("on the drive"), std::string::npos) << line;  // the diskette was not blamed
         EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(7, 2));
         EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
     }
