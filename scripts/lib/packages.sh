@@ -14,8 +14,9 @@ ClangPackages=(clang)
 DisketteTestPackages=(dosfstools mtools fusefat)
 # The .deb and its checks: dpkg-shlibdeps and dpkg-buildflags, the validators, man -l.
 PackagePackages=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
-# scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import.
-ScreenshotPackages=(xvfb xauth x11-utils xdotool imagemagick)
+# scripts/screenshots: the program under Xvfb, clicked with xdotool, captured with import; its
+# flushes made slow with strace while the progress window is taken.
+ScreenshotPackages=(xvfb xauth x11-utils xdotool imagemagick strace procps)
 # The 32-bit Windows programs: the mingw-w64 cross compiler, Wine (its 32-bit half is an i386
 # package) to run their tests, and GoogleTest's source to build it for them.
 WindowsPackages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
