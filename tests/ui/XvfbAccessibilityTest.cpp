@@ -113,7 +113,7 @@ struct WalkRun {
 WalkRun RunTheWalk(const TempDesktop& folder)
 {
     WalkRun run;
-    for (const char* tool : {"Xvfb", "dbus-run-session", "truncate"}) {
+    for (const char* tool : {"Xvfb", "dbus-run-session", "truncate", "strace"}) {
         if (!Succeeds(std::string("command -v ") + tool))
             run.skipped = std::string(tool) + " is not installed";
     }

@@ -13,6 +13,7 @@ know that anybody listens. The walk ends with a press on Exit, which must end th
 Usage: atspi-walk.py PROGRAM SMALL-FILE ITS-MARKER-FILE BIG-FILE
 """
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -176,12 +177,19 @@ def main():
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
     pump(0.5)
-    running = subprocess.Popen([program])
+    # Every flush made a tenth of a second slow (strace's delay), so that the split of the big
+    # file lasts over a minute on any disk and its progress window is certain to be found in time.
+    # LeakSanitizer cannot work under strace, so a sanitized build leaves it out here.
+    slow_flushes = ["strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf", "-e", "trace=fsync,fdatasync",
+                    "-e", "inject=fsync:delay_exit=100000", "-e", "inject=fdatasync:delay_exit=100000"]
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    running = subprocess.Popen(slow_flushes + [program], env=environment, start_new_session=True)
     try:
         return walk(os.path.basename(program), small, marker, big, running)
     finally:
         if running.poll() is None:
-            running.kill()
+            os.killpg(running.pid, signal.SIGKILL)  # the program too, which strace would let go on
             running.wait()
 
 

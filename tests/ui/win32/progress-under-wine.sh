@@ -20,8 +20,13 @@ main='ZELDORAN FILE SPLITTER'
 progress='Splitting big.bin'
 output="$folder/home/Desktop/Kestrovane1"
 
+# WORK_FOLDER is made anew, but only a folder that this script made is ever removed.
+if [ -e "$work" ] && [ ! -e "$work/.progress-under-wine" ]; then
+    echo "$work: not a folder of this test's, left alone" >&2
+    exit 1
+fi
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work" && : >"$work/.progress-under-wine" || exit 1
 # A sparse gigabyte: nothing to write beforehand, and the split lasts some seconds.
 truncate -s 1G "$work/big.bin" || exit 1
 
