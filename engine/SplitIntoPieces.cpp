@@ -72,6 +72,8 @@ public:
                 if (ProgressReporter::BrokenOffByStop(error))
                     throw Stopped{"interrupted" + stays};
                 throw RunTimeError(error.Operation(), error.Path(), error.Reason() + stays, error.ErrorCode());
+            } catch (const std::exception& error) {  // a failure that names no file: an observer's
+                throw RunTimeError("SplitIntoPieces", "", FailureReason(error) + stays);
             }
         }
     }

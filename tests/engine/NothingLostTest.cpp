@@ -926,21 +926,29 @@ TEST_F(SplitKeepsSets, ACancelledSplitRemovesWhatItWroteAndShowsNoBox)
 namespace {
 
 // Cancels after the given number of pieces, having made an old piece read-only first, so that
-// it cannot go with the rest of the old set.
+// it cannot go with the rest of the old set; or fails there, as a window that cannot show the
+// progress does.
 class CancelWithAPieceKept : public ProgressObserver {
 public:
-    CancelWithAPieceKept(int pieces, std::string kept) : m_pieces(pieces), m_kept(std::move(kept)) {}
+    enum class Way { Cancel, Fail };
+    CancelWithAPieceKept(int pieces, std::string kept, Way way = Way::Cancel)
+        : m_pieces(pieces), m_kept(std::move(kept)), m_way(way)
+    {
+    }
     bool PieceDone(int piecesDone, int, std::int64_t, std::int64_t) override
     {
         if (piecesDone < m_pieces)
             return true;
         MakeReadOnly(m_kept);
+        if (m_way == Way::Fail)
+            throw std::runtime_error("the progress window cannot be shown");
         return false;
     }
 
 private:
     int m_pieces;
     std::string m_kept;
+    Way m_way;
 };
 
 }  // namespace
@@ -974,6 +982,18 @@ TEST_F(SplitKeepsSets, AReSplitThatStopsShortLeavesTheEmptyFileAloneOrNamesWhatS
         EXPECT_TRUE(outcome.cancelled);
         EXPECT_NE(outcome.reason.find("report.doc Disk 5 stays: the file is read-only"), std::string::npos)
             << outcome.reason;
+        EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc", "report.doc Disk 5"}));
+    }
+    {
+        SCOPED_TRACE("a failure that names no file after piece 2, an old piece read-only meanwhile");
+        ClearOutputFolder();
+        MakeOldSet();
+        boxes.shown.clear();
+        const std::string source = MakeSource("report.doc", fresh);
+        CancelWithAPieceKept observer(1, Piece("report.doc", 5), CancelWithAPieceKept::Way::Fail);
+        EXPECT_FALSE(Split(source, &observer));
+        EXPECT_FALSE(outcome.cancelled);
+        ExpectSplitFailureReport("the progress window cannot be shown\nreport.doc Disk 5 stays: the file is read-only");
         EXPECT_EQ(NamesIn(desktop.OutputFolder()), (std::set<std::string>{"report.doc", "report.doc Disk 5"}));
     }
 }
