@@ -35,7 +35,11 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
     // the bytes from the medium itself. They go through a descriptor of their own, opened anew
     // (and taking no lock, so the holder's stays as it is), as a later reader's would: a file
     // system that writes a file only when it is closed then answers as it will for that reader.
-    if (fdatasync(Posix::DescriptorFromHandle(file)) != 0)
+    int synced;
+    do {
+        synced = fdatasync(Posix::DescriptorFromHandle(file));
+    } while (synced != 0 && Posix::RetryAfterSignal());  // as every flush rides out a signal
+    if (synced != 0)
         return Posix::FailedWithErrno();
     std::string hostPath;
     try {

@@ -639,3 +639,43 @@ TEST_F(DisketteMode, AFailureBesideTheFileFailsTheJoinNamingTheFileAPersonKnowsA
 }
 
 }  // namespace
+
+namespace {
+
+// A signal (a window resized, a child ended) can break off any call on the way, a FUSE file
+// system's above all: whichever one it is, it is made again; the diskette holds the set, read
+// back and checked, and the join from it rebuilds the file.
+TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
+{
+    const std::string source = Source(1000);
+    const std::string copy = desktop.Root() + "/copy";
+    fs::create_directory(copy);
+    for (int skip = 0; skip < 24; ++skip) {
+        SCOPED_TRACE("the call interrupted: " + std::to_string(skip + 1));
+        const std::string diskette = Diskette("d" + std::to_string(skip));
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(diskette));
+        ModKestrovane::Outcome split;
+        {
+            const ScopedIoFault signal(IoFault::Interrupted, skip, 1);
+            split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
+        }
+        ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(person.told);
+        EXPECT_EQ(person.asked.size(), 1u) << ::testing::PrintToString(person.told);
+        EXPECT_TRUE(ReadHostFile(diskette + "/report.doc Disk 1") == PatternBytes(1000));
+        EXPECT_EQ(NamesIn(diskette), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+
+        fs::remove(copy + "/report.doc");
+        ScriptedDrive again(desktop.Root() + "/drive");
+        again.Then(again.Insert(diskette));
+        ModKestrovane::Outcome join;
+        {
+            const ScopedIoFault signal(IoFault::Interrupted, skip, 1);
+            join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, again);
+        }
+        ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(again.told);
+        EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
+    }
+}
+
+}  // namespace

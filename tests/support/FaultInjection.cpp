@@ -18,6 +18,7 @@ extern "C" {
 ssize_t __real_read(int fd, void* buffer, std::size_t count);
 ssize_t __real_write(int fd, const void* buffer, std::size_t count);
 int __real_fsync(int fd);
+int __real_fdatasync(int fd);
 int __real_close(int fd);
 int __real_rename(const char* from, const char* to);
 int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
@@ -32,6 +33,7 @@ int __wrap_stat(const char* name, struct stat* status);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
+int __wrap_fdatasync(int fd);
 int __wrap_close(int fd);
 int __wrap_rename(const char* from, const char* to);
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
@@ -198,6 +200,16 @@ int __wrap_fsync(int fd)
         return -1;
     }
     return __real_fsync(fd);
+}
+
+// The diskette mode's flush before it reads a file back: interrupted as fsync is.
+int __wrap_fdatasync(int fd)
+{
+    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
+        errno = EINTR;
+        return -1;
+    }
+    return __real_fdatasync(fd);
 }
 
 int __wrap_close(int fd)

@@ -27,8 +27,8 @@ enum class IoFault {
     WriteInterrupted,  // write returns -1 with EINTR, as when a signal arrives before it writes
     ModeChangeFails,   // fchmod returns -1 with EIO
     LookFails,         // stat returns -1 with EIO (see pathEnding below)
-    Interrupted,       // read, write, fsync and flock of an ordinary file return -1 with EINTR, as
-                       // when a signal arrives during the call
+    Interrupted,       // read, write, fsync, fdatasync and flock of an ordinary file return -1
+                       // with EINTR, as when a signal arrives during the call
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
