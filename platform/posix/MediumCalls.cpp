@@ -47,7 +47,12 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
     } catch (const RunTimeError&) {
         return Posix::Failed(EINVAL);
     }
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without waiting, as every open of the layer: a FIFO put in the file's place meanwhile
+    // reads as no bytes, which no written file matches.
+    int fd;
+    do {
+        fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && Posix::RetryAfterSignal());
     if (fd < 0)
         return Posix::FailedWithErrno();
     BOOL result = 1;

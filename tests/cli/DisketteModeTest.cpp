@@ -650,14 +650,17 @@ TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
     const std::string source = Source(1000);
     const std::string copy = desktop.Root() + "/copy";
     fs::create_directory(copy);
-    for (int skip = 0; skip < 24; ++skip) {
-        SCOPED_TRACE("the call interrupted: " + std::to_string(skip + 1));
-        const std::string diskette = Diskette("d" + std::to_string(skip));
+    const std::pair<IoFault, int> calls[] = {{IoFault::Interrupted, 24}, {IoFault::OpenInterrupted, 12}};
+    for (const auto& [fault, count] : calls)
+    for (int skip = 0; skip < count; ++skip) {
+        SCOPED_TRACE(std::string(fault == IoFault::Interrupted ? "the call" : "the open") + " interrupted: "
+                     + std::to_string(skip + 1));
+        const std::string diskette = Diskette("d" + std::to_string(static_cast<int>(fault)) + "-" + std::to_string(skip));
         ScriptedDrive person(desktop.Root() + "/drive");
         person.Then(person.Insert(diskette));
         ModKestrovane::Outcome split;
         {
-            const ScopedIoFault signal(IoFault::Interrupted, skip, 1);
+            const ScopedIoFault signal(fault, skip, 1);
             split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
         }
         ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(person.told);
@@ -670,7 +673,7 @@ TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
         again.Then(again.Insert(diskette));
         ModKestrovane::Outcome join;
         {
-            const ScopedIoFault signal(IoFault::Interrupted, skip, 1);
+            const ScopedIoFault signal(fault, skip, 1);
             join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, again);
         }
         ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(again.told);

@@ -272,6 +272,10 @@ int __wrap_open(const char* name, int flags, ...)
         errno = EMFILE;
         return -1;
     }
+    if (Strikes(-1, Target::Anything, IoFault::OpenInterrupted)) {
+        errno = EINTR;
+        return -1;
+    }
     return __real_open(name, flags, mode);
 }
 

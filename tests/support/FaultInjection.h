@@ -29,6 +29,7 @@ enum class IoFault {
     LookFails,         // stat returns -1 with EIO (see pathEnding below)
     Interrupted,       // read, write, fsync, fdatasync and flock of an ordinary file return -1
                        // with EINTR, as when a signal arrives during the call
+    OpenInterrupted,   // open returns -1 with EINTR, as a FUSE file system's may on a signal
 };
 
 // Arms a fault that strikes on the (skip + 1)-th matching call and on every one after it, or on
