@@ -651,33 +651,35 @@ TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
     const std::string copy = desktop.Root() + "/copy";
     fs::create_directory(copy);
     const std::pair<IoFault, int> calls[] = {{IoFault::Interrupted, 24}, {IoFault::OpenInterrupted, 12}};
-    for (const auto& [fault, count] : calls)
-    for (int skip = 0; skip < count; ++skip) {
-        SCOPED_TRACE(std::string(fault == IoFault::Interrupted ? "the call" : "the open") + " interrupted: "
-                     + std::to_string(skip + 1));
-        const std::string diskette = Diskette("d" + std::to_string(static_cast<int>(fault)) + "-" + std::to_string(skip));
-        ScriptedDrive person(desktop.Root() + "/drive");
-        person.Then(person.Insert(diskette));
-        ModKestrovane::Outcome split;
-        {
-            const ScopedIoFault signal(fault, skip, 1);
-            split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
-        }
-        ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(person.told);
-        EXPECT_EQ(person.asked.size(), 1u) << ::testing::PrintToString(person.told);
-        EXPECT_TRUE(ReadHostFile(diskette + "/report.doc Disk 1") == PatternBytes(1000));
-        EXPECT_EQ(NamesIn(diskette), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+    int diskettes = 0;
+    for (const auto& [fault, count] : calls) {
+        for (int skip = 0; skip < count; ++skip) {
+            SCOPED_TRACE(std::string(fault == IoFault::Interrupted ? "the call" : "the open") + " interrupted: "
+                         + std::to_string(skip + 1));
+            const std::string diskette = Diskette("d" + std::to_string(++diskettes));
+            ScriptedDrive person(desktop.Root() + "/drive");
+            person.Then(person.Insert(diskette));
+            ModKestrovane::Outcome split;
+            {
+                const ScopedIoFault signal(fault, skip, 1);
+                split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
+            }
+            ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(person.told);
+            EXPECT_EQ(person.asked.size(), 1u) << ::testing::PrintToString(person.told);
+            EXPECT_TRUE(ReadHostFile(diskette + "/report.doc Disk 1") == PatternBytes(1000));
+            EXPECT_EQ(NamesIn(diskette), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
 
-        fs::remove(copy + "/report.doc");
-        ScriptedDrive again(desktop.Root() + "/drive");
-        again.Then(again.Insert(diskette));
-        ModKestrovane::Outcome join;
-        {
-            const ScopedIoFault signal(fault, skip, 1);
-            join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, again);
+            fs::remove(copy + "/report.doc");
+            ScriptedDrive again(desktop.Root() + "/drive");
+            again.Then(again.Insert(diskette));
+            ModKestrovane::Outcome join;
+            {
+                const ScopedIoFault signal(fault, skip, 1);
+                join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, again);
+            }
+            ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(again.told);
+            EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
         }
-        ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(again.told);
-        EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
     }
 }
 
