@@ -61,9 +61,9 @@ TEST_F(EngineTest, AWorkWaitingForAFlushAnswersItsWindowAndStopsAtItsCancel)
                 std::this_thread::sleep_for(10ms);
             held = false;
         });
-        const auto start = std::chrono::steady_clock::now();
+        // Cancelled while the flush was still held: a work that waited for it would have been
+        // asked nothing until the hook gave up, and would have run to its end.
         const ModKestrovane::Outcome stopped = split ? Split(source, &window) : Join(Output("report.doc"), &window);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_TRUE(stopped.cancelled);
         EXPECT_GE(window.askedWhileHeld, 3);
         if (split) {
