@@ -5,7 +5,7 @@
 
 #include "ChecksumFile.h"
 #include "FileLayer.h"
-#include "FolderEntries.h"
+#include "NameHolds.h"
 #include "ModKestrovane.h"
 #include "PathText.h"
 #include "PieceListing.h"
@@ -22,13 +22,8 @@ constexpr std::int64_t CommonClusterBytes = 4096;
 
 struct Disk {
     std::int64_t clusterBytes = CommonClusterBytes;
-    std::int64_t OnDisk(std::int64_t length) const { return (length + clusterBytes - 1) / clusterBytes * clusterBytes; }
+    std::int64_t OnDisk(std::int64_t length) const { return SetLayout::OnDisk(length, clusterBytes); }
 };
-
-std::int64_t PieceLength(std::int64_t length, int number)
-{
-    return std::min(PieceCapacity, length - (number - 1) * PieceCapacity);
-}
 
 void CheckNameFits(const std::string& path)
 {
@@ -40,17 +35,14 @@ void CheckNameFits(const std::string& path)
 // ordinary file, or a file that may not be deleted, has its name.
 std::int64_t OldChecksumLength(const std::string& basePath)
 {
-    const std::string path = ChecksumFileName(basePath);
-    FolderEntries listing(path);  // the name, whatever it names (a "*" in it matches more)
-    while (const WIN32_FIND_DATAA* entry = listing.Next()) {
-        if (!EqualsIgnoringAsciiCase(entry->cFileName, FileNameFromPath(path)))
-            continue;
-        if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
-            throw RunTimeError("SplitIntoPieces", path, "not an ordinary file");
-        CheckKillable(path);
-        return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry->nFileSizeHigh) << 32) | entry->nFileSizeLow);
-    }
-    return 0;
+    const std::string path = SetLayout(basePath).Checksum();
+    const NameHolds holds = WhatHasTheName(path);
+    if (holds.kind == NameHolds::Kind::Nothing)
+        return 0;
+    if (!holds.OrdinaryFile())
+        throw RunTimeError("SplitIntoPieces", path, "not an ordinary file");
+    CheckKillable(path);
+    return holds.length;
 }
 
 }  // namespace
@@ -91,8 +83,8 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
     // with piece 1 and the checksum file.
     std::int64_t laterPieces = 0;
     for (int number = 2; number <= pieceCount; ++number)
-        laterPieces += disk.OnDisk(PieceLength(length, number));
-    const std::int64_t whole = laterPieces + disk.OnDisk(PieceLength(length, 1))
+        laterPieces += disk.OnDisk(SetLayout::PieceLength(length, number));
+    const std::int64_t whole = laterPieces + disk.OnDisk(SetLayout::PieceLength(length, 1))
                                + disk.OnDisk(SetChecksumLength(FileNameFromPath(basePath), pieceCount));
     const std::int64_t needed = std::max(laterPieces - givenBackByReplaced,
                                          whole - givenBackByReplaced - givenBackByHigher);

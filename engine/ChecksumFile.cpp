@@ -108,8 +108,6 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
 
 }  // namespace
 
-std::string ChecksumFileName(const std::string& basePath) { return basePath + ".sha256"; }
-
 std::string ChecksumFileText(const std::vector<ChecksumEntry>& entries)
 {
     std::string text;

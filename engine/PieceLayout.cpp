@@ -8,14 +8,10 @@ std::string FileNameFromPath(const std::string& path)
     return lastBackslash == std::string::npos ? path : path.substr(lastBackslash + 1);
 }
 
-std::string PieceName(const std::string& basePath, int pieceNumber)
-{
-    return basePath + " Disk " + std::to_string(pieceNumber);
-}
+std::string PieceName(const std::string& basePath, int pieceNumber) { return SetLayout(basePath).Piece(pieceNumber); }
 
-std::int64_t PiecesNeeded(std::int64_t length)
-{
-    return length <= 0 ? 0 : (length - 1) / PieceCapacity + 1;
-}
+std::int64_t PiecesNeeded(std::int64_t length) { return SetLayout::PieceCount(length); }
+
+std::string ChecksumFileName(const std::string& basePath) { return SetLayout(basePath).Checksum(); }
 
 }  // namespace ModKestrovane

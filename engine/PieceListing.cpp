@@ -1,10 +1,10 @@
 #include "PieceListing.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "FileLayer.h"
 #include "FolderEntries.h"
+#include "NameHolds.h"
 #include "ModKestrovane.h"
 #include "PathText.h"
 
@@ -12,46 +12,24 @@ namespace ModKestrovane {
 
 using namespace FileLayer;
 
-namespace {
-
-// "12" gives 12; "", "012", "1a" or "+1" are no piece numbers (-1). Values past the numbering
-// are capped at MaxPieceNumber + 1 so that they are seen and refused, never wrapped.
-std::int64_t PieceNumberOf(std::string_view digits)
-{
-    if (digits.empty() || digits[0] == '0')
-        return -1;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), MaxPieceNumber + 1);
-    }
-    return value;
-}
-
-}  // namespace
-
 std::vector<FoundPiece> ListPieces(const std::string& basePath)
 {
-    const std::string prefix = FileNameFromPath(basePath) + " Disk ";
+    const SetLayout set(basePath);
     std::vector<FoundPiece> pieces;
-    FolderEntries listing(basePath + " Disk *");
+    FolderEntries listing(set.PiecePattern());
     while (const WIN32_FIND_DATAA* entry = listing.Next()) {
-        const std::string_view name = entry->cFileName;
         // The system matched the pattern by its own rules (ignoring case on Windows); a name
-        // matched through another form of itself does not start with the prefix and is no piece.
-        if (!StartsWithIgnoringAsciiCase(name, prefix))
+        // matched through another form of itself is no piece of the set.
+        const SetMember member = set.Classify(entry->cFileName);
+        if (member.kind != SetMember::Kind::Piece)
             continue;
-        const std::int64_t number = PieceNumberOf(name.substr(prefix.size()));
-        if (number < 0)
-            continue;
+        const NameHolds holds = HoldsOf(*entry);
         FoundPiece piece;
-        piece.number = number;
-        piece.name = std::string(name);
-        piece.ordinaryFile = (entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-        piece.folder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        piece.length = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry->nFileSizeHigh) << 32)
-                                                 | entry->nFileSizeLow);
+        piece.number = member.number;
+        piece.name = entry->cFileName;
+        piece.ordinaryFile = holds.OrdinaryFile();
+        piece.folder = holds.kind == NameHolds::Kind::Folder;
+        piece.length = holds.length;
         pieces.push_back(piece);
     }
     std::sort(pieces.begin(), pieces.end(), [](const FoundPiece& a, const FoundPiece& b) { return a.number < b.number; });

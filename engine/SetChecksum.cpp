@@ -1,6 +1,6 @@
 #include "SetChecksum.h"
 
-#include "FolderEntries.h"
+#include "NameHolds.h"
 #include "OpenedFile.h"
 #include "PathText.h"
 #include "TemporaryFile.h"
@@ -9,49 +9,17 @@ namespace ModKestrovane {
 
 using namespace FileLayer;
 
-namespace {
-
-enum class NameHolds { Nothing, OrdinaryFile, Folder, Other };
-
-// What has the name, as the folder's listing tells (through links; a link that leads nowhere,
-// a pipe or a device is no ordinary file): the existence test alone cannot tell nothing from
-// something that is no file.
-NameHolds WhatHasTheName(const std::string& path)
-{
-    if (FileExists(path))
-        return NameHolds::OrdinaryFile;
-    try {
-        FolderEntries entries(path);  // the name itself: the system matches it as it matches names
-        const std::string name = FileNameFromPath(path);
-        while (const WIN32_FIND_DATAA* entry = entries.Next()) {
-            if (!EqualsIgnoringAsciiCase(entry->cFileName, name))
-                continue;
-            if ((entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                return NameHolds::Folder;
-            if ((entry->dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0)
-                return NameHolds::Other;
-            return NameHolds::OrdinaryFile;  // one the existence test passes over (hidden)
-        }
-    } catch (const RunTimeError& error) {
-        if (error.ErrorCode() != ERROR_PATH_NOT_FOUND)  // no folder, so nothing of that name
-            throw;
-    }
-    return NameHolds::Nothing;
-}
-
-}  // namespace
-
 std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
 {
     const std::string path = ChecksumFileName(basePath);
-    switch (WhatHasTheName(path)) {
-    case NameHolds::Nothing:
+    switch (WhatHasTheName(path).kind) {
+    case NameHolds::Kind::Nothing:
         return std::nullopt;
-    case NameHolds::Folder:
-    case NameHolds::Other:
+    case NameHolds::Kind::Folder:
+    case NameHolds::Kind::Other:
         // Taken for no checksum file, it would let a damaged set join unchecked.
         throw RunTimeError("ReadSetChecksum", path, "not an ordinary file");
-    case NameHolds::OrdinaryFile:
+    case NameHolds::Kind::OrdinaryFile:
         break;
     }
     const std::int64_t length = FileLen(path);
@@ -62,10 +30,16 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
     if (file.ReadUpTo(text.data(), static_cast<DWORD>(length)) != static_cast<DWORD>(length))
         throw RunTimeError("ReadFile", path, "the file is shorter than its length");
 
+    return ListedSetFromText(text, FileNameFromPath(basePath), path);
+}
+
+ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path)
+{
     const ParsedChecksumFile parsed = ParseChecksumFile(text);
     if (!parsed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);
-    ListedSet listed = SetFromChecksumEntries(parsed.entries, HostSpelling(FileNameFromPath(basePath)));
+    // The names as the host spells them, as the checksum file has them.
+    ListedSet listed = SetFromChecksumEntries(parsed.entries, HostSpelling(baseName));
     if (!listed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not the checksum file of this set: " + listed.problem);
     return listed;
@@ -92,13 +66,13 @@ void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bo
 bool RemoveSetChecksum(const std::string& basePath)
 {
     const std::string path = ChecksumFileName(basePath);
-    switch (WhatHasTheName(path)) {
-    case NameHolds::Nothing:
+    switch (WhatHasTheName(path).kind) {
+    case NameHolds::Kind::Nothing:
         return false;
-    case NameHolds::Folder:  // a user's, perhaps: not the split's to remove
+    case NameHolds::Kind::Folder:  // a user's, perhaps: not the split's to remove
         throw RunTimeError("RemoveSetChecksum", path, "not an ordinary file");
-    case NameHolds::OrdinaryFile:
-    case NameHolds::Other:  // a link that leads nowhere, a pipe: only the name goes
+    case NameHolds::Kind::OrdinaryFile:
+    case NameHolds::Kind::Other:  // a link that leads nowhere, a pipe: only the name goes
         break;
     }
     Kill(path);

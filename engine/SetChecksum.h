@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "BackgroundDigest.h"
 #include "ChecksumFile.h"
@@ -15,6 +16,11 @@ namespace ModKestrovane {
 // set, or a name that is no ordinary file (a folder, a link that leads nowhere, a pipe, a
 // device), throws RunTimeError naming it and what is wrong.
 std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
+
+// The one reading of a checksum file's text: what it lists for the set of baseName (the name
+// alone, "report.doc"). Throws RunTimeError naming path when the text is not in the format ("not a
+// checksum file: line 3: ...") or not of this set ("not the checksum file of this set: ...").
+ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path);
 
 // Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the
 // folder, flushed, then given its name in one step. A file already of that name is an error:

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 #include "FolderEntries.h"
+#include "NameHolds.h"
+#include "TemporaryName.h"
 #include "PathText.h"
 
 namespace ModKestrovane {
@@ -15,48 +17,11 @@ namespace {
 
 constexpr int MostAttempts = 100;
 
-std::string Stem(const std::string& kind) { return "~kv" + kind + "-"; }
-
-// Decimal digits without a leading zero, at most what a DWORD holds; consumed from text.
-bool TakeNumber(std::string_view& text, std::uint64_t& value)
-{
-    std::size_t digits = 0;
-    value = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
-        if (++digits > 10 || value > 0xFFFFFFFFu)
-            return false;
-    }
-    if (digits == 0 || text[0] == '0')
-        return false;
-    text.remove_prefix(digits);
-    return true;
-}
-
 // The number for the next name this process makes: with the process id, no other run's.
-std::uint64_t NextSerial()
+std::uint32_t NextSerial()
 {
     static std::atomic<std::uint32_t> serial{0};
     return ++serial;
-}
-
-// Whether name is one that a TemporaryFile of that kind makes, and if so which process made it.
-bool IsTemporaryName(const std::string& name, const std::string& kind, DWORD& processId)
-{
-    const std::string stem = Stem(kind);
-    std::string_view rest = name;
-    std::uint64_t process = 0;
-    std::uint64_t serial = 0;
-    if (rest.substr(0, stem.size()) != stem)
-        return false;
-    rest.remove_prefix(stem.size());
-    if (!TakeNumber(rest, process) || rest.substr(0, 1) != "-")
-        return false;
-    rest.remove_prefix(1);
-    if (!TakeNumber(rest, serial) || rest != ".tmp")
-        return false;
-    processId = static_cast<DWORD>(process);
-    return true;
 }
 
 // What a run cut short left: of our exact form, its process gone and nobody holding it. A run
@@ -64,12 +29,11 @@ bool IsTemporaryName(const std::string& name, const std::string& kind, DWORD& pr
 void RemoveLeftovers(const std::string& folder, const std::string& kind) noexcept
 {
     try {
-        FolderEntries entries(folder + "\\" + Stem(kind) + "*.tmp");
+        FolderEntries entries(folder + "\\" + TemporaryNamePattern(kind));
         while (const WIN32_FIND_DATAA* entry = entries.Next()) {
-            DWORD processId = 0;
-            if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0
-                || !IsTemporaryName(entry->cFileName, kind, processId) || processId == GetCurrentProcessId()
-                || ProcessIsRunning(processId))
+            const std::optional<TemporaryName> name = ParseTemporaryName(entry->cFileName);
+            if (!HoldsOf(*entry).OrdinaryFile() || !name || name->kind != kind
+                || name->processId == GetCurrentProcessId() || ProcessIsRunning(name->processId))
                 continue;
             try {
                 Kill(folder + "\\" + entry->cFileName);  // refuses a file that someone holds
@@ -88,11 +52,11 @@ TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& k
 {
     const std::string folder(FolderOf(targetPath, '\\'));
     RemoveLeftovers(folder, kind);
-    const std::string prefix = folder + "\\" + Stem(kind) + std::to_string(GetCurrentProcessId()) + "-";
     for (int attempt = 1; !m_file; ++attempt) {
         try {
             // Created and held in one call: no other run ever finds it unheld with its maker gone.
-            m_file.emplace(prefix + std::to_string(NextSerial()) + ".tmp",
+            const TemporaryName name{kind, GetCurrentProcessId(), NextSerial()};
+            m_file.emplace(folder + "\\" + TemporaryNameText(name),
                            readBack ? OpenFor::WritingTemporaryReadBack : OpenFor::WritingTemporary, targetPath);
         } catch (const RunTimeError& error) {
             // Only a name that is taken (what an earlier process of the same id left, still held

@@ -21,13 +21,10 @@
 
 #include "ProgressObserver.h"
 #include "ReportTargets.h"
+#include "SetLayout.h"
 
 namespace ModKestrovane {
 
-// A piece holds at most one diskette's worth of bytes.
-inline constexpr std::int64_t PieceCapacity = 1457644;
-// Piece numbers are 16-bit: a split can make at most this many pieces.
-inline constexpr int MaxPieceNumber = 32767;
 
 // Where a split puts its pieces; only its last level is ever created.
 inline const std::string OutputFolder = "C:\\Windows\\Desktop\\Kestrovane1";
@@ -49,10 +46,10 @@ struct Outcome {
 // Only the backslash separates; a path without one comes back whole.
 std::string FileNameFromPath(const std::string& path);
 
-// "<base path> Disk <n>", n in decimal without leading zeros.
+// "<base path> Disk <n>", n in decimal without leading zeros (SetLayout::Piece).
 std::string PieceName(const std::string& basePath, int pieceNumber);
 
-// How many pieces a source of that many bytes becomes (0 for an empty source).
+// How many pieces a source of that many bytes becomes (0 for an empty source; SetLayout::PieceCount).
 std::int64_t PiecesNeeded(std::int64_t length);
 
 // The number of diskettes' worth as the size report shows it: whole part, the decimal

@@ -284,7 +284,7 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         // The first listings, before anything changes, look at what holds the folder's name, for
         // names that would block the set and for the old pieces that must go.
-        {IoFault::ListingFails, 4, "the folder cannot be listed for the old pieces above the new set"},
+        {IoFault::ListingFails, 5, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };

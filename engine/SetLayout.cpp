@@ -1,0 +1,107 @@
+#include "SetLayout.h"
+
+#include <algorithm>
+
+#include "ModKestrovane.h"
+#include "PathText.h"
+
+namespace ModKestrovane {
+
+namespace {
+
+constexpr std::string_view PieceWord = " Disk ";
+constexpr std::string_view RecoveryWord = " Recovery ";
+constexpr std::string_view ChecksumEnding = ".sha256";
+
+// The number after "<name><word>" in entryName, or -1 when entryName is not of that form.
+std::int64_t NumberAfter(std::string_view entryName, std::string_view name, std::string_view word)
+{
+    if (entryName.size() <= name.size() + word.size()
+        || !FileLayer::StartsWithIgnoringAsciiCase(entryName, name)
+        || !FileLayer::StartsWithIgnoringAsciiCase(entryName.substr(name.size()), word))
+        return -1;
+    return PieceNumberOf(entryName.substr(name.size() + word.size()));
+}
+
+}  // namespace
+
+std::int64_t PieceNumberOf(std::string_view digits)
+{
+    if (digits.empty() || digits[0] == '0')
+        return -1;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), MaxPieceNumber + 1);
+    }
+    return value;
+}
+
+SetLayout::SetLayout(std::string basePath) : m_base(std::move(basePath)) {}
+
+std::string SetLayout::Name() const { return FileNameFromPath(m_base); }
+
+std::string SetLayout::Folder() const
+{
+    const std::size_t lastBackslash = m_base.rfind('\\');
+    return lastBackslash == std::string::npos ? std::string() : m_base.substr(0, lastBackslash);
+}
+
+std::string SetLayout::Piece(std::int64_t number) const
+{
+    return m_base + std::string(PieceWord) + std::to_string(number);
+}
+
+std::string SetLayout::Checksum() const { return m_base + std::string(ChecksumEnding); }
+
+std::string SetLayout::Recovery(std::int64_t number) const
+{
+    return m_base + std::string(RecoveryWord) + std::to_string(number);
+}
+
+std::string SetLayout::PiecePattern() const { return m_base + std::string(PieceWord) + "*"; }
+
+SetLayout SetLayout::Moved(std::string_view name) const
+{
+    const std::string folder = Folder();
+    return SetLayout(folder.empty() && m_base.find('\\') == std::string::npos ? std::string(name)
+                                                                               : folder + "\\" + std::string(name));
+}
+
+SetMember SetLayout::Classify(std::string_view entryName) const
+{
+    const std::string name = Name();
+    if (FileLayer::EqualsIgnoringAsciiCase(entryName, name))
+        return {SetMember::Kind::Marker, 0};
+    if (entryName.size() == name.size() + ChecksumEnding.size() && FileLayer::StartsWithIgnoringAsciiCase(entryName, name)
+        && FileLayer::EqualsIgnoringAsciiCase(entryName.substr(name.size()), ChecksumEnding))
+        return {SetMember::Kind::Checksum, 0};
+    if (const std::int64_t piece = NumberAfter(entryName, name, PieceWord); piece > 0)
+        return {SetMember::Kind::Piece, piece};
+    if (const std::int64_t recovery = NumberAfter(entryName, name, RecoveryWord); recovery > 0)
+        return {SetMember::Kind::Recovery, recovery};
+    return {};
+}
+
+std::int64_t SetLayout::PieceCount(std::int64_t fileLength)
+{
+    return fileLength <= 0 ? 0 : (fileLength - 1) / PieceCapacity + 1;
+}
+
+std::int64_t SetLayout::PieceOffset(std::int64_t number) { return (number - 1) * PieceCapacity; }
+
+std::int64_t SetLayout::PieceLength(std::int64_t fileLength, std::int64_t number)
+{
+    if (number < 1)
+        return 0;
+    return std::clamp<std::int64_t>(fileLength - PieceOffset(number), 0, PieceCapacity);
+}
+
+std::int64_t SetLayout::OnDisk(std::int64_t length, std::int64_t clusterBytes)
+{
+    const std::int64_t cluster = std::max<std::int64_t>(clusterBytes, 1);
+    return (length + cluster - 1) / cluster * cluster;
+}
+
+}  // namespace ModKestrovane
