@@ -113,6 +113,9 @@ inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;  // a call that a stop (Ct
 // A name that holds no ordinary file (a FIFO, a device, a socket): this layer's own code, in the
 // range that Windows leaves to programs.
 inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
+// A symbolic link whose target is not there, where a file is to be opened or created (POSIX
+// only: nothing is created through a link): this layer's own code too.
+inline constexpr DWORD ERROR_LINK_LEADS_NOWHERE = 0x2FFF0002u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
