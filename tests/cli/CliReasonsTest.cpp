@@ -127,6 +127,15 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
                     + "kestrovane-cli: Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe\n"});
         EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder()), target);
     }
+
+    // A link that leads nowhere where the split's empty file goes: named as such, and left as it is.
+    std::filesystem::remove_all(desktop.OutputFolder());
+    std::filesystem::create_directory(desktop.OutputFolder());
+    std::filesystem::create_symlink(root + "/nowhere", desktop.OutputFolder() + "/f.doc");
+    Expect({"a link that leads nowhere where the empty file goes", {"split", "f.doc"},
+            std::string(SplitBox) + "kestrovane-cli: f.doc: a link that leads nowhere\n"});
+    EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder() + "/f.doc"), root + "/nowhere");
+    EXPECT_FALSE(std::filesystem::exists(root + "/nowhere"));
 }
 
 TEST_F(CliReasons, AReadOnlyDesktopNamesTheOutputFolderAndTheSystemsReason)
