@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "CommandLine.h"
+#include "DisketteCommands.h"
 #include "DisketteFaults.h"
 #include "Interruption.h"
 #include "DisketteJoin.h"
@@ -681,6 +684,104 @@ TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
             EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A diskette whose folder cannot be listed, the bad diskette this mode is for, is named with
+// the system's reason, and not taken for one without the pieces still needed; inserted again
+// once it reads, it gives its pieces and the join goes through.
+TEST_F(DisketteMode, ADisketteThatCannotBeListedIsNamedWithTheSystemsReason)
+{
+    const std::string source = Source(Full + 10);
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(source).done);
+    const std::string unreadable = "the drive: Input/output error: clean the drive and insert it again, or q";
+    const struct {
+        const char* what;
+        std::size_t question;  // the one the unreadable diskette answers
+        std::vector<std::string> told;
+    } cases[] = {
+        {"the last diskette", 0,
+         {unreadable, "report.doc Disk 2: read and checked", "report.doc Disk 1: read and checked"}},
+        {"another diskette", 1,
+         {"report.doc Disk 2: read and checked", unreadable, "report.doc Disk 1: read and checked"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string copy = Diskette(std::string("copy ") + c.what);
+        ScriptedDrive person(desktop.Root() + "/drive");
+        std::optional<ScopedIoFault> listingFails;
+        const std::vector<std::string> inserted = c.question == 0
+                                                      ? std::vector<std::string>{diskettes[1], diskettes[1], diskettes[0]}
+                                                      : std::vector<std::string>{diskettes[1], diskettes[0], diskettes[0]};
+        for (std::size_t k = 0; k < inserted.size(); ++k) {
+            person.Then([&, k, diskette = inserted[k]] {
+                listingFails.reset();
+                person.PutIn(diskette);
+                if (k == c.question)
+                    listingFails.emplace(IoFault::ListingFails);
+                return Answer::Ready;
+            });
+        }
+        const ModKestrovane::Outcome join
+            = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+        listingFails.reset();
+        ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(person.told);
+        EXPECT_EQ(person.told, c.told);
+        EXPECT_EQ(person.asked.size(), 3u);
+        EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
+    }
+}
+
+// kestrovane-cli holds one interruption guard for its whole run (main.cpp), as the guard allows
+// no other beside it: the diskette mode makes none of its own, so that the program's guard,
+// once it ends, leaves the signals as they were before it began.
+TEST(DisketteCommands, LeaveTheInterruptionsToTheRunsOneGuard)
+{
+    static void (*const before)(int) = [](int) {};
+    struct sigaction own {};
+    own.sa_handler = before;
+    sigemptyset(&own.sa_mask);
+    struct sigaction saved {};
+    ASSERT_EQ(sigaction(SIGINT, &own, &saved), 0);
+
+    TempDesktop desktop;
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    std::vector<std::string> arguments = {"kestrovane-cli", "split", "--diskettes=" + desktop.Root(), source};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    const Request request = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(request.kind, Request::Kind::Run);
+
+    int noAnswers[2];  // standard input at its end: the first question is the last
+    ASSERT_EQ(pipe(noAnswers), 0);
+    close(noAnswers[1]);
+    const int savedInput = dup(0);
+    dup2(noAnswers[0], 0);
+    close(noAnswers[0]);
+    std::FILE* printed = std::tmpfile();
+    ASSERT_NE(printed, nullptr);
+    int status = 0;
+    {
+        OutputStream out(printed, "standard output");
+        OutputStream err(printed, "standard error");
+        const FileLayer::InterruptionGuard run;  // the program's
+        status = RunOnDiskettes(request, out, err);
+    }
+    dup2(savedInput, 0);
+    close(savedInput);
+    std::fclose(printed);
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGINT, &saved, &after), 0);
+    EXPECT_EQ(status, 1);  // no answer
+    EXPECT_EQ(after.sa_handler, before) << "the handler of SIGINT was not given back when the run's guard ended";
 }
 
 }  // namespace
