@@ -906,8 +906,9 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen
     EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
 }
 
-// What only looks like a piece on a diskette is not taken: a folder of that name is passed
-// over, and a file longer than a diskette's worth is refused with why.
+// What only looks like a piece on a diskette is not taken: a folder of that name and a piece
+// the checksum file does not list (an earlier, longer set's) are passed over, and a file longer
+// than a diskette's worth is refused with why.
 TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
 {
     const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
@@ -920,6 +921,8 @@ TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
         std::vector<std::string> told;  // after piece 2 was read
     } cases[] = {
         {"a folder", [](const std::string& d) { fs::create_directory(d + "/report.doc Disk 1"); },
+         {"the drive holds none of the pieces still needed"}},
+        {"a piece not listed", [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 3", PatternBytes(10)); },
          {"the drive holds none of the pieces still needed"}},
         {"a file too long",
          [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 1", PatternBytes(Full + 1)); },
@@ -961,6 +964,27 @@ TEST_F(DisketteMode, JoinLeavesWhatLooksLikeTheLeftoversOfAnotherKindOfTemporary
     std::set<std::string> expected = kept;
     expected.insert("report.doc");
     EXPECT_EQ(NamesIn(copy), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A Ctrl-C that came while the person answered is the stop, whatever the answer: a drive that
+// answers Enter all the same (a window's, say) still stops the split as interrupted.
+TEST_F(DisketteMode, AnInterruptionWithTheAnswerStopsTheSplitAsInterrupted)
+{
+    const std::string diskette = Diskette("d1");
+    const FileLayer::InterruptionGuard interruptions;
+    drive.Then([&] {
+        drive.PutIn(diskette);
+        std::raise(SIGINT);
+        return Answer::Ready;
+    });
+    const ModKestrovane::Outcome split = Split(Source(1000));
+    EXPECT_TRUE(split.cancelled);
+    EXPECT_EQ(split.reason, "interrupted at diskette 1 of 1");
+    EXPECT_TRUE(NamesIn(diskette).empty());
 }
 
 }  // namespace
