@@ -7,7 +7,6 @@
 #include "FileLayer.h"
 #include "NameHolds.h"
 #include "ModKestrovane.h"
-#include "PathText.h"
 #include "PieceListing.h"
 
 namespace ModKestrovane {
@@ -49,8 +48,9 @@ std::int64_t OldChecksumLength(const std::string& basePath)
 
 void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount)
 {
-    CheckNameFits(PieceName(basePath, pieceCount));  // "Disk 10" is longer than "Disk 9"
-    CheckNameFits(ChecksumFileName(basePath));
+    const SetLayout set(basePath);
+    CheckNameFits(set.Piece(pieceCount));  // "Disk 10" is longer than "Disk 9"
+    CheckNameFits(set.Checksum());
     const VolumeSpace space = FreeSpace(OutputFolder);
     Disk disk;
     if (space.clusterBytes > 0)
@@ -60,7 +60,7 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
     // only once pieces 2 to N are written.
     std::int64_t givenBackByReplaced = disk.OnDisk(OldChecksumLength(basePath));
     std::int64_t givenBackByHigher = 0;
-    const std::string folder(FolderOf(basePath, '\\'));
+    const std::string folder = set.Folder();
     for (const FoundPiece& piece : ListPieces(basePath)) {
         // A folder or a number beyond the last stops the split already (CheckNothingBlocksANewSet).
         if (piece.folder || piece.number > MaxPieceNumber)
@@ -85,7 +85,7 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
     for (int number = 2; number <= pieceCount; ++number)
         laterPieces += disk.OnDisk(SetLayout::PieceLength(length, number));
     const std::int64_t whole = laterPieces + disk.OnDisk(SetLayout::PieceLength(length, 1))
-                               + disk.OnDisk(SetChecksumLength(FileNameFromPath(basePath), pieceCount));
+                               + disk.OnDisk(SetChecksumLength(set.Name(), pieceCount));
     const std::int64_t needed = std::max(laterPieces - givenBackByReplaced,
                                          whole - givenBackByReplaced - givenBackByHigher);
     const auto free = static_cast<std::int64_t>(std::min<std::uint64_t>(space.freeBytes, INT64_MAX));

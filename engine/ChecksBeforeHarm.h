@@ -10,8 +10,9 @@
 // - The free space, counting what the old pieces give back as they go, holds the new pieces and
 //   the new checksum file at every step.
 //
-// Another program can still change the folder after the check; the order of the writes keeps
-// every set safe then too, and the split fails as it would have.
+// Another program can still change the folder after the check; the order of the writes (the
+// split's safety order, SplitIntoPieces.cpp) keeps every set safe then too, and the split fails
+// as it would have.
 
 #include <cstdint>
 #include <string>

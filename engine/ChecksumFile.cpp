@@ -164,8 +164,9 @@ std::vector<ChecksumEntry> SetChecksumEntries(const std::string& baseName, const
 {
     std::vector<ChecksumEntry> entries;
     entries.reserve(pieceDigests.size() + 1);
+    const SetLayout set(baseName);
     for (std::size_t i = 0; i < pieceDigests.size(); ++i)
-        entries.push_back({PieceName(baseName, static_cast<int>(i + 1)), pieceDigests[i]});
+        entries.push_back({set.Piece(static_cast<std::int64_t>(i) + 1), pieceDigests[i]});
     entries.push_back({baseName, wholeFileDigest});
     return entries;
 }
@@ -187,8 +188,9 @@ ListedSet SetFromChecksumEntries(const std::vector<ChecksumEntry>& entries, cons
                       std::to_string(MaxPieceNumber);
         return set;
     }
+    const SetLayout layout(baseName);
     for (std::size_t i = 0; i < pieceCount; ++i) {
-        const std::string expected = PieceName(baseName, static_cast<int>(i + 1));
+        const std::string expected = layout.Piece(static_cast<std::int64_t>(i) + 1);
         if (entries[i].name != expected) {
             set.problem = "line " + std::to_string(i + 1) + " names " + Quoted(entries[i].name) + " where " +
                           Quoted(expected) + " belongs";

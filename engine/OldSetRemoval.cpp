@@ -4,7 +4,6 @@
 
 #include "FileLayer.h"
 #include "ModKestrovane.h"
-#include "PathText.h"
 #include "PieceListing.h"
 
 namespace ModKestrovane {
@@ -15,7 +14,7 @@ std::string RemoveRestOfOldSet(const std::string& basePath) noexcept
 {
     std::string stays;
     try {
-        const std::string folder(FolderOf(basePath, '\\'));
+        const std::string folder = SetLayout(basePath).Folder();
         for (const FoundPiece& piece : ListPieces(basePath)) {
             if (piece.folder || piece.number > MaxPieceNumber)
                 continue;  // not the split's to remove

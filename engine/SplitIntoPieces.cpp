@@ -3,13 +3,25 @@
 // cannot mix its files with this one's. Any failure ends in the one failure report below; the
 // source is only ever read.
 //
-// The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
-// failure, a stop, a kill, a power cut): the set's stale checksum file and piece 1 are deleted
-// first, and that is on the disk before anything else changes; then pieces 2 to N are
-// written (and flushed, a few at a time behind the copy) and every older piece above N is
-// removed; the new checksum file follows, and piece 1 comes back last, written under a
-// temporary name and put in place in one step. Until that step the folder holds no piece 1, and
-// no join accepts a set without one.
+// The split's safety order, written here alone (the other files point here). Whatever stops a
+// split (a failure, a stop, a kill, a power cut), the folder holds at every instant the complete
+// old set (for a moment without its checksum file, which joins into the old file all the same),
+// the complete new set, or a set without its piece 1, which no join accepts:
+//   1. Nothing is changed before what can be known is checked (ChecksBeforeHarm.h): the old
+//      files may go, the new names fit, the disk has room, and no name the new set makes,
+//      replaces or removes belongs to another set in the folder.
+//   2. The old checksum file and the old piece 1 are deleted, and the folder is flushed: that is
+//      on the disk before anything else changes.
+//   3. Pieces 2 to N are written, each flushed (a few at a time behind the copy, FlushBehind.h),
+//      and all of them are on the disk before the next step.
+//   4. Every older piece above N is removed (OldSetRemoval.h for what goes on a stop).
+//   5. The new checksum file is written under a temporary name, flushed and given its name.
+//   6. Piece 1 comes back last: written under a temporary name, flushed, and put in place in one
+//      step (TemporaryFile.h), never over whatever took its name meanwhile. Until that step the
+//      folder holds no piece 1.
+// A split that does not reach its end removes what it wrote; once the old piece 1 went, the rest
+// of the old set too, naming what could not go; one that writes no piece removes nothing of an
+// existing set.
 #include "ModKestrovane.h"
 
 #include <algorithm>
@@ -47,7 +59,7 @@ public:
         : m_basePath(std::move(basePath))
         , m_source(source)
         , m_length(length)
-        , m_pieceCount(static_cast<int>(PiecesNeeded(length)))
+        , m_pieceCount(static_cast<int>(SetLayout::PieceCount(length)))
         , m_progress(observer, m_pieceCount, length)
     {
     }
@@ -93,7 +105,7 @@ private:
         // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
         // old set without it still joins into the old file.
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
-        const std::string firstPiece = PieceName(m_basePath, 1);
+        const std::string firstPiece = SetLayout(m_basePath).Piece(1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere) {
             Kill(firstPiece);
@@ -133,10 +145,10 @@ private:
             WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
         } catch (...) {
             if (checksumPlaced)  // in place, but not confirmed on the disk
-                m_written.push_back(ChecksumFileName(m_basePath));
+                m_written.push_back(SetLayout(m_basePath).Checksum());
             throw;
         }
-        m_written.push_back(ChecksumFileName(m_basePath));
+        m_written.push_back(SetLayout(m_basePath).Checksum());
         TemporaryFile piece(firstPiece, "split");
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
@@ -160,8 +172,7 @@ private:
     // for exactly the length reported, so one that grows meanwhile (a log) is cut where it was.
     DWORD ReadExactly(unsigned char* buffer, int number)
     {
-        const std::int64_t offset = (number - 1) * PieceCapacity;
-        const auto wanted = static_cast<DWORD>(std::min(PieceCapacity, m_length - offset));
+        const auto wanted = static_cast<DWORD>(SetLayout::PieceLength(m_length, number));
         if (m_source.ReadUpTo(buffer, wanted) != wanted)
             throw RunTimeError("ReadFile", m_source.Path(), "the file became shorter while it was split");
         return wanted;
@@ -169,7 +180,7 @@ private:
 
     void WritePiece(int number, const unsigned char* bytes, DWORD length, FlushBehind& flushes)
     {
-        const std::string path = PieceName(m_basePath, number);
+        const std::string path = SetLayout(m_basePath).Piece(number);
         if (FileExists(path))
             Kill(path);
         OpenedFile piece(path, OpenFor::WritingNew);
@@ -209,7 +220,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         if (sourcePath.empty())
             throw RunTimeError("SplitIntoPieces", "", "no file was chosen");
         const std::int64_t length = FileLen(sourcePath);
-        if (PiecesNeeded(length) > MaxPieceNumber)
+        if (SetLayout::PieceCount(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
 
