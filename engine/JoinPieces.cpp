@@ -142,6 +142,10 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
             CheckPiecesAreThoseListed(piecesBase, pieceCount, *listed);
 
         TemporaryFile content(containerPath, "join");
+        // Content the user kept private stays private, from its first byte: a join killed
+        // outright leaves no copy that others may read.
+        if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
+            ThrowLastError("CopyAccessRights", containerPath);
         // The new content is flushed after every piece, while the next one is read and written
         // (see FlushBehind.h). Measured on an ext4 disk, a join of 256 MiB took 0.57 s with each
         // flush waited for, 0.48 s with one under way behind the copy and 0.44 s with two.
@@ -167,9 +171,6 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         flushes.WaitUntilDone();  // the whole content is on the disk
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop changes nothing
 
-        // Content the user kept private stays private.
-        if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
-            ThrowLastError("CopyAccessRights", containerPath);
         container.reset();  // a file that is open cannot be replaced on Windows
         try {
             content.Place(true);

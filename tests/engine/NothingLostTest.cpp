@@ -1119,15 +1119,29 @@ TEST_F(SplitKeepsSets, OnlyLeftoversOfSplitsThatEndedAreRemoved)
 }
 
 #ifndef _WIN32  // POSIX only: file modes, faults injected into the host's calls, and fork(2)
-TEST_F(JoinKeepsContainers, TheJoinedFileKeepsTheContainersMode)
+// From its first byte on: a join killed outright leaves no copy of a private file that others
+// may read.
+TEST_F(JoinKeepsContainers, TheJoinedFileHasTheContainersModeFromItsFirstByte)
 {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         TempDesktop fresh;
         MakeSetAndEarlierJoin(fresh.Root());
         fs::permissions(Container(), mode);
 
-        EXPECT_TRUE(Join(Container()));
+        // The first flush of the new content comes after piece 1's bytes are written to it.
+        std::vector<fs::perms> whileWritten;
+        {
+            const ScopedIoHook atFirstFlush(IoPoint::FlushFile, [&] {
+                for (const auto& entry : fs::directory_iterator(Folder()))
+                    if (entry.path().filename().string().rfind("~kvjoin-", 0) == 0)
+                        whileWritten.push_back(fs::status(entry.path()).permissions());
+            });
+            EXPECT_TRUE(Join(Container()));
+        }
 
+        ASSERT_EQ(whileWritten.size(), 1u);
+        EXPECT_EQ(whileWritten[0], mode);
         EXPECT_EQ(fs::status(Container()).permissions(), mode);
         EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
     }
