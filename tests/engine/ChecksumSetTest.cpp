@@ -62,6 +62,12 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
          }, "report.doc Disk 3 does not match report.doc.sha256"},
         {"piece 1 of another file", [](const std::string& box) { WriteHostFile((box + " Disk 1"), PatternBytes(Capacity, 99)); },
          "report.doc Disk 1 does not match report.doc.sha256"},
+        // 1,457,645 bytes: one past what the join reads into a buffer of a diskette's worth.
+        {"a piece one byte longer than a diskette holds", [](const std::string& box) {
+             Bytes piece = ReadHostFile((box + " Disk 1"));
+             piece.push_back(0x5a);
+             WriteHostFile((box + " Disk 1"), piece);
+         }, "report.doc Disk 1 does not match report.doc.sha256"},
         {"a checksum file that is not one", [](const std::string& box) { WriteHostFile(box + ".sha256", PatternBytes(300)); },
          "report.doc.sha256: not a checksum file"},
         {"a checksum file of another set", [](const std::string& box) {
