@@ -22,4 +22,13 @@ namespace ModKestrovane {
 // Throws FileLayer::RunTimeError naming the file concerned when one of the checks fails.
 void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount);
 
+// No name that the new set of basePath makes, replaces or removes (its marker, its pieces 1 to
+// pieceCount, its checksum file, its older pieces above) belongs to another set that the folder
+// holds: one of which the folder holds another member. Splitting "x Disk 1" beside the set of x
+// would take x's piece 1 for its marker (which a join replaces), splitting x beside the set of
+// "x Disk 1" would replace that set's marker, perhaps a joined file. Throws RunTimeError naming
+// the name and both sets. Called before the split makes its marker: with no piece to write,
+// for the marker alone.
+void CheckNoOtherSetIsTouched(const std::string& basePath, int pieceCount);
+
 }  // namespace ModKestrovane

@@ -226,6 +226,8 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         MakeFolder(OutputFolder);
+        // Before the marker is made: it may be a name of another set's.
+        CheckNoOtherSetIsTouched(basePath, static_cast<int>(SetLayout::PieceCount(length)));
         // The empty file, which the user later picks for the join; an existing one keeps its content.
         const OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
 

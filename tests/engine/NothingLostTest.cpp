@@ -163,6 +163,67 @@ TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
     }
 }
 
+// A name of the new set that belongs to another set in the folder ("x Disk 1" is piece 1 of x
+// and the marker of the set of "x Disk 1") stops the split before it makes or changes anything.
+TEST_F(SplitKeepsSets, ASplitNeverTakesOrReplacesAnotherSetsFile)
+{
+    const auto splitFile = [this](const std::string& name, std::size_t length) {
+        fs::create_directories(desktop.Root() + "/from");
+        EXPECT_TRUE(Split(MakeSource("from/" + name, PatternBytes(length, static_cast<std::uint32_t>(name.size())))))
+            << name;
+    };
+    const auto folderNow = [this] {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : fs::directory_iterator(desktop.OutputFolder()))
+            files[entry.path().filename().string()] = ReadHostFile(entry.path().string());
+        return files;
+    };
+    const std::string moveOne = ", which a split of ";
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::string split;  // the name of the file split then
+        std::string reason;
+    } cases[] = {
+        {"x's piece 1 as the marker of x Disk 1", [&] { splitFile("x", 3000000); }, "x Disk 1",
+         "x Disk 1: a piece of the set of x" + moveOne + "x Disk 1 would replace; move one of them elsewhere first"},
+        {"x's piece 1, gone, made again as an empty marker", [&] {
+             splitFile("x", 3000000);
+             fs::remove(Piece("x", 1));
+         }, "x Disk 1", "x Disk 1: a piece of the set of x" + moveOne + "x Disk 1 would replace"},
+        {"x's checksum file as the marker of x.sha256", [&] { splitFile("x", 3000000); }, "x.sha256",
+         "x.sha256: the checksum file of the set of x" + moveOne + "x.sha256 would replace"},
+        {"the joined file x Disk 1 as x's piece 1", [&] {
+             splitFile("x Disk 1", 5000);
+             EXPECT_TRUE(Join(Output("x Disk 1")));
+         }, "x", "x Disk 1: the marker file of the set of x Disk 1" + moveOne + "x would replace"},
+        {"the marker of x.sha256 as x's checksum file", [&] { splitFile("x.sha256", 5000); }, "x",
+         "x.sha256: the marker file of the set of x.sha256" + moveOne + "x would replace"},
+        // x's new set has two pieces: older ones above them go.
+        {"the marker of x Disk 5 as an old piece of x above the new set", [&] { splitFile("x Disk 5", 5000); }, "x",
+         "x Disk 5: the marker file of the set of x Disk 5" + moveOne + "x would replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearOutputFolder();
+        c.before();
+        const std::map<std::string, Bytes> before = folderNow();
+        label.texts.clear();
+        boxes.shown.clear();
+
+        EXPECT_FALSE(Split(MakeSource(c.split, PatternBytes(2 * Capacity, 77))));
+
+        ExpectSplitFailureReport(c.reason);
+        EXPECT_EQ(folderNow(), before);
+    }
+
+    // A set's own names are its own: x Disk 1 split again beside its old set alone.
+    ClearOutputFolder();
+    splitFile("x Disk 1", 5000);
+    splitFile("x Disk 1", 3000000);
+    EXPECT_EQ(PieceSizes(Output("x Disk 1")), (std::vector<std::uintmax_t>{Capacity, Capacity, 84712}));
+}
+
 TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoFailsTheSplitBeforeAnythingChanges)
 {
     // An old set of five pieces under a new file of three: every old piece, replaced or above
@@ -283,8 +344,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         // The first listings, before anything changes, look at what holds the folder's name, for
-        // names that would block the set and for the old pieces that must go.
-        {IoFault::ListingFails, 5, "the folder cannot be listed for the old pieces above the new set"},
+        // names of other sets, for names that would block the set and for the old pieces that
+        // must go.
+        {IoFault::ListingFails, 6, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
