@@ -64,6 +64,10 @@ public:
     {
     }
 
+    // Whether the folder is still as the split found it: no file of the old set removed, no
+    // file of the new one made.
+    bool FolderAsItWas() const { return !m_folderChanged; }
+
     void Write()
     {
         try {
@@ -105,11 +109,13 @@ private:
         // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
         // old set without it still joins into the old file.
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
+        m_folderChanged = oldChecksumThere;
         const std::string firstPiece = SetLayout(m_basePath).Piece(1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere) {
             Kill(firstPiece);
             m_oldSetBroken = true;
+            m_folderChanged = true;
         }
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
@@ -144,11 +150,14 @@ private:
         try {
             WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
         } catch (...) {
-            if (checksumPlaced)  // in place, but not confirmed on the disk
+            if (checksumPlaced) {  // in place, but not confirmed on the disk
                 m_written.push_back(SetLayout(m_basePath).Checksum());
+                m_folderChanged = true;
+            }
             throw;
         }
         m_written.push_back(SetLayout(m_basePath).Checksum());
+        m_folderChanged = true;
         TemporaryFile piece(firstPiece, "split");
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
@@ -185,6 +194,7 @@ private:
             Kill(path);
         OpenedFile piece(path, OpenFor::WritingNew);
         m_written.push_back(path);  // made by this split, perhaps to be left half-written
+        m_folderChanged = true;
         piece.WriteAll(bytes, length);
         flushes.FlushAndClose(std::move(piece));
     }
@@ -207,6 +217,46 @@ private:
     ProgressReporter m_progress;
     std::vector<std::string> m_written;
     bool m_oldSetBroken = false;  // the old piece 1 went: the rest of the old set goes on a stop
+    bool m_folderChanged = false;
+};
+
+// The marker, held for the whole split. One that this split made goes again when the split
+// fails or stops before it changed anything else in the folder (no room, a name too long, a
+// source that cannot be read): an empty file alone looks like a set. A marker that was there
+// before is the user's, and stays; so does one that someone wrote into meanwhile, or that
+// another run holds by the time it would go, and one beside which the split wrote or removed
+// anything (it then holds the folder's set, or stands for the set that went).
+class HeldMarker {
+public:
+    explicit HeldMarker(const std::string& basePath)
+        : m_wasThere(FileExists(basePath))
+        , m_file(std::in_place, basePath, OpenFor::HoldingSplit)
+    {
+    }
+    ~HeldMarker()
+    {
+        if (m_wasThere || m_kept)
+            return;
+        const std::string path = m_file->Path();
+        m_file.reset();  // a file that is held cannot be deleted
+        try {
+            if (FileLen(path) == 0)
+                Kill(path);
+        } catch (const std::exception&) {
+            // It stays: the failure report follows all the same.
+        }
+    }
+    HeldMarker(const HeldMarker&) = delete;
+    HeldMarker& operator=(const HeldMarker&) = delete;
+
+    const OpenedFile& File() const { return *m_file; }
+    // The marker belongs to a set from now on.
+    void Keep() { m_kept = true; }
+
+private:
+    bool m_wasThere;
+    std::optional<OpenedFile> m_file;
+    bool m_kept = false;
 };
 
 }  // namespace
@@ -229,14 +279,22 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         // Before the marker is made: it may be a name of another set's.
         CheckNoOtherSetIsTouched(basePath, static_cast<int>(SetLayout::PieceCount(length)));
         // The empty file, which the user later picks for the join; an existing one keeps its content.
-        const OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
+        HeldMarker marker(basePath);
 
         // A joined container split again in place is read through the handle that holds it.
         std::optional<OpenedFile> ownSource;
-        if (!IsSameFile(emptyFile.Handle(), sourcePath))
+        if (!IsSameFile(marker.File().Handle(), sourcePath))
             ownSource.emplace(sourcePath, OpenFor::Reading);
 
-        SetWriter(basePath, ownSource ? *ownSource : emptyFile, length, progress).Write();
+        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, progress);
+        try {
+            writer.Write();
+        } catch (...) {
+            if (!writer.FolderAsItWas())
+                marker.Keep();
+            throw;
+        }
+        marker.Keep();
         return {true, false, ""};
     } catch (const Stopped& stop) {
         label.SetText(SplitCancelledStatus);

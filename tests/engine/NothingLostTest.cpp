@@ -594,6 +594,69 @@ TEST_F(SplitKeepsSets, ANewPieceNameTooLongForTheFolderFailsTheSplitWithTheOldSe
     EXPECT_TRUE(ReadHostFile(Output(name)) == old);
 }
 
+// A split that fails or stops before it writes a piece takes away the marker it made, which
+// alone would look like a set; a marker that was there before is the user's and stays.
+TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceTakesAwayTheMarkerItMadeAndNoOther)
+{
+    const std::string longName = std::string(250, 'n');  // "<name> Disk 2" is too long a name
+    const struct {
+        const char* what;
+        std::string name;
+        IoFault fault;
+        int skip;  // of the calls of that kind, from the split's start
+        std::string reason;
+        bool sourceHeld = false;  // by another program
+    } cases[] = {
+        {"a name too long for its pieces", longName, IoFault::None, 0,
+         longName + " Disk 2: the name is longer than the file system of its folder allows"},
+        {"a source that another program holds", "report.doc", IoFault::None, 0, "report.doc: ", true},
+        {"a source whose first read fails", "report.doc", IoFault::ReadFails, 0, "report.doc: "},
+    };
+    for (const auto& c : cases) {
+        for (const bool markerThere : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (markerThere ? ", a marker there before" : ""));
+            ClearOutputFolder();
+            fs::create_directories(desktop.OutputFolder());
+            if (markerThere)
+                WriteHostFile(Output(c.name), PatternBytes(10, 3));
+            const std::string source = MakeSource(c.name, PatternBytes(2 * Capacity, 4));
+            boxes.shown.clear();
+            {
+                std::optional<HeldFile> holder;
+                if (c.sourceHeld)
+                    holder.emplace(source);
+                ScopedIoFault fault(c.fault, c.skip);
+                EXPECT_FALSE(Split(source));
+            }
+            ExpectSplitFailureReport(c.reason);
+            EXPECT_EQ(NamesIn(desktop.OutputFolder()),
+                      markerThere ? std::set<std::string>{c.name} : std::set<std::string>{});
+            if (markerThere) {
+                EXPECT_TRUE(ReadHostFile(Output(c.name)) == PatternBytes(10, 3));
+            }
+        }
+    }
+
+    // An empty marker that was there before stays too; one that a split stopped before its
+    // first piece made goes.
+    ClearOutputFolder();
+    fs::create_directories(desktop.OutputFolder());
+    WriteHostFile(Output("report.doc"), {});
+    const std::string source = MakeSource("report.doc", PatternBytes(2 * Capacity, 4));
+    {
+        const HeldFile holder(source);
+        EXPECT_FALSE(Split(source));
+    }
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{"report.doc"});
+    ClearOutputFolder();
+    struct StopAtOnce : ProgressObserver {
+        bool PieceDone(int, int, std::int64_t, std::int64_t) override { return false; }
+    } stop;
+    EXPECT_FALSE(Split(source, &stop));
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{});
+}
+
 TEST_F(SplitKeepsSets, TheFreeSpaceCountsWhatTheOldSetGivesBackAndATooSmallDiskChangesNothing)
 {
     SmallDisk disk(4 << 20);
@@ -850,7 +913,7 @@ TEST_F(SplitKeepsSets, ADiskTooSmallForTheNewSetFailsTheSplitBeforeItWritesAnyth
     if (!disk.Available())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     // Pieces 2 and 3 and the checksum file would fit; piece 1, written last, would not: the split
-    // sees it before it writes anything.
+    // sees it before it writes anything, and takes away the marker it made.
     const Bytes content = PatternBytes(2 * Capacity + 1400000, 12);
     const std::string source = MakeSource("small.bin", content);
     FileLayer::UseDesktopFolder(disk.Folder());
@@ -859,7 +922,7 @@ TEST_F(SplitKeepsSets, ADiskTooSmallForTheNewSetFailsTheSplitBeforeItWritesAnyth
 
     EXPECT_FALSE(done);
     ExpectSplitFailureReport("small.bin: not enough free space on the disk");
-    EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), (std::set<std::string>{"small.bin"}));
+    EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), std::set<std::string>{});
     EXPECT_TRUE(ReadHostFile(source) == content);
 }
 #endif
