@@ -32,6 +32,7 @@
 #include "ChecksBeforeHarm.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
+#include "NameHolds.h"
 #include "OldSetRemoval.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
@@ -228,10 +229,18 @@ private:
 // anything (it then holds the folder's set, or stands for the set that went).
 class HeldMarker {
 public:
-    explicit HeldMarker(const std::string& basePath)
-        : m_wasThere(FileExists(basePath))
-        , m_file(std::in_place, basePath, OpenFor::HoldingSplit)
+    explicit HeldMarker(const std::string& basePath) : m_wasThere(FileExists(basePath))
     {
+        try {
+            m_file.emplace(basePath, OpenFor::HoldingSplit);
+        } catch (const RunTimeError& error) {
+            // Nothing had the name, and it fits: the folder refused a new file (its rights, a
+            // write-protected disk), and it is what the reason names.
+            if (m_wasThere || error.ErrorCode() == ERROR_OPERATION_ABORTED || !NameFits(basePath)
+                || WhatHasTheName(basePath).kind != NameHolds::Kind::Nothing)
+                throw;
+            throw RunTimeError(error.Operation(), SetLayout(basePath).Folder(), error.Reason(), error.ErrorCode());
+        }
     }
     ~HeldMarker()
     {
@@ -258,6 +267,22 @@ private:
     std::optional<OpenedFile> m_file;
     bool m_kept = false;
 };
+
+// Why the split failed. The source is named whole, by the path the person chose it by
+// ("/home/ann/report.doc"): its name alone is also the name of the marker and of every piece.
+std::string ReasonFor(const std::exception& failure, const std::string& sourcePath)
+{
+    const auto* error = dynamic_cast<const RunTimeError*>(&failure);
+    if (error == nullptr || sourcePath.empty() || error->Path() != sourcePath)
+        return FailureReason(failure);
+    std::string source;
+    try {
+        source = HostPathFromWindows(sourcePath);
+    } catch (const RunTimeError&) {
+        source = HostSpelling(sourcePath);
+    }
+    return source + ": " + HostSpelling(error->Reason());
+}
 
 }  // namespace
 
@@ -304,7 +329,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
             label.SetText(SplitCancelledStatus);
             return {false, true, "interrupted"};
         }
-        const std::string reason = FailureReason(failure);
+        const std::string reason = ReasonFor(failure, sourcePath);
         messageBoxes.FailureBox(SplitFailedPrompt, SplitFailedTitle, reason);
         label.SetText("");
         return {false, false, reason};
