@@ -97,6 +97,30 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
     }
 }
 
+// A name in a checksum file reaches the reason quoted and short: no terminal escape code, no
+// line of megabytes.
+TEST_F(ChecksumSet, ANameFromTheChecksumFileIsQuotedAndShortenedInTheReason)
+{
+    MakeCopiedSet();
+    const std::string name = "\x1b[2J" + std::string(20000000, 'n') + "\x1b]0;x\a";
+    const std::string line = std::string(64, '0') + "  " + name + "\n";
+    WriteHostFile(container + ".sha256", Bytes(line.begin(), line.end()));
+
+    EXPECT_FALSE(Join(container));
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(check.problems.size(), 1u);
+    for (const std::string& reason : {boxes.shown[0].reason, check.problems[0]}) {
+        const std::string start = "report.doc.sha256: not the checksum file of this set: it lists no piece, only \"\\033[2Jnnn";
+        EXPECT_EQ(reason.substr(0, start.size()), start);
+        EXPECT_LT(reason.size(), 400u);
+        EXPECT_EQ(reason.find('\x1b'), std::string::npos);
+        EXPECT_NE(reason.find("\\033]0;x\\a\""), std::string::npos) << reason.substr(reason.size() - 40);
+    }
+    EXPECT_TRUE(ReadHostFile(container) == earlier);
+}
+
 TEST_F(ChecksumSet, AWholeSetJoinsAndVerifies)
 {
     MakeCopiedSet();
