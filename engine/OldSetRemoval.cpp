@@ -16,7 +16,7 @@ std::string RemoveRestOfOldSet(const std::string& basePath) noexcept
     try {
         const std::string folder = SetLayout(basePath).Folder();
         for (const FoundPiece& piece : ListPieces(basePath)) {
-            if (piece.folder || piece.number > MaxPieceNumber)
+            if (piece.folder || piece.number == 1 || piece.number > MaxPieceNumber)
                 continue;  // not the split's to remove
             try {
                 Kill(folder + "\\" + piece.name);

@@ -257,6 +257,7 @@ TEST(QuotedName, EscapesWhatATerminalWouldActOnAndShortensWhatIsTooLong)
         EXPECT_EQ(QuotedName(c.name), c.shown) << c.name;
 
     EXPECT_EQ(QuotedName(std::string(200, 'n')), "\"" + std::string(200, 'n') + "\"");
+    EXPECT_EQ(QuotedName(std::string(201, 'n')), "\"" + std::string(100, 'n') + "\xe2\x80\xa6" + std::string(100, 'n') + "\"");
     const std::string huge = "start" + std::string(20000000, 'x') + "\x1b]0;owned\a" + "end";
     const std::string shown = QuotedName(huge);
     EXPECT_EQ(shown.substr(0, 6), "\"start");

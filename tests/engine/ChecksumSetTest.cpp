@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ChecksumFile.h"
 #include "EngineFixture.h"
 #include "HeldFile.h"
 #include "OneProcessor.h"
@@ -68,6 +69,16 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
              piece.push_back(0x5a);
              WriteHostFile((box + " Disk 1"), piece);
          }, "report.doc Disk 1 does not match report.doc.sha256"},
+        // Every piece matches its line; the whole file's line is another file's.
+        {"a whole-file digest of another file", [](const std::string& box) {
+             Bytes text = ReadHostFile(box + ".sha256");
+             const std::size_t lastLine = std::string(text.begin(), text.end() - 1).rfind('\n') + 1;
+             text[lastLine] = text[lastLine] == '0' ? '1' : '0';
+             WriteHostFile(box + ".sha256", text);
+         }, "report.doc does not match report.doc.sha256"},
+        {"a checksum file larger than that of any set", [](const std::string& box) {
+             MakeSparseFile(box + ".sha256", ModKestrovane::LargestChecksumFile + 1);
+         }, "report.doc.sha256: too large to be the checksum file of a set"},
         {"a checksum file that is not one", [](const std::string& box) { WriteHostFile(box + ".sha256", PatternBytes(300)); },
          "report.doc.sha256: not a checksum file"},
         {"a checksum file of another set", [](const std::string& box) {

@@ -321,6 +321,44 @@ TEST_F(SplitKeepsSets, NamesOfPiecesAboveTheNewSetNeverLetItReportASetThatJoinsW
 }
 
 #ifndef _WIN32  // POSIX only: faults injected into the host's file calls, and symbolic links
+// Piece 1 is put in place last, and never over what took its name since the old piece 1 went
+// (another program, a copy of the user's): the split fails and that file stays as it is.
+TEST_F(SplitKeepsSets, PieceOneIsNeverPutInPlaceOverWhatTookItsNameMeanwhile)
+{
+    MakeOldSet();
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000, 5));
+    const Bytes taken = PatternBytes(77, 6);
+    {
+        // The renames: the checksum file's, then piece 1's.
+        const ScopedIoHook atPieceOne(IoPoint::Rename, [&] { WriteHostFile(Piece("report.doc", 1), taken); }, 1);
+        EXPECT_FALSE(Split(source));
+    }
+    ExpectSplitFailureReport("report.doc Disk 1: ");
+    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 1)) == taken);
+}
+
+// A marker that this split made but someone wrote into before the split stopped is theirs.
+TEST_F(SplitKeepsSets, AMarkerWrittenIntoDuringTheSplitStaysWhenItStops)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000, 5));
+    const Bytes written = PatternBytes(12, 8);
+    struct WriteThenStop : ProgressObserver {
+        std::function<void()> write;
+        bool PieceDone(int, int, std::int64_t, std::int64_t) override
+        {
+            write();
+            return false;
+        }
+    } observer;
+    observer.write = [&] { WriteHostFile(Output("report.doc"), written); };
+
+    EXPECT_FALSE(Split(source, &observer));
+
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{"report.doc"});
+    EXPECT_TRUE(ReadHostFile(Output("report.doc")) == written);
+}
+
 TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
 {
     const struct {
