@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 #include "Commands.h"
 
 namespace {
@@ -9,12 +11,16 @@ namespace {
 // getopt_long's code for the option that has no short form.
 constexpr int OutputDirOption = 256;
 constexpr int DiskettesOption = 257;
+constexpr int RecoveryOption = 258;
+// More recovery pieces than any set can have: the split says why it cannot make them.
+constexpr long LargestRecoveryAsked = 1000000;
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"output-dir", required_argument, nullptr, OutputDirOption},
     {"diskettes", required_argument, nullptr, DiskettesOption},
+    {"recovery", required_argument, nullptr, RecoveryOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -38,6 +44,17 @@ std::string UnknownOptionError(const char* lastArgument)
     return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
 }
 
+// --recovery's K: decimal digits alone; -1 when it is no count.
+int RecoveryCountOf(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    long count = 0;
+    for (const char c : text)
+        count = std::min(count * 10 + (c - '0'), LargestRecoveryAsked);
+    return static_cast<int>(count);
+}
+
 }  // namespace
 
 Request ReadCommandLine(int argc, char** argv)
@@ -49,6 +66,7 @@ Request ReadCommandLine(int argc, char** argv)
     optind = 0;  // a fresh scan
     std::optional<std::string> outputDir;
     std::optional<std::string> diskettes;
+    std::optional<std::string> recovery;
     for (;;) {
         // The leading ':' makes a missing argument ':' rather than '?'.
         const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
@@ -67,6 +85,9 @@ Request ReadCommandLine(int argc, char** argv)
         }
         case OutputDirOption:
             outputDir = optarg;
+            break;
+        case RecoveryOption:
+            recovery = optarg;
             break;
         case DiskettesOption:
             diskettes = optarg;
@@ -97,6 +118,12 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("option '--diskettes' needs a drive or folder");
     if (diskettes && optind + 2 < argc)
         return UsageError("option '--diskettes' takes one FILE");
+    if (recovery && name != "split")
+        return UsageError("option '--recovery' does not go with '" + name + "'");
+    if (recovery && diskettes)
+        return UsageError("options '--recovery' and '--diskettes' do not go together");
+    if (recovery && RecoveryCountOf(*recovery) < 0)
+        return UsageError("invalid number of recovery pieces: '" + *recovery + "'");
 
     Request request;
     request.kind = Request::Kind::Run;
@@ -104,5 +131,7 @@ Request ReadCommandLine(int argc, char** argv)
     request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
     request.outputDir = std::move(outputDir);
     request.diskettes = std::move(diskettes);
+    if (recovery)
+        request.options.recoveryPieces = RecoveryCountOf(*recovery);
     return request;
 }

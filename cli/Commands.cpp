@@ -8,7 +8,8 @@
 namespace {
 
 // The check of a set: the count of matching pieces on the status line, each problem a reason.
-ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
+ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,
+                              ProgressObserver*)
 {
     const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
     if (check.stopped)
@@ -30,14 +31,14 @@ ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, Messa
 
 constexpr std::array CommandTable{
     Command{"split",
-            [](const std::string& path, StatusLabel& label, MessageBoxService& boxes, ProgressObserver* progress) {
-                return ModKestrovane::SplitIntoPieces(path, label, boxes, progress);
+            [](const std::string& path, const CommandOptions& options, StatusLabel& label, MessageBoxService& boxes,
+               ProgressObserver* progress) {
+                return ModKestrovane::SplitIntoPieces(path, label, boxes, progress, options.recoveryPieces);
             },
             true},
     Command{"join",
-            [](const std::string& path, StatusLabel& label, MessageBoxService& boxes, ProgressObserver* progress) {
-                return ModKestrovane::JoinPieces(path, label, boxes, progress);
-            },
+            [](const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService& boxes,
+               ProgressObserver* progress) { return ModKestrovane::JoinPieces(path, label, boxes, progress); },
             false},
     Command{"verify", Verify, false, true},
 };

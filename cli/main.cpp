@@ -104,7 +104,8 @@ private:
 };
 
 // One file, reported in full before the next is begun.
-ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err)
+ModKestrovane::Outcome RunOne(const Command& command, const CommandOptions& options, const std::string& file,
+                              OutputStream& out, OutputStream& err)
 {
     std::string path;
     try {
@@ -126,7 +127,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         });
     BoxesAfterProgress messageBoxes(printedBoxes, progress, path, file);
     ProgressObserver* observer = progress ? &*progress : nullptr;
-    const ModKestrovane::Outcome outcome = command.run(path, label, messageBoxes, observer);
+    const ModKestrovane::Outcome outcome = command.run(path, options, label, messageBoxes, observer);
     progress.reset();  // cleared before the status is printed
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
@@ -177,7 +178,7 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
             out.Write("==> " + file + " <==\n");
             out.Flush();  // before the boxes of this file reach standard error
         }
-        const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
+        const ModKestrovane::Outcome outcome = RunOne(*request.command, request.options, file, out, err);
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;

@@ -10,12 +10,17 @@
 //   1. Nothing is changed before what can be known is checked (ChecksBeforeHarm.h): the old
 //      files may go, the new names fit, the disk has room, and no name the new set makes,
 //      replaces or removes belongs to another set in the folder.
-//   2. The old checksum file and the old piece 1 are deleted, and the folder is flushed: that is
-//      on the disk before anything else changes.
+//   2. The old checksum file, every old recovery piece and the old piece 1 are deleted, in that
+//      order, and the folder is flushed: that is on the disk before anything else changes. (A
+//      join rebuilds a missing piece from recovery pieces: the old ones must never meet new
+//      pieces.)
 //   3. Pieces 2 to N are written, each flushed (a few at a time behind the copy, FlushBehind.h),
 //      and all of them are on the disk before the next step.
 //   4. Every older piece above N is removed (OldSetRemoval.h for what goes on a stop).
-//   5. The new checksum file is written under a temporary name, flushed and given its name.
+//   5. The recovery pieces, if any, are written each under a temporary name, flushed and given
+//      its name: from here a folder without piece 1 holds complete new pieces and complete
+//      recovery pieces of them, from which a join rebuilds the new piece 1. Then the new
+//      checksum file is written under a temporary name, flushed and given its name.
 //   6. Piece 1 comes back last: written under a temporary name, flushed, and put in place in one
 //      step (TemporaryFile.h), never over whatever took its name meanwhile. Until that step the
 //      folder holds no piece 1.
@@ -36,6 +41,8 @@
 #include "OldSetRemoval.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
+#include "RecoveryCode.h"
+#include "RecoveryPieces.h"
 #include "SetChecksum.h"
 #include "Stopping.h"
 #include "TemporaryFile.h"
@@ -56,11 +63,13 @@ constexpr int PiecesFlushedAtOnce = 4;
 // Writes the set of one source; on any way out short of its end it removes the pieces it made.
 class SetWriter {
 public:
-    SetWriter(std::string basePath, const OpenedFile& source, std::int64_t length, ProgressObserver* observer)
+    SetWriter(std::string basePath, const OpenedFile& source, std::int64_t length, int recoveryPieces,
+              ProgressObserver* observer)
         : m_basePath(std::move(basePath))
         , m_source(source)
         , m_length(length)
         , m_pieceCount(static_cast<int>(SetLayout::PieceCount(length)))
+        , m_recoveryPieces(recoveryPieces)
         , m_progress(observer, m_pieceCount, length)
     {
     }
@@ -105,12 +114,14 @@ private:
         // What would keep the new set from joining, and is not the split's to remove, stops it
         // before it changes anything; so does a failure knowable now (CheckBeforeHarm).
         CheckNothingBlocksANewSet(m_basePath);
-        CheckBeforeHarm(m_basePath, m_length, m_pieceCount);
+        CheckBeforeHarm(m_basePath, m_length, m_pieceCount, m_recoveryPieces);
         // The checksum file is part of the set: a stale one never describes these pieces. It goes
         // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
-        // old set without it still joins into the old file.
+        // old set without it still joins into the old file; so do the old recovery pieces.
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         m_folderChanged = oldChecksumThere;
+        const bool oldRecoveryThere = RemoveRecoveryPieces(m_basePath);
+        m_folderChanged = m_folderChanged || oldRecoveryThere;
         const std::string firstPiece = SetLayout(m_basePath).Piece(1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere) {
@@ -118,7 +129,7 @@ private:
             m_oldSetBroken = true;
             m_folderChanged = true;
         }
-        if (oldSetThere || oldChecksumThere)
+        if (oldSetThere || oldChecksumThere || oldRecoveryThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
 
         // Each piece is read into a buffer of the digests' and hashed on threads of their own
@@ -127,14 +138,22 @@ private:
         BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
         // The pieces are flushed a few at a time behind the copy (see FlushBehind.h).
         FlushBehind flushes(PiecesFlushedAtOnce, [this] { m_progress.StillWorking(); });
+        // The recovery pieces take in each piece as it is read (RecoveryPieces.h).
+        std::optional<RecoveryPieces> recovery;
+        if (m_recoveryPieces > 0)
+            recovery.emplace(m_pieceCount, m_recoveryPieces);
         unsigned char* first = digests.FreeBuffer();
         const DWORD firstLength = ReadExactly(first, 1);
         digests.HashAndKeep(firstLength);
+        if (recovery)
+            recovery->Add(1, first, firstLength);
         std::int64_t bytesDone = firstLength;
         for (int number = 2; number <= m_pieceCount; ++number) {
             unsigned char* buffer = digests.FreeBuffer();
             const DWORD length = ReadExactly(buffer, number);
             digests.Hash(length);
+            if (recovery)
+                recovery->Add(number, buffer, length);
             WritePiece(number, buffer, length, flushes);
             bytesDone += length;
             m_progress.Report(number - 1, bytesDone - firstLength);
@@ -146,10 +165,15 @@ private:
         RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
 
         ProgressReporter::StopIfInterrupted();
+        RecoveryDigests recoveryDigests;
+        if (recovery) {
+            m_folderChanged = true;
+            recoveryDigests = recovery->Write(m_basePath, m_length, m_written);
+        }
         // A file of that name that is not this split's (it went at the start) stops it unharmed.
         bool checksumPlaced = false;
         try {
-            WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
+            WriteSetChecksum(m_basePath, digests.Finish(), recoveryDigests, checksumPlaced);
         } catch (...) {
             if (checksumPlaced) {  // in place, but not confirmed on the disk
                 m_written.push_back(SetLayout(m_basePath).Checksum());
@@ -215,6 +239,7 @@ private:
     const OpenedFile& m_source;
     std::int64_t m_length;
     int m_pieceCount;
+    int m_recoveryPieces;
     ProgressReporter m_progress;
     std::vector<std::string> m_written;
     bool m_oldSetBroken = false;  // the old piece 1 went: the rest of the old set goes on a stop
@@ -284,10 +309,29 @@ std::string ReasonFor(const std::exception& failure, const std::string& sourcePa
     return source + ": " + HostSpelling(error->Reason());
 }
 
+// Why K recovery pieces cannot be made for a file of that many pieces, and what could be taken;
+// empty when they can (an empty file has no piece to lose, and gets none).
+std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
+{
+    if (recoveryPieces < 0)
+        return "a number of recovery pieces is 0 or more";
+    if (recoveryPieces == 0 || pieces == 0 || CodeCovers(pieces, recoveryPieces))
+        return {};
+    if (MostPiecesWith(recoveryPieces) == 0)
+        return "a set has at most " + std::to_string(MostRecoveryPiecesFor(1)) + " recovery pieces";
+    std::string why = "too large for " + std::to_string(recoveryPieces) + " recovery pieces: they cover at most "
+                      + std::to_string(MostPiecesWith(recoveryPieces)) + " pieces ("
+                      + std::to_string(MostPiecesWith(recoveryPieces) * PieceCapacity) + " bytes), and it makes "
+                      + std::to_string(pieces);
+    if (const std::int64_t most = MostRecoveryPiecesFor(pieces); most > 0)
+        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(most) + " recovery pieces";
+    return why;
+}
+
 }  // namespace
 
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                        ProgressObserver* progress)
+                        ProgressObserver* progress, int recoveryPieces)
 {
     try {
         label.SetText("");
@@ -297,6 +341,8 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         const std::int64_t length = FileLen(sourcePath);
         if (SetLayout::PieceCount(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
+        if (const std::string why = WhyNotCovered(SetLayout::PieceCount(length), recoveryPieces); !why.empty())
+            throw RunTimeError("SplitIntoPieces", sourcePath, why);
         label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
@@ -311,7 +357,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         if (!IsSameFile(marker.File().Handle(), sourcePath))
             ownSource.emplace(sourcePath, OpenFor::Reading);
 
-        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, progress);
+        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, recoveryPieces, progress);
         try {
             writer.Write();
         } catch (...) {

@@ -65,8 +65,9 @@ std::string SizeReport(std::int64_t length);
 inline constexpr std::int64_t DisketteClusterBytes = 512;
 inline constexpr std::int64_t DisketteDataBytes = 2847 * DisketteClusterBytes;  // 1,457,664
 
-// The length of the checksum file of a set of that base name and number of pieces.
-std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount);
+// The length of the checksum file of a set of that base name and number of pieces, and with
+// recovery pieces of that shape.
+std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount, const RecoveryShape& recovery = {});
 // Whether a checksum file of that length fits on the diskette of a last piece of that length.
 bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLength);
 // The diskettes that the set of a source of that name and length fills: one for each piece, the
@@ -84,8 +85,14 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
 // held for the whole split. The order of its writes, which keeps every set in the folder one
 // that joins into its own file or none at all whatever stops the split, is described in
 // SplitIntoPieces.cpp. The source is read for exactly the length reported.
+//
+// With recoveryPieces K > 0 the set also gets K recovery pieces (SetLayout.h), each written
+// under a name of its own and given its name once it is complete and on the disk, after pieces
+// 2 to N and before the checksum file and piece 1; every old recovery piece goes with the old
+// piece 1, before anything is written. A source of more pieces than K recovery pieces can
+// cover (MostPiecesWith) fails before anything changes, saying what K or length could be taken.
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                        ProgressObserver* progress = nullptr);
+                        ProgressObserver* progress = nullptr, int recoveryPieces = 0);
 
 // Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ... N
 // end to end, which must be ordinary files numbered without a gap. The container is held for
