@@ -7,6 +7,24 @@
 
 namespace {
 
+std::string Counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "3 of 3 pieces and 1 of 2 recovery pieces match report.doc.sha256"; with every file matching,
+// "3 pieces and 2 recovery pieces match ..."; without a checksum file to match, "... are at hand".
+std::string RecoveryCount(const ModKestrovane::SetCheck& check)
+{
+    const bool all = check.piecesMatched == check.piecesListed && check.recoveryMatched == check.recoveryListed;
+    const auto part = [all](int matched, int listed, const char* one, const char* many) {
+        return all ? Counted(listed, one, many) : std::to_string(matched) + " of " + Counted(listed, one, many);
+    };
+    return part(check.piecesMatched, check.piecesListed, "piece", "pieces") + " and "
+           + part(check.recoveryMatched, check.recoveryListed, "recovery piece", "recovery pieces")
+           + (!check.checksumUsable ? " are at hand" : all && check.piecesListed + check.recoveryListed == 1 ? " matches " + check.checksumName : " match " + check.checksumName);
+}
+
 // The check of a set: the count of matching pieces on the status line, each problem a reason.
 ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,
                               ProgressObserver*)
@@ -15,17 +33,22 @@ ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, St
     if (check.stopped)
         return {false, true, check.problems.back()};
     const std::string checksumName = ModKestrovane::ChecksumFileName(ModKestrovane::FileNameFromPath(path));
+    if (check.hasRecovery)
+        label.SetText(RecoveryCount(check));
     if (check.matched) {
-        label.SetText(std::to_string(check.piecesMatched) + (check.piecesMatched == 1 ? " piece matches " : " pieces match ")
-                      + checksumName);
+        if (!check.hasRecovery)
+            label.SetText(std::to_string(check.piecesMatched)
+                          + (check.piecesMatched == 1 ? " piece matches " : " pieces match ") + checksumName);
         return {true, false, ""};
     }
-    if (check.piecesListed > 0)
+    if (check.piecesListed > 0 && !check.hasRecovery)
         label.SetText(std::to_string(check.piecesMatched) + " of " + std::to_string(check.piecesListed)
                       + " pieces match " + checksumName);
     std::string reasons;
     for (const std::string& problem : check.problems)
         reasons += (reasons.empty() ? "" : "\n") + problem;
+    if (!check.verdict.empty())
+        reasons += "\n" + check.verdict;
     return {false, false, reasons};
 }
 
@@ -41,6 +64,10 @@ constexpr std::array CommandTable{
                ProgressObserver* progress) { return ModKestrovane::JoinPieces(path, label, boxes, progress); },
             false},
     Command{"verify", Verify, false, true},
+    Command{"repair",
+            [](const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,
+               ProgressObserver*) { return ModKestrovane::RepairSet(path, label); },
+            false, true},
 };
 
 }  // namespace

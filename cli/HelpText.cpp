@@ -4,9 +4,8 @@
 
 std::string HelpText()
 {
-    return "Usage: kestrovane-cli [--output-dir DIR] split FILE...\n"
-           "  or:  kestrovane-cli join FILE...\n"
-           "  or:  kestrovane-cli verify FILE...\n"
+    return "Usage: kestrovane-cli [--output-dir DIR] [--recovery=K] split FILE...\n"
+           "  or:  kestrovane-cli join|verify|repair FILE...\n"
            "  or:  kestrovane-cli --diskettes=PLACE split|join FILE\n"
            "Cut files into pieces that fit 1.44 MB floppy diskettes, and join them back.\n"
            "\n"
@@ -19,8 +18,15 @@ std::string HelpText()
            "                  piece fails, and so does a piece that does not match\n"
            "                  FILE.sha256 when that file lies beside FILE\n"
            "  verify FILE...  check the pieces of FILE against FILE.sha256, writing nothing\n"
+           "  repair FILE...  write back each missing or damaged piece, recovery piece and\n"
+           "                  FILE.sha256, rebuilt from the rest of the set\n"
+           "With recovery pieces, any K of the set's pieces and recovery pieces may be\n"
+           "lost or damaged, the last diskette too: join, verify and repair then take the\n"
+           "marker, a piece, a recovery piece or FILE.sha256 as FILE.\n"
            "\n"
            "      --output-dir=DIR  split into DIR/Kestrovane1 instead of the desktop's\n"
+           "      --recovery=K      split: also write K recovery pieces of a diskette each,\n"
+           "                        \"FILE Recovery 1 of K for LENGTH bytes\", ...\n"
            "      --diskettes=PLACE write the set straight onto diskettes in the drive at\n"
            "                        PLACE (A:, or the folder where the diskette is\n"
            "                        mounted), or join FILE from them: it asks on standard\n"

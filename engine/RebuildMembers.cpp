@@ -131,6 +131,15 @@ std::vector<int> DamagedPieces(const RecoverySet& set, const std::vector<int>& s
     return damaged;
 }
 
+std::string Disagreement(const RecoverySet& set)
+{
+    return set.listed ? "the files of the set at hand do not agree with each other or with "
+                            + FileNameFromPath(SetLayout(set.base).Checksum())
+                            + ": more is damaged than its recovery pieces rebuild"
+                      : "the files of the set at hand do not agree with each other: some are damaged, and without "
+                        "the checksum file (" + set.checksumProblem + ") it cannot be told which";
+}
+
 // What a finished attempt gives: the rebuilt members that are right, or a throw.
 RebuiltMembers Finish(const RecoverySet& set, Attempt& attempt, std::vector<int> damaged)
 {
@@ -142,12 +151,7 @@ RebuiltMembers Finish(const RecoverySet& set, Attempt& attempt, std::vector<int>
         const Verdict verdict = Judge(set, member, bytes);
         const bool disagrees = member == attempt.check && !SameAsTheFile(set, member, bytes);
         if (verdict == Verdict::Wrong || disagrees)
-            throw RunTimeError("JoinPieces", "", set.listed ? "the files of the set at hand do not agree with each other or with "
-                                                                  + FileNameFromPath(SetLayout(set.base).Checksum())
-                                                                  + ": more is damaged than its recovery pieces rebuild"
-                                                            : "the files of the set at hand do not agree with each other: "
-                                                                  "some are damaged, and without the checksum file ("
-                                                                  + set.checksumProblem + ") it cannot be told which");
+            throw RunTimeError("JoinPieces", "", Disagreement(set));
         if (member == attempt.check)
             continue;
         if (verdict == Verdict::ListedWrongly)
@@ -177,8 +181,12 @@ RebuiltMembers RebuildMembers(const RecoverySet& set, const std::vector<int>& da
     bool piecesChecked = false;
     for (;;) {
         Attempt attempt = PlanAttempt(set, bad, recoveryPiecesToo);
-        if (attempt.wanted.empty())
+        if (attempt.wanted.empty()) {
+            // Nothing is lost; where nothing is listed, the files at hand must agree all the same.
+            if (!set.listed && !MembersAgree(set))
+                throw RunTimeError("JoinPieces", "", Disagreement(set));
             return {};
+        }
         const int unmatched = AddSources(set, attempt, code.Rebuilding(attempt.sources, attempt.wanted));
         if (unmatched >= 0) {
             bad.insert(unmatched);
@@ -199,6 +207,43 @@ RebuiltMembers RebuildMembers(const RecoverySet& set, const std::vector<int>& da
             foundDamaged.insert(foundDamaged.end(), pieces.begin(), pieces.end());
         }
     }
+}
+
+std::vector<int> UnmatchedMembers(const RecoverySet& set)
+{
+    std::vector<int> unmatched;
+    const CopyBuffer buffer(FullPiece);
+    for (int m = 0; m < set.Members(); ++m) {
+        const SurveyedMember& member = set.members[static_cast<std::size_t>(m)];
+        if (member.state != SurveyedMember::State::Present || !member.listed)
+            continue;
+        ProgressReporter::StopIfInterrupted();
+        ReadMember(set, m, buffer.Data());
+        if (DigestOf(buffer.Data(), member.length) != *member.listed)
+            unmatched.push_back(m);
+    }
+    return unmatched;
+}
+
+bool MembersAgree(const RecoverySet& set)
+{
+    // The first n members at hand make the others; those at hand beyond them are held to that.
+    Attempt attempt;
+    for (int m = 0; m < set.Members(); ++m)
+        if (set.members[static_cast<std::size_t>(m)].state == SurveyedMember::State::Present)
+            (static_cast<int>(attempt.sources.size()) < set.pieces ? attempt.sources : attempt.wanted).push_back(m);
+    if (attempt.wanted.empty())
+        return true;  // nothing to hold them to
+    for (std::size_t k = 0; k < attempt.wanted.size(); ++k) {
+        attempt.outputs.emplace_back(FullPiece);
+        std::memset(attempt.outputs.back().Data(), 0, FullPiece);
+    }
+    const RecoveryCode code(set.pieces, static_cast<int>(set.shape.recoveryPieces));
+    AddSources(set, attempt, code.Rebuilding(attempt.sources, attempt.wanted));
+    for (std::size_t k = 0; k < attempt.wanted.size(); ++k)
+        if (!SameAsTheFile(set, attempt.wanted[k], attempt.outputs[k].Data()))
+            return false;
+    return true;
 }
 
 std::string ProblemOf(const RecoverySet& set, int member, bool damaged)

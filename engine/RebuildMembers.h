@@ -39,6 +39,14 @@ struct RebuiltMembers {
 // too few members are at hand, and when what is at hand does not agree.
 RebuiltMembers RebuildMembers(const RecoverySet& set, const std::vector<int>& damaged, bool recoveryPiecesToo);
 
+// The members at hand that the checksum file lists and that do not match it, each read once.
+std::vector<int> UnmatchedMembers(const RecoverySet& set);
+
+// Whether the members at hand agree with each other: those beyond the first n are what the
+// first n make. What tells a whole set where no checksum file can (and tells nothing where no
+// more than n are at hand). Throws RunTimeError when a file cannot be read.
+bool MembersAgree(const RecoverySet& set);
+
 // What is wrong with one member, after its name: "is missing", "does not match report.doc.sha256".
 std::string ProblemOf(const RecoverySet& set, int member, bool damaged);
 

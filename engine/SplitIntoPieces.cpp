@@ -319,12 +319,14 @@ std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
         return {};
     if (MostPiecesWith(recoveryPieces) == 0)
         return "a set has at most " + std::to_string(MostRecoveryPiecesFor(1)) + " recovery pieces";
+    const std::int64_t most = MostPiecesWith(recoveryPieces);
     std::string why = "too large for " + std::to_string(recoveryPieces) + " recovery pieces: they cover at most "
-                      + std::to_string(MostPiecesWith(recoveryPieces)) + " pieces ("
-                      + std::to_string(MostPiecesWith(recoveryPieces) * PieceCapacity) + " bytes), and it makes "
+                      + std::to_string(most) + (most == 1 ? " piece (" : " pieces (")
+                      + std::to_string(most * PieceCapacity) + " bytes), and it makes "
                       + std::to_string(pieces);
-    if (const std::int64_t most = MostRecoveryPiecesFor(pieces); most > 0)
-        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(most) + " recovery pieces";
+    if (const std::int64_t room = MostRecoveryPiecesFor(pieces); room > 0)
+        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(room)
+               + (room == 1 ? " recovery piece" : " recovery pieces");
     return why;
 }
 

@@ -113,10 +113,30 @@ struct SetCheck {
     // Each missing, extra or damaged piece ("report.doc Disk 3 does not match report.doc.sha256"),
     // or why the check could not be made at all (no checksum file, one not in the format).
     std::vector<std::string> problems;
+
+    // A set with recovery pieces: each missing or damaged recovery piece is among the problems
+    // too, and so is a checksum file that is missing or damaged, and the verdict says whether
+    // the set can be rebuilt ("the set can be rebuilt: ...", "the set cannot be rebuilt: ...").
+    bool hasRecovery = false;
+    int recoveryMatched = 0;
+    int recoveryListed = 0;
+    bool rebuildable = false;
+    std::string verdict;
+    std::string checksumName;  // the set's checksum file, by its name alone
+    bool checksumUsable = true;  // false where it is missing or damaged: the files are only at hand
 };
 
 // Checks the set of a container (the empty file a split leaves, as for a join) against
-// "<containerPath>.sha256" beside it, and writes nothing.
+// "<containerPath>.sha256" beside it, and writes nothing. A set with recovery pieces may be
+// named by any of its files, as for a join.
 SetCheck VerifySet(const std::string& containerPath);
+
+// Writes back every missing or damaged file of a set with recovery pieces, named by any of its
+// files: each piece and recovery piece rebuilt from the rest of the set and checked against the
+// checksum file, written under a temporary name, flushed and given its name; the checksum file
+// written again where it is missing or damaged (once the files at hand agree with each other),
+// and the marker made where it is missing. A set it cannot rebuild, or one without recovery
+// pieces, fails with the reason and changes nothing. Reports through the status label alone.
+Outcome RepairSet(const std::string& chosenPath, StatusLabel& label);
 
 }  // namespace ModKestrovane
