@@ -49,7 +49,15 @@ std::vector<FoundPiece> ListPieces(const std::string& basePath)
 
 std::vector<FoundPiece> ListRecoveryPieces(const std::string& basePath)
 {
-    return ListMembers(basePath, SetLayout(basePath).RecoveryPattern(), SetMember::Kind::Recovery);
+    try {
+        return ListMembers(basePath, SetLayout(basePath).RecoveryPattern(), SetMember::Kind::Recovery);
+    } catch (const RunTimeError& error) {
+        // A pattern longer than any path the system takes (Windows' 260 characters): no
+        // recovery piece can have a name that long.
+        if (error.ErrorCode() == ERROR_FILENAME_EXCED_RANGE)
+            return {};
+        throw;
+    }
 }
 
 bool RemoveRecoveryPieces(const std::string& basePath)
