@@ -156,7 +156,8 @@ Par2() {
 
 # --- The checks, outside the timed part ----------------------------------------------------------
 # The set in setFolder: the pieces end to end are the source, every piece but the last full, and
-# recovery pieces 1 to K of a full piece each, and no more.
+# recovery pieces 1 to K ("source.bin Recovery j of K for SIZE bytes") of a full piece each, and
+# no more.
 CheckSet() {
     local recoveryPieces=$1 pieces=() number
     for ((number = 1; number <= pieceCount; number++)); do
@@ -168,11 +169,14 @@ CheckSet() {
         [[ $(stat -c %s "${pieces[number]}") == "$PieceCapacity" ]] || Fail "${pieces[number]} is not a full piece"
     done
     cat -- "${pieces[@]}" | cmp -s - "$source" || Fail "the pieces end to end are not the source"
+    local recovery
     for ((number = 1; number <= recoveryPieces; number++)); do
-        [[ $(stat -c %s "$marker Recovery $number" 2>/dev/null) == "$PieceCapacity" ]] \
-            || Fail "$marker Recovery $number is missing or not of a full piece"
+        recovery="$marker Recovery $number of $recoveryPieces for $size bytes"
+        [[ $(stat -c %s "$recovery" 2>/dev/null) == "$PieceCapacity" ]] || Fail "$recovery is missing or not of a full piece"
     done
-    [[ ! -e "$marker Recovery $((recoveryPieces + 1))" ]] || Fail "the split made more than $recoveryPieces recovery pieces"
+    local made=("$marker Recovery "*)
+    [[ -e ${made[0]} ]] || made=()
+    ((${#made[@]} == recoveryPieces)) || Fail "the split made ${#made[@]} recovery pieces, not $recoveryPieces"
 }
 
 # The set is emptied and moved aside, not deleted, until the end: on a file system without a
