@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "CopyBuffer.h"
@@ -130,10 +129,28 @@ std::string RecoveryNotes(const RecoverySet& set, const RecoveryJoinReport& repo
     return notes;
 }
 
+// What the new content holds, and what the status says of it after the join's own line.
+struct JoinedContent {
+    int pieceCount = 0;
+    std::int64_t byteCount = 0;
+    std::string notes;
+};
+
+// The content of a set with recovery pieces.
+JoinedContent WriteContent(const RecoverySet& set, const std::string& containerPath, bool markerMade, bool otherChosen,
+                           ProgressObserver* progress, HANDLE container, std::optional<TemporaryFile>& content)
+{
+    JoinedContent joined{set.pieces, set.shape.fileLength, ""};
+    const ProgressReporter reporter(progress, joined.pieceCount, joined.byteCount);
+    const RecoveryJoinReport report = WriteRecoveredContent(set, containerPath, container, reporter, content);
+    joined.notes = RecoveryNotes(set, report, containerPath, markerMade, otherChosen);
+    return joined;
+}
+
 // The content of a set without recovery pieces, as every join made it before them.
-std::pair<int, std::int64_t> WritePlainContent(const std::string& piecesBase, const std::string& containerPath,
-                                               const std::optional<ListedSet>& listed, ProgressObserver* progress,
-                                               HANDLE container, std::optional<TemporaryFile>& content)
+JoinedContent WriteContent(const std::string& piecesBase, const std::string& containerPath,
+                           const std::optional<ListedSet>& listed, ProgressObserver* progress, HANDLE container,
+                           std::optional<TemporaryFile>& content)
 {
     const SetLayout pieceSet(piecesBase);
     const std::vector<FoundPiece> pieces = ListPieces(piecesBase);
@@ -174,7 +191,7 @@ std::pair<int, std::int64_t> WritePlainContent(const std::string& piecesBase, co
         }
     }
     flushes.WaitUntilDone();  // the whole content is on the disk
-    return {pieceCount, byteCount};
+    return {pieceCount, byteCount, ""};
 }
 
 // A marker made for a set with recovery pieces whose own was lost; it goes again, while it is
@@ -236,22 +253,11 @@ Outcome JoinSet(std::string containerPath, const std::string& piecesBase, bool o
         const std::optional<RecoverySet> recovery = SurveyRecoverySet(piecesBase, &listed);
 
         std::optional<TemporaryFile> content;
-        int pieceCount = 0;
-        std::int64_t byteCount = 0;
-        std::string notes;
-        std::optional<ProgressReporter> reporter;
-        if (recovery) {
-            pieceCount = recovery->pieces;
-            byteCount = recovery->shape.fileLength;
-            reporter.emplace(progress, pieceCount, byteCount);
-            const RecoveryJoinReport report
-                = WriteRecoveredContent(*recovery, containerPath, container->Handle(), *reporter, content);
-            notes = RecoveryNotes(*recovery, report, containerPath, marker.Made(), otherChosen);
-        } else {
-            std::tie(pieceCount, byteCount)
-                = WritePlainContent(piecesBase, containerPath, listed, progress, container->Handle(), content);
-            reporter.emplace(progress, pieceCount, byteCount);
-        }
+        const JoinedContent joined
+            = recovery ? WriteContent(*recovery, containerPath, marker.Made(), otherChosen, progress, container->Handle(), content)
+                       : WriteContent(piecesBase, containerPath, listed, progress, container->Handle(), content);
+        const ProgressReporter reporter(progress, joined.pieceCount, joined.byteCount);
+        const std::string& notes = joined.notes;
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop changes nothing
 
         container.reset();  // a file that is open cannot be replaced on Windows
@@ -270,7 +276,7 @@ Outcome JoinSet(std::string containerPath, const std::string& piecesBase, bool o
             return {false, false, reason};
         }
         marker.Keep();
-        reporter->Finished(pieceCount, byteCount);
+        reporter.Finished(joined.pieceCount, joined.byteCount);
 
         label.SetText(JoinedStatus + notes);
         return {true, false, ""};
