@@ -33,6 +33,8 @@ else()
   # own builds keep them; the programs in the packages are stripped of them. CPack strips and
   # keeps them itself, so CPACK_STRIP_FILES stays off here.
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  # CPack's strip keeps the compilers' .comment section, which dh_strip removes.
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/StripLikeDebian.cmake)
   # The packages install where the build was configured to (scripts/package: /usr).
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
