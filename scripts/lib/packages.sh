@@ -40,6 +40,9 @@ EnsurePackages() {
         fi
     done
     echo "Installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+    # Another apt-get or dpkg may hold the lock a while (on a fresh desktop, the unattended
+    # upgrades): apt-get waits for it, saying for whom, rather than failing at once.
+    local wait=(-o DPkg::Lock::Timeout=1800)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "${missing[@]}" </dev/null
 }
