@@ -28,16 +28,19 @@ if(month LESS 10)
 endif()
 set(KESTROVANE_RELEASE_DATE ${year}-${month}-${day})
 
-# Writes a man page from its scdoc source, with the version in its header, compressed as Debian
-# wants it (gzip -n: no name and no time stamp inside). scdoc dates the page by SOURCE_DATE_EPOCH.
+# Writes a man page from its scdoc source (man/WriteManPage.cmake: no word broken by a hyphen),
+# with the version in its header, compressed as Debian wants it (gzip -n: no name and no time
+# stamp inside). scdoc dates the page by SOURCE_DATE_EPOCH.
 function(kestrovane_man_page page component)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.scd)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
+  set(writer ${CMAKE_CURRENT_SOURCE_DIR}/man/WriteManPage.cmake)
   configure_file(man/${page}.1.scd ${source} @ONLY)
   add_custom_command(OUTPUT ${output}.gz
-                     COMMAND ${SCDOC} < ${source} > ${output}
+                     COMMAND ${CMAKE_COMMAND} -DSCDOC=${SCDOC} -DSOURCE=${source} -DOUTPUT=${output}
+                             -P ${writer}
                      COMMAND ${GZIP} -9 -n -f ${output}
-                     DEPENDS ${source}
+                     DEPENDS ${source} ${writer}
                      COMMENT "Writing the man page ${page}(1)")
   add_custom_target(kestrovane_man_page_${page} ALL DEPENDS ${output}.gz)
   install(FILES ${output}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})

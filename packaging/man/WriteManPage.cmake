@@ -1,0 +1,14 @@
+# cmake -DSCDOC=... -DSOURCE=page.1.scd -DOUTPUT=page.1 -P WriteManPage.cmake
+# Writes a man page from its scdoc source. scdoc's ".nh" is undone by the man macros' .TH, which
+# hyphenate by the register HY; set to 0 before it, no word of the page is broken at a line's
+# end, so a command or a name copied out of the rendered page is the one to type.
+execute_process(COMMAND ${SCDOC} INPUT_FILE ${SOURCE} OUTPUT_VARIABLE page RESULT_VARIABLE status
+                ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "scdoc ${SOURCE}: ${error}")
+endif()
+string(REGEX REPLACE "\n\\.TH " "\n.nr HY 0\n.TH " page "${page}")
+if(NOT page MATCHES "\n\\.nr HY 0\n\\.TH ")
+  message(FATAL_ERROR "${SOURCE}: scdoc wrote no .TH line")
+endif()
+file(WRITE ${OUTPUT} "${page}")
