@@ -7,7 +7,9 @@ TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all
               # the windows as a screen reader sees them: the accessibility bus and its client
               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
               # a flush made slow on purpose, so that a window test of a long split is certain
-              strace procps)
+              strace procps
+              # the man pages as man shows them
+              man-db groff-base)
 # scripts/test builds with clang too (Debian's default version).
 ClangPackages=(clang)
 # The diskette tests: FAT12 images made with mkfs.fat, filled with mcopy, mounted with fusefat.
