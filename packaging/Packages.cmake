@@ -33,8 +33,13 @@ else()
   # own builds keep them; the programs in the packages are stripped of them. CPack strips and
   # keeps them itself, so CPACK_STRIP_FILES stays off here.
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-  # CPack's strip keeps the compilers' .comment section, which dh_strip removes.
-  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/StripLikeDebian.cmake)
+  # CPack's strip keeps the compilers' .comment section, which dh_strip removes; and the lintian
+  # overrides go in as dh_lintian puts them. Both before the modes are set.
+  set(CPACK_KESTROVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(CPACK_KESTROVANE_COMPONENTS cli window)
+  set(CPACK_KESTROVANE_PACKAGES kestrovane-cli kestrovane)
+  list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/StripLikeDebian.cmake
+       ${CMAKE_CURRENT_SOURCE_DIR}/LintianOverrides.cmake)
   # The packages install where the build was configured to (scripts/package: /usr).
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
