@@ -2,7 +2,7 @@
 //   kestrovane-cli [--output-dir DIR] split FILE...   cut each FILE into diskette pieces
 //   kestrovane-cli join FILE...                       rebuild each FILE from its pieces beside it
 // The commands are listed in Commands.cpp, the options read in CommandLine.cpp. The status text
-// goes to standard output, message boxes to standard error.
+// goes to standard output; each failure is one line on standard error, "kestrovane-cli: NAME: REASON".
 // Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
 // ended by the signal when interrupted (the shell reports 130 for Ctrl-C).
 #include <algorithm>
@@ -87,7 +87,7 @@ public:
     {
         if (m_progress)
             m_progress->Clear();
-        return m_boxes.MsgBox(prompt, style, title);
+        return m_boxes.MsgBox(NamedAsGiven(prompt, m_enginePath, m_given), style, title);
     }
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
     {
@@ -131,14 +131,8 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
-    if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
-        const std::string reasons = NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file);
-        for (std::size_t start = 0; start < reasons.size();) {
-            const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
-            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
-            start = end + 1;
-        }
-    }
+    if (outcome.cancelled || (command.printsReasons && !outcome.done))
+        WriteReasonLines(err, NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file));
     return outcome;
 }
 

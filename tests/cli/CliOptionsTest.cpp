@@ -123,7 +123,7 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     EXPECT_EQ(join.out, "==> " + out + "/a.iso <==\nThe Files have been successfully joined\n"
                         "==> " + out + "/missing.iso <==\nJoin Files Failed\n"
                         "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n");
-    EXPECT_NE(join.err.find("Join Failed: The file could not be located"), std::string::npos) << join.err;
+    EXPECT_EQ(join.err, "kestrovane-cli: missing.iso Disk 1: not found beside the chosen file\n");
     EXPECT_TRUE(ReadHostFile(out + "/a.iso") == first);
     EXPECT_TRUE(ReadHostFile(out + "/b.iso") == second);
 }

@@ -31,19 +31,30 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
     EXPECT_TRUE(ReadHostFile(output) == content);
 }
 
-TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOne)
+// The window's box texts ("Join Failed: The file could not be located or ...") are the window's:
+// the command line says what went wrong, on one line, and the status text stays on standard output.
+TEST_F(Cli, AFailureIsOneLineOnStandardErrorNamingTheFileWithStatusOne)
 {
     const Outcome split = Run({"split", desktop.Root() + "/missing"});
     EXPECT_EQ(split.status, 1);
     EXPECT_EQ(split.out, "");
-    EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \n You did not choose a file\n"
-                         "kestrovane-cli: " + desktop.Root() + "/missing: No such file or directory\n");
+    EXPECT_EQ(split.err, "kestrovane-cli: " + desktop.Root() + "/missing: No such file or directory\n");
 
     const Outcome emptyPath = Run({"join", ""});
     EXPECT_EQ(emptyPath.status, 1);
     EXPECT_EQ(emptyPath.out, "Join Files Failed\n");
-    EXPECT_EQ(emptyPath.err, "Join Failed: The file could not be located or \n You did not choose a file\n"
-                             "kestrovane-cli: no file was chosen\n");
+    EXPECT_EQ(emptyPath.err, "kestrovane-cli: no file was chosen\n");
+
+    // A damaged piece is no fault of the user's: the reason alone, naming the piece.
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(3000000));
+    ASSERT_EQ(Run({"split", source}).status, 0);
+    const std::string output = desktop.OutputFolder() + "/report.doc";
+    WriteHostFile(output + " Disk 2", PatternBytes(1457644, 9));
+    const Outcome damaged = Run({"join", output});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "Join Files Failed\n");
+    EXPECT_EQ(damaged.err, "kestrovane-cli: report.doc Disk 2 does not match report.doc.sha256\n");
 }
 
 TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
