@@ -67,7 +67,9 @@ void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount,
 }
 
 // Copies the pieces of a set with a checksum file, hashing each on other threads while the
-// next is read and written: each piece in one read, into a buffer of the digests', and one write.
+// next is read and written: a piece a split made in one read, into a buffer of the digests',
+// and one write; a longer one, cut by another tool, a buffer's worth at a time, its digest
+// taken across them, since the checksum file is what bounds the set.
 SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& containerPath, int pieceCount,
                                const ProgressReporter& reporter, FlushBehind& flushes)
 {
@@ -77,17 +79,21 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
         reporter.Report(number - 1, bytesDone);
         const std::string piecePath = SetLayout(containerPath).Piece(number);
         const std::int64_t length = FileLen(piecePath);
-        if (length > PieceCapacity)  // longer than any piece a split writes
-            throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
-        unsigned char* buffer = digests.FreeBuffer();
-        const auto chunk = static_cast<DWORD>(length);
-        {
-            const OpenedFile piece(piecePath, OpenFor::Reading);
+        const OpenedFile piece(piecePath, OpenFor::Reading);
+        std::int64_t remaining = length;
+        do {
+            ProgressReporter::StopIfInterrupted();  // a piece of gigabytes is no reason to ignore Ctrl-C
+            unsigned char* buffer = digests.FreeBuffer();
+            const auto chunk = static_cast<DWORD>(std::min(remaining, PieceCapacity));
             if (piece.ReadUpTo(buffer, chunk) != chunk)
                 throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
-        }
-        digests.Hash(chunk);
-        target.WriteAll(buffer, chunk);
+            remaining -= chunk;
+            if (remaining > 0)
+                digests.HashPart(chunk);
+            else
+                digests.Hash(chunk);
+            target.WriteAll(buffer, chunk);
+        } while (remaining > 0);
         flushes.Flush(target);
         bytesDone += length;
     }
