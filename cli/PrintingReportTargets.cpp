@@ -14,13 +14,13 @@ std::string WithTerminalLineBreaks(const std::string& text)
     return result;
 }
 
-void RememberingStatusLabel::SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+void RememberingStatusLabel::SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes)
 {
     if (m_notes == nullptr) {
-        StatusLabel::SetSizeReport(report, notes);
+        StatusLabel::SetTextWithNotes(status, notes);
         return;
     }
-    m_text = report;
+    m_text = status;
     for (const ReportNote& note : notes)
         m_notes->Write(std::string("kestrovane-cli: ") + (note.kind == ReportNote::Kind::Warning ? "warning: " : "note: ")
                        + note.text + "\n");

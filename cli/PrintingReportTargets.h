@@ -16,13 +16,14 @@ std::string WithTerminalLineBreaks(const std::string& text);
 // Each line of text as a line of its own, "kestrovane-cli: LINE", then flushed.
 void WriteReasonLines(OutputStream& stream, const std::string& text);
 
-// The notes under a split's size report go to the stream at once, where given, as
-// "kestrovane-cli: note: TEXT" or "kestrovane-cli: warning: TEXT"; the label keeps the report.
+// The notes under a status (a split's size report, a join's success) go to the stream at once,
+// where given, as "kestrovane-cli: note: TEXT" or "kestrovane-cli: warning: TEXT"; the label
+// keeps the status.
 class RememberingStatusLabel : public StatusLabel {
 public:
     explicit RememberingStatusLabel(OutputStream* notes = nullptr) : m_notes(notes) {}
     void SetText(const std::string& text) override { m_text = text; }
-    void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override;
+    void SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes) override;
     const std::string& Text() const { return m_text; }
 
 private:

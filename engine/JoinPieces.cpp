@@ -100,6 +100,17 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
     return digests.Finish();
 }
 
+// Without a checksum file nothing tells a whole set from one whose later diskettes were never
+// copied, but a last piece that fills a diskette is the sign that there may have been more.
+ReportNote UncheckedEndNote(const std::string& containerPath, int pieceCount)
+{
+    const SetLayout set(containerPath);
+    return {ReportNote::Kind::Warning,
+            HostSpelling(FileNameFromPath(set.Piece(pieceCount))) + " fills a whole diskette and no "
+                + HostSpelling(FileNameFromPath(set.Checksum())) + " tells that it is the last: later diskettes"
+                + " may not have been copied"};
+}
+
 // A reason about pieces kept under a name of the program's own (the diskette mode's) names them
 // as the person knows them: "report.doc Disk 3", "report.doc.sha256".
 std::string NamedAsKnown(std::string reason, const std::string& piecesBase, const std::string& containerPath)
@@ -193,7 +204,10 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         }
         reporter.Finished(pieceCount, byteCount);
 
-        label.SetText(JoinedStatus);
+        if (!listed && pieces.back().length == PieceCapacity)
+            label.SetTextWithNotes(JoinedStatus, {UncheckedEndNote(containerPath, pieceCount)});
+        else
+            label.SetText(JoinedStatus);
         return {true, false, ""};
     } catch (const Stopped& stop) {
         label.SetText(JoinCancelledStatus);

@@ -57,6 +57,30 @@ TEST_F(Cli, AFailureIsOneLineOnStandardErrorNamingTheFileWithStatusOne)
     EXPECT_EQ(damaged.err, "kestrovane-cli: report.doc Disk 2 does not match report.doc.sha256\n");
 }
 
+// A set whose last piece fills a diskette, without its checksum file, joins with a warning on
+// standard error; with the checksum file, which tells it is the last, it joins with none.
+TEST_F(Cli, AFullLastPieceWithoutTheChecksumFileJoinsWithAWarning)
+{
+    const Bytes content = PatternBytes(2 * 1457644);
+    const std::string source = desktop.Root() + "/full.bin";
+    WriteHostFile(source, content);
+    ASSERT_EQ(Run({"split", source}).status, 0);
+    const std::string output = desktop.OutputFolder() + "/full.bin";
+
+    const Outcome checked = Run({"join", output});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.err, "");
+
+    WriteHostFile(output, {});
+    std::filesystem::remove(output + ".sha256");
+    const Outcome unchecked = Run({"join", output});
+    EXPECT_EQ(unchecked.status, 0);
+    EXPECT_EQ(unchecked.out.rfind("The Files have been successfully joined\n", 0), 0u) << unchecked.out;
+    EXPECT_EQ(unchecked.err, "kestrovane-cli: warning: full.bin Disk 2 fills a whole diskette and no full.bin.sha256"
+                             " tells that it is the last: later diskettes may not have been copied\n");
+    EXPECT_TRUE(ReadHostFile(output) == content);
+}
+
 TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)
 {
     const std::string gone = desktop.Root() + "/gone";
