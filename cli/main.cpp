@@ -131,6 +131,9 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
+    if (outcome.done && command.resultLine != nullptr)
+        if (const std::string line = command.resultLine(path, file); !line.empty())
+            out.Write(line + "\n");
     if (outcome.cancelled || (command.printsReasons && !outcome.done))
         WriteReasonLines(err, NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file));
     return outcome;

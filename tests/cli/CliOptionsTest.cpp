@@ -111,8 +111,10 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     EXPECT_EQ(split.status, 0) << split.err;
     EXPECT_EQ(split.out, "==> " + desktop.Root() + "/a.iso <==\n"
                          "The length of the selcted file is 1500000 bytes\n This will require 1.03 Disks\n"
+                         "2 diskettes in " + desktop.OutputFolder() + ": copy a.iso Disk n onto diskette n, a.iso and a.iso.sha256 onto the last\n"
                          "==> " + desktop.Root() + "/b.iso <==\n"
-                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n");
+                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n"
+                         "1 diskette in " + desktop.OutputFolder() + ": copy b.iso Disk 1, b.iso and b.iso.sha256 onto it\n");
     EXPECT_TRUE(PiecesOf("a.iso") == first);
     EXPECT_TRUE(PiecesOf("b.iso") == second);
 
@@ -121,8 +123,10 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     const Outcome join = Run({"join", out + "/a.iso", out + "/missing.iso", out + "/b.iso"});
     EXPECT_EQ(join.status, 1);
     EXPECT_EQ(join.out, "==> " + out + "/a.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/a.iso filled: 1500000 bytes from 2 pieces\n"
                         "==> " + out + "/missing.iso <==\nJoin Files Failed\n"
-                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n");
+                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/b.iso filled: 2000 bytes from 1 piece\n");
     EXPECT_EQ(join.err, "kestrovane-cli: missing.iso Disk 1: not found beside the chosen file\n");
     EXPECT_TRUE(ReadHostFile(out + "/a.iso") == first);
     EXPECT_TRUE(ReadHostFile(out + "/b.iso") == second);

@@ -217,7 +217,7 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
 
     const Outcome join = Run({"join", name}, {set.Fd(), "", ""});
     EXPECT_EQ(join.status, 0) << join.err;
-    EXPECT_EQ(join.out, "The Files have been successfully joined\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n" + name + " filled: 3000000 bytes from 3 pieces\n");
     EXPECT_TRUE(ReadHostFile(output + "/" + name) == content);
 
     const CommandResult after = RunCommand(check);

@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "CliFixture.h"
 
 namespace {
 
-TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
+TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessTextEachWithItsResult)
 {
     const Bytes content = PatternBytes(3000000);
     const std::string source = desktop.Root() + "/report.doc";
@@ -19,7 +20,9 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
 
     const Outcome split = Run({"split", source});
     EXPECT_EQ(split.status, 0);
-    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\n This will require 2.06 Disks\n");
+    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\n This will require 2.06 Disks\n"
+                         "3 diskettes in " + desktop.OutputFolder() + ": copy report.doc Disk n onto diskette n,"
+                         " report.doc and report.doc.sha256 onto the last\n");
     EXPECT_EQ(split.err, "");
     const std::string output = desktop.OutputFolder() + "/report.doc";
     EXPECT_EQ(std::filesystem::file_size(output), 0u);
@@ -27,8 +30,41 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
 
     const Outcome join = Run({"join", output});
     EXPECT_EQ(join.status, 0);
-    EXPECT_EQ(join.out, "The Files have been successfully joined\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n" + output + " filled: 3000000 bytes from 3 pieces\n");
     EXPECT_TRUE(ReadHostFile(output) == content);
+}
+
+// Where a split's set went and which file goes on which diskette, for each shape of a set: one
+// piece or more, the checksum file beside the last piece or on a diskette of its own; a folder
+// under the home folder is written from "~".
+TEST_F(Cli, TheResultLineOfASplitSaysHowManyDiskettesAndWhatGoesOnEach)
+{
+    struct Shape {
+        std::size_t length;
+        std::string line;
+    };
+    const std::vector<Shape> shapes = {
+        {100, "1 diskette in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc and f.doc.sha256 onto it"},
+        {1457500, "2 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc onto it and f.doc.sha256 onto diskette 2"},
+        {3000000, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk n onto diskette n, f.doc and f.doc.sha256"
+                  " onto the last"},
+        {2 * 1457644, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk n onto diskette n, f.doc onto diskette 2"
+                      " and f.doc.sha256 onto diskette 3"},
+    };
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home == nullptr ? "" : home;
+    ASSERT_EQ(setenv("HOME", desktop.Root().c_str(), 1), 0);  // the desktop is ~/Desktop
+    for (const Shape& shape : shapes) {
+        WriteHostFile(desktop.Root() + "/f.doc", PatternBytes(shape.length));
+        const Outcome split = Run({"split", desktop.Root() + "/f.doc"});
+        EXPECT_EQ(split.status, 0) << split.err;
+        ASSERT_GE(split.out.size(), 2u);
+        EXPECT_EQ(split.out.substr(split.out.rfind('\n', split.out.size() - 2) + 1), shape.line + "\n") << split.out;
+    }
+    if (home == nullptr)
+        unsetenv("HOME");
+    else
+        setenv("HOME", oldHome.c_str(), 1);
 }
 
 // The window's box texts ("Join Failed: The file could not be located or ...") are the window's:

@@ -78,7 +78,9 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
     // A relative name, as typed in the folder that holds the file.
     const Outcome split = Run({"split", "report.doc"}, desktop.Root());
     EXPECT_EQ(split.status, 0u);
-    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n");
+    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n"
+                         "3 diskettes in " + desktop.Desktop() + "\\Kestrovane1: copy report.doc Disk n onto diskette n,"
+                         " report.doc and report.doc.sha256 onto the last\r\n");
     EXPECT_EQ(split.err, "");
 
     const std::string output = desktop.Desktop() + "\\Kestrovane1\\report.doc";
@@ -96,7 +98,7 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
 
     const Outcome join = Run({"join", output});
     EXPECT_EQ(join.status, 0u);
-    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n" + output + " filled: 3000000 bytes from 3 pieces\r\n");
     EXPECT_EQ(join.err, "");
     EXPECT_TRUE(ReadHostFile(output) == content);
 }
