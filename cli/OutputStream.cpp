@@ -5,6 +5,8 @@
 
 void OutputStream::Write(std::string_view text)
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), m_stream) != text.size())
         Failed(errno);
@@ -12,6 +14,8 @@ void OutputStream::Write(std::string_view text)
 
 void OutputStream::Flush()
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
     if (std::fflush(m_stream) != 0)
         Failed(errno);

@@ -104,7 +104,8 @@ private:
 };
 
 // One file, reported in full before the next is begun.
-ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err)
+ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err,
+                              bool showProgress)
 {
     std::string path;
     try {
@@ -119,7 +120,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     PrintingMessageBoxes printedBoxes(err);
     // Progress only for a person at a terminal; scripts get the output they always got.
     std::optional<ProgressLine> progress;
-    if (StandardErrorIsTerminal())
+    if (showProgress && StandardErrorIsTerminal())
         progress.emplace([&err](std::string_view text) {
             err.Write(text);
             err.Flush();
@@ -164,6 +165,10 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
             return ExitFailed;
         }
     }
+    // verify --quiet says only what is wrong, --status nothing.
+    OutputStream unsaid(nullptr, "");
+    OutputStream& report = request.output == Request::Output::Everything ? out : unsaid;
+    OutputStream& problems = request.output == Request::Output::Nothing ? unsaid : err;
     // Every file is tried, whatever became of the ones before it; an interruption ends the run:
     // a file not yet begun is not begun.
     bool allDone = true;
@@ -171,10 +176,11 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
         if (FileLayer::InterruptionRequested())
             break;
         if (request.files.size() > 1) {
-            out.Write("==> " + file + " <==\n");
-            out.Flush();  // before the boxes of this file reach standard error
+            report.Write("==> " + file + " <==\n");
+            report.Flush();  // before the boxes of this file reach standard error
         }
-        const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
+        const ModKestrovane::Outcome outcome
+            = RunOne(*request.command, file, report, problems, request.output == Request::Output::Everything);
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;

@@ -60,6 +60,8 @@ TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
          UsageError("option '--help' doesn't allow an argument")},
         {"--output-dir with join", {"join", "--output-dir", "d", "x"}, 2, "",
          UsageError("option '--output-dir' does not go with 'join'")},
+        {"--quiet with split", {"split", "--quiet", "x"}, 2, "", UsageError("option '--quiet' does not go with 'split'")},
+        {"--status with join", {"--status", "join", "x"}, 2, "", UsageError("option '--status' does not go with 'join'")},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.name);
@@ -247,3 +249,49 @@ TEST_F(Cli, VerifyCountsTheMatchingPiecesOrNamesEachProblem)
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "kestrovane-cli: report.doc.sha256: there is no such file beside the set\n");
 }
+
+namespace {
+
+// As sha256sum has them: --quiet leaves out what matched, --status everything; the exit status
+// tells the same in every case, and a check of several files loses its "==> FILE <==" lines too.
+struct VerifyCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(Cli, VerifyQuietSaysOnlyWhatIsWrongAndStatusNothing)
+{
+    WriteHostFile(desktop.Root() + "/a.doc", PatternBytes(2000000, 1));
+    WriteHostFile(desktop.Root() + "/b.doc", PatternBytes(2000000, 2));
+    ASSERT_EQ(Run({"split", desktop.Root() + "/a.doc", desktop.Root() + "/b.doc"}).status, 0);
+    const std::string a = desktop.OutputFolder() + "/a.doc";
+    const std::string b = desktop.OutputFolder() + "/b.doc";
+    const std::string damaged = "kestrovane-cli: b.doc Disk 1 does not match b.doc.sha256\n";
+    const auto expect = [this](const VerifyCase& check) {
+        const Outcome outcome = Run(check.arguments);
+        EXPECT_EQ(outcome.status, check.status) << check.arguments[1];
+        EXPECT_EQ(outcome.out, check.out) << check.arguments[1];
+        EXPECT_EQ(outcome.err, check.err) << check.arguments[1];
+    };
+
+    for (const VerifyCase& check : {VerifyCase{{"verify", a}, 0, "2 pieces match a.doc.sha256\n", ""},
+                                    VerifyCase{{"verify", "--quiet", a}, 0, "", ""},
+                                    VerifyCase{{"--status", "verify", a}, 0, "", ""}})
+        expect(check);
+
+    Bytes first = ReadHostFile(b + " Disk 1");
+    first[100] ^= 0x01;
+    WriteHostFile(b + " Disk 1", first);
+    for (const VerifyCase& check :
+         {VerifyCase{{"verify", a, b}, 1,
+                     "==> " + a + " <==\n2 pieces match a.doc.sha256\n==> " + b + " <==\n1 of 2 pieces match b.doc.sha256\n",
+                     damaged},
+          VerifyCase{{"verify", "--quiet", a, b}, 1, "", damaged},
+          VerifyCase{{"verify", "--status", a, b}, 1, "", ""},
+          VerifyCase{{"verify", "--status", "--quiet", a, b}, 1, "", damaged}})  // the last one given counts
+        expect(check);
+}
+
+}  // namespace
