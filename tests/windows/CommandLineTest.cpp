@@ -79,7 +79,7 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
     const Outcome split = Run({"split", "report.doc"}, desktop.Root());
     EXPECT_EQ(split.status, 0u);
     EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n"
-                         "3 diskettes in " + desktop.Desktop() + "\\Kestrovane1: copy report.doc Disk n onto diskette n,"
+                         "3 diskettes in " + desktop.Root() + "\\Desktop\\Kestrovane1: copy report.doc Disk n onto diskette n,"
                          " report.doc and report.doc.sha256 onto the last\r\n");
     EXPECT_EQ(split.err, "");
 
