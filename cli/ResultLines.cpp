@@ -13,13 +13,14 @@ using ModKestrovane::SetLayout;
 std::string AsAPersonWritesIt(const std::string& hostFolder)
 {
 #ifdef _WIN32
-    return hostFolder;
-#endif
+    return hostFolder;  // no shell there reads "~"
+#else
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0')
         return hostFolder;
     const std::string prefix = std::string(home) + "/";
     return hostFolder.compare(0, prefix.size(), prefix) == 0 ? "~/" + hostFolder.substr(prefix.size()) : hostFolder;
+#endif
 }
 
 // The pieces of a set as they lie on the disk: how many, and their bytes.
