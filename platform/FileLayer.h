@@ -6,7 +6,9 @@
 //
 // One implementation per operating system, chosen in CMake:
 //   posix/   Linux and other POSIX hosts (emulates the Windows behaviour listed below)
-//   windows/ the real Win32 calls
+//   windows/ the real Win32 calls, in their W forms: every name is UTF-8 here and UTF-16 at
+//            the system, on every Windows alike, so no name is ever replaced by one the ANSI
+//            code page can show (text/Utf16.h carries them across)
 //
 // What the POSIX implementation emulates:
 //   [X] drive C: is the host root; C:\Windows\Desktop is the user's desktop folder
@@ -127,7 +129,9 @@ struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes = 0;  // FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DEVICE (not an ordinary file), ...
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
-    char cFileName[MAX_PATH] = {};  // the name alone, without its folder
+    // The name alone, without its folder, in UTF-8: on Windows up to three bytes for each of
+    // the MAX_PATH - 1 UTF-16 units a name can take.
+    char cFileName[3 * MAX_PATH] = {};
 };
 
 // What GetFileInformationByHandle tells of an open file (the fields this program reads): which
