@@ -616,8 +616,8 @@ TEST_F(Win32MainWindow, NamesTheCodePageCannotShowAreShownAndChosenWhole)
     const std::string chosen = folder + "\\" + name;
     // Beside it a name an 8-bit call might take instead.
     for (const std::string& file : {chosen, folder + "\\Omega.doc"})
-        std::ofstream(std::filesystem::u8path(file)) << "x";
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::u8path(chosen)));
+        std::ofstream(std::filesystem::path(std::u8string(file.begin(), file.end()))) << "x";
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(std::u8string(chosen.begin(), chosen.end()))));
     constexpr int FileNameBox = 0x47C;  // cmb13: the explorer dialog's file name
     BoxContent box;
     const BoxAnswerer answerer({[&](HWND shown) {
