@@ -109,6 +109,42 @@ std::string WindowsForm(std::string_view operation, const std::string& full)
     return full;
 }
 
+// "\\.\nul", "\\.\COM1", "\\?\...": what the system makes of a device's name ("nul",
+// "C:\Data\con.txt" on the older systems), which names no file.
+bool IsDevicePath(std::string_view path)
+{
+    return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')
+           && IsSeparator(path[3]);
+}
+
+// "\\server\share\" of a path on a share; empty for any other path.
+std::string ShareRoot(std::string_view path)
+{
+    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || IsDevicePath(path))
+        return {};
+    const std::size_t server = path.find_first_of("\\/", 2);
+    if (server == std::string_view::npos || server == 2)
+        return {};
+    const std::size_t share = path.find_first_of("\\/", server + 1);
+    return std::string(path.substr(0, share == std::string_view::npos ? path.size() : share)) + "\\";
+}
+
+// Why a path cannot be reached as a whole, when it lies on a share that cannot be reached (no
+// such server or share, no network): the system's words; empty otherwise. A share whose root
+// this user may not look at may still hold files that user may open, and is not refused.
+std::string UnreachableShare(const std::string& path)
+{
+    const std::string root = ShareRoot(path);
+    std::wstring wide;
+    if (root.empty() || !Windows::WideFromUtf8(root, wide))
+        return {};
+    ::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) != 0)
+        return {};
+    const ::DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED ? std::string() : Windows::SystemErrorText(error);
+}
+
 Mutex chosenDesktopMutex;
 std::string chosenDesktop;  // set by UseDesktopFolder
 
@@ -166,6 +202,12 @@ std::string WindowsPathFromCommandLine(std::string_view argument)
 {
     constexpr std::string_view operation = "WindowsPathFromCommandLine";
     const std::string full = Resolved(operation, argument);
+    // What names no file, or nothing that can be reached, is refused in the words of the path as
+    // typed: the engine would name only its last part ("nul", "r.doc").
+    if (IsDevicePath(full))
+        throw RunTimeError(operation, argument, "a device, not a file");
+    if (const std::string unreachable = UnreachableShare(full); !unreachable.empty())
+        throw RunTimeError(operation, argument, unreachable);
     if (!IsAbsolute(full))
         return full;
     try {
