@@ -291,6 +291,11 @@ std::string HostSpelling(std::string_view windowsText);
 // (the system's words where the system refused it) when it cannot be made absolute or mapped.
 std::string WindowsPathFromCommandLine(std::string_view argument);
 
+// A text in the system's ANSI code page, as builds before names were UTF-8 on Windows wrote the
+// names in their checksum files, in UTF-8: on Windows through the code page of this system
+// (CP_ACP); elsewhere, where names were always the host's own bytes, the text itself.
+std::string Utf8FromAnsiCodePage(std::string_view text);
+
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
 

@@ -154,3 +154,16 @@ TEST_F(WideNames, ATextThatIsNoUtf8NamesNoFile)
 }
 
 }  // namespace
+
+namespace {
+
+// What a build before names were UTF-8 wrote in code page 1252 reads as the same letters.
+TEST(AnsiCodePage, ATextOfCodePage1252ReadsAsTheSameLettersInUtf8)
+{
+    ASSERT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(fl::Utf8FromAnsiCodePage("caf\xE9 \x9C" "uvre \x80.doc"), "caf\xC3\xA9 \xC5\x93uvre \xE2\x82\xAC.doc");
+    EXPECT_EQ(fl::Utf8FromAnsiCodePage("report.doc"), "report.doc");
+    EXPECT_EQ(fl::Utf8FromAnsiCodePage(""), "");
+}
+
+}  // namespace
