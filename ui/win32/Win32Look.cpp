@@ -238,10 +238,10 @@ HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)
     return CreateFontIndirectA(&named);
 }
 
-// Built for Windows XP, the structure ends at lfMessageFont: the size every Windows from XP on
-// takes (Vista and later also take it with iPaddedBorderWidth, which XP refuses).
+// Built for Windows 2000, the structure ends at lfMessageFont: the size every Windows from 2000
+// on takes (Vista and later also take it with iPaddedBorderWidth, which 2000 and XP refuse).
 static_assert(sizeof(NONCLIENTMETRICSA) == offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA),
-              "NONCLIENTMETRICSA sized for a later system than Windows XP");
+              "NONCLIENTMETRICSA sized for a later system than Windows 2000");
 
 HFONT CreateDefaultFont()
 {
