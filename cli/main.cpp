@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 
 #ifdef _WIN32
@@ -19,6 +20,7 @@
 #endif
 
 #include "CommandLine.h"
+#include "ConsoleText.h"
 #include "Commands.h"
 #include "DisketteCommands.h"
 #include "FileLayer.h"
@@ -197,7 +199,20 @@ int main(int argc, char** argv)
     const FileLayer::InterruptionGuard interruptions;
     OutputStream out(stdout, "standard output");
     OutputStream err(stderr, "standard error");
-    const int status = Run(argc, argv, out, err);
+    // The arguments as typed, in UTF-8: on Windows from the system's own command line, never
+    // the 8-bit argv, where a name the code page cannot show has become another.
+    std::vector<std::string> arguments;
+    try {
+        arguments = FileLayer::ProgramArguments(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "kestrovane-cli: %s\n", failure.what());
+        return ExitFailed;
+    }
+    std::vector<char*> typed{argc > 0 ? argv[0] : nullptr};
+    for (std::string& argument : arguments)
+        typed.push_back(argument.data());
+    typed.push_back(nullptr);
+    const int status = Run(static_cast<int>(typed.size() - 1), typed.data(), out, err);
 
     // A report that did not reach its reader is a failure, whatever the command's outcome.
     out.Flush();

@@ -122,4 +122,20 @@ TEST_F(CommandLine, AFailureGoesToStandardErrorWithStatusOne)
     EXPECT_EQ(usage.err, "kestrovane-cli: unknown command 'cut'\r\nTry 'kestrovane-cli --help' for more information.\r\n");
 }
 
+// The help of the Windows program tells of Windows: the desktop Windows names, Ctrl-C and
+// Ctrl-Break, the program's own check of the checksums; nothing of Linux's desktop lookup or
+// signals, and every line fits an 80-column console.
+TEST_F(CommandLine, TheHelpTellsOfWindows)
+{
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0u);
+    for (const char* windows : {"Ctrl-Break", "the one Windows names", "kestrovane-cli verify reads it", "DIR\\Kestrovane1"})
+        EXPECT_NE(help.out.find(windows), std::string::npos) << windows;
+    for (const char* linux : {"XDG", "user-dirs", "~/Desktop", "SIGTERM", "SIGHUP", "sha256sum", "mounted"})
+        EXPECT_EQ(help.out.find(linux), std::string::npos) << linux;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u + 1) << line;  // and the CR of the console's line break
+}
+
 }  // namespace
