@@ -85,6 +85,6 @@ TEST_P(ForeignSetsTest, VerifyAndJoinTakeTheSetAndNameTheSameDamagedPiece)
 }
 
 INSTANTIATE_TEST_SUITE_P(SplitBySplit, ForeignSetsTest, testing::ValuesIn(ForeignSets),
-                         [](const testing::TestParamInfo<ForeignSet>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ForeignSet>& row) { return std::string(row.param.name); });
 
 }  // namespace
