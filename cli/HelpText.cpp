@@ -12,9 +12,9 @@ constexpr const char* OutputFolder = "DIR\\Kestrovane1";
 constexpr const char* DiskettePlaces = "                        PLACE (A:, or the folder of the diskette),\n"
                                        "                        or join FILE from them: it asks on standard\n";
 constexpr const char* DesktopAndStop =
-    "warnings and errors to standard error. The desktop is the one Windows names\n"
-    "for the user. A split notes when FILE.sha256 needs one more diskette, and\n"
-    "warns of a name that a FAT diskette cannot hold.\n"
+    "The desktop is the one Windows names for the user. A split notes when\n"
+    "FILE.sha256 needs one more diskette, and warns of a name that a FAT diskette\n"
+    "cannot hold.\n"
     "\n"
     "Exit status: 0 done, 1 failed (any FILE, or output that could not be written),\n"
     "2 usage error. Ctrl-C or Ctrl-Break stops the FILE at work (what it wrote is\n"
@@ -25,10 +25,9 @@ constexpr const char* OutputFolder = "DIR/Kestrovane1";
 constexpr const char* DiskettePlaces = "                        PLACE (A:, or the folder where the diskette is\n"
                                        "                        mounted), or join FILE from them: it asks on standard\n";
 constexpr const char* DesktopAndStop =
-    "warnings and errors to standard error. The desktop is $XDG_DESKTOP_DIR, else\n"
-    "the XDG_DESKTOP_DIR entry of user-dirs.dirs, else ~/Desktop. A split notes\n"
-    "when FILE.sha256 needs one more diskette, and warns of a name that a FAT\n"
-    "diskette cannot hold.\n"
+    "The desktop is $XDG_DESKTOP_DIR, else the XDG_DESKTOP_DIR entry of\n"
+    "user-dirs.dirs, else ~/Desktop. A split notes when FILE.sha256 needs one more\n"
+    "diskette, and warns of a name that a FAT diskette cannot hold.\n"
     "\n"
     "Exit status: 0 done, 1 failed (any FILE, or output that could not be written),\n"
     "2 usage error. Ctrl-C, SIGTERM or SIGHUP stops the FILE at work (what it wrote\n"
@@ -41,7 +40,7 @@ std::string HelpText()
 {
     return std::string("Usage: kestrovane-cli [--output-dir DIR] split FILE...\n"
            "  or:  kestrovane-cli join FILE...\n"
-           "  or:  kestrovane-cli verify FILE...\n"
+           "  or:  kestrovane-cli [--quiet | --status] verify FILE...\n"
            "  or:  kestrovane-cli --diskettes=PLACE split|join FILE\n"
            "Cut files into pieces that fit 1.44 MB floppy diskettes, and join them back.\n"
            "\n"
@@ -60,12 +59,17 @@ std::string HelpText()
            + DiskettePlaces +
            "                        error for each diskette and reads Enter or q from\n"
            "                        standard input; each file is read back and checked\n"
+           "      --quiet           verify prints nothing when a set matches, only what\n"
+           "                        is wrong\n"
+           "      --status          verify prints nothing: the exit status tells\n"
            "  -h, --help            display this help and exit\n"
            "  -V, --version         output version information and exit\n"
            "      --                end the options: a FILE may then begin with '-'\n"
            "\n"
            "Each FILE is done in turn; with more than one, a line \"==> FILE <==\" on\n"
-           "standard output begins its report. The status goes to standard output,\n"
+           "standard output begins its report. The status goes to standard output, with\n"
+           "a line that says where the set went or which file was filled; each failure\n"
+           "is one line on standard error.\n"
            + DesktopAndStop;
 }
 

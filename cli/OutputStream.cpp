@@ -7,6 +7,8 @@
 
 void OutputStream::Write(std::string_view text)
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
     // To a console on Windows as UTF-16, so that every name shows whatever its code page; to a
     // file or a pipe, and elsewhere, the UTF-8 bytes.
@@ -16,6 +18,8 @@ void OutputStream::Write(std::string_view text)
 
 void OutputStream::Flush()
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
     if (std::fflush(m_stream) != 0)
         Failed(errno);

@@ -2,7 +2,7 @@
 //   kestrovane-cli [--output-dir DIR] split FILE...   cut each FILE into diskette pieces
 //   kestrovane-cli join FILE...                       rebuild each FILE from its pieces beside it
 // The commands are listed in Commands.cpp, the options read in CommandLine.cpp. The status text
-// goes to standard output, message boxes to standard error.
+// goes to standard output; each failure is one line on standard error, "kestrovane-cli: NAME: REASON".
 // Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
 // ended by the signal when interrupted (the shell reports 130 for Ctrl-C).
 #include <algorithm>
@@ -89,7 +89,7 @@ public:
     {
         if (m_progress)
             m_progress->Clear();
-        return m_boxes.MsgBox(prompt, style, title);
+        return m_boxes.MsgBox(NamedAsGiven(prompt, m_enginePath, m_given), style, title);
     }
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
     {
@@ -106,7 +106,8 @@ private:
 };
 
 // One file, reported in full before the next is begun.
-ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err)
+ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err,
+                              bool showProgress)
 {
     std::string path;
     try {
@@ -121,7 +122,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     PrintingMessageBoxes printedBoxes(err);
     // Progress only for a person at a terminal; scripts get the output they always got.
     std::optional<ProgressLine> progress;
-    if (StandardErrorIsTerminal())
+    if (showProgress && StandardErrorIsTerminal())
         progress.emplace([&err](std::string_view text) {
             err.Write(text);
             err.Flush();
@@ -133,14 +134,11 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
-    if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
-        const std::string reasons = NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file);
-        for (std::size_t start = 0; start < reasons.size();) {
-            const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
-            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
-            start = end + 1;
-        }
-    }
+    if (outcome.done && command.resultLine != nullptr)
+        if (const std::string line = command.resultLine(path, file); !line.empty())
+            out.Write(line + "\n");
+    if (outcome.cancelled || (command.printsReasons && !outcome.done))
+        WriteReasonLines(err, NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file));
     return outcome;
 }
 
@@ -169,6 +167,10 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
             return ExitFailed;
         }
     }
+    // verify --quiet says only what is wrong, --status nothing.
+    OutputStream unsaid(nullptr, "");
+    OutputStream& report = request.output == Request::Output::Everything ? out : unsaid;
+    OutputStream& problems = request.output == Request::Output::Nothing ? unsaid : err;
     // Every file is tried, whatever became of the ones before it; an interruption ends the run:
     // a file not yet begun is not begun.
     bool allDone = true;
@@ -176,10 +178,11 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
         if (FileLayer::InterruptionRequested())
             break;
         if (request.files.size() > 1) {
-            out.Write("==> " + file + " <==\n");
-            out.Flush();  // before the boxes of this file reach standard error
+            report.Write("==> " + file + " <==\n");
+            report.Flush();  // before the boxes of this file reach standard error
         }
-        const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
+        const ModKestrovane::Outcome outcome
+            = RunOne(*request.command, file, report, problems, request.output == Request::Output::Everything);
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;

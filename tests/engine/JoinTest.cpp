@@ -60,6 +60,25 @@ TEST_F(JoinOfHandMadePieces, RawSlicesOfAFileNamedAsPiecesJoinIntoThatFile)
     EXPECT_TRUE(ReadHostFile(Container()) == whole);
 }
 
+// Without a checksum file a last piece that fills a diskette may not be the last: the join goes
+// on as it always has, and says so under its status; any other last piece is no such sign.
+TEST_F(JoinOfHandMadePieces, AFullLastPieceWithoutAChecksumFileJoinsWithAWarningUnderTheStatus)
+{
+    const std::string warning = "file.bin Disk 2 fills a whole diskette and no file.bin.sha256 tells that it is"
+                                " the last: later diskettes may not have been copied";
+    for (const std::size_t lastLength : {Capacity, Capacity - 1, Capacity + 1, std::size_t{1}}) {
+        SCOPED_TRACE(lastLength);
+        Pieces({{1, PatternBytes(Capacity, 1)}, {2, PatternBytes(lastLength, 2)}});
+        WriteHostFile(Container(), {});
+
+        EXPECT_TRUE(Join(Container()));
+        EXPECT_EQ(label.Text(), lastLength == Capacity ? std::string(JoinedStatus) + "\r\n" + warning
+                                                       : std::string(JoinedStatus));
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(std::filesystem::file_size(Container()), Capacity + lastLength);
+    }
+}
+
 TEST_F(JoinOfHandMadePieces, AnEmptyPieceAddsNothing)
 {
     Pieces({{1, PatternBytes(10, 1)}, {2, {}}, {3, PatternBytes(20, 3)}});

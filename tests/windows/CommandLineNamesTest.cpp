@@ -191,7 +191,8 @@ TEST_P(CommandLineNames, ASetSplitOnLinuxJoins)
 
     const Outcome join = Run({"join", Omega});
     EXPECT_EQ(join.status, 0u) << join.err;
-    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n" + Omega + " filled: "
+                            + std::to_string(OmegaContent.size()) + " bytes from 1 piece\r\n");
     EXPECT_EQ(Slurp(Typed(Omega)), OmegaContent);
     EXPECT_EQ(Slurp(Typed("Omega.doc")), "");
 }
