@@ -11,9 +11,11 @@ namespace {
 // getopt_long's code for the option that has no short form.
 constexpr int OutputDirOption = 256;
 constexpr int DiskettesOption = 257;
-constexpr int RecoveryOption = 258;
+constexpr int RecoveryOption = 260;
 // More recovery pieces than any set can have: the split says why it cannot make them.
 constexpr long LargestRecoveryAsked = 1000000;
+constexpr int QuietOption = 258;
+constexpr int StatusOption = 259;
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -21,6 +23,8 @@ const option LongOptions[] = {
     {"output-dir", required_argument, nullptr, OutputDirOption},
     {"diskettes", required_argument, nullptr, DiskettesOption},
     {"recovery", required_argument, nullptr, RecoveryOption},
+    {"quiet", no_argument, nullptr, QuietOption},
+    {"status", no_argument, nullptr, StatusOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -67,6 +71,8 @@ Request ReadCommandLine(int argc, char** argv)
     std::optional<std::string> outputDir;
     std::optional<std::string> diskettes;
     std::optional<std::string> recovery;
+    std::optional<std::string> quietOption;  // the last of --quiet and --status given
+    Request::Output output = Request::Output::Everything;
     for (;;) {
         // The leading ':' makes a missing argument ':' rather than '?'.
         const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
@@ -91,6 +97,14 @@ Request ReadCommandLine(int argc, char** argv)
             break;
         case DiskettesOption:
             diskettes = optarg;
+            break;
+        case QuietOption:
+            quietOption = "--quiet";
+            output = Request::Output::Problems;
+            break;
+        case StatusOption:
+            quietOption = "--status";
+            output = Request::Output::Nothing;
             break;
         case ':':
             return UsageError(std::string("option '") + arguments[static_cast<std::size_t>(optind - 1)]
@@ -124,6 +138,8 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("options '--recovery' and '--diskettes' do not go together");
     if (recovery && RecoveryCountOf(*recovery) < 0)
         return UsageError("invalid number of recovery pieces: '" + *recovery + "'");
+    if (quietOption && name != "verify")
+        return UsageError("option '" + *quietOption + "' does not go with '" + name + "'");
 
     Request request;
     request.kind = Request::Kind::Run;
@@ -133,5 +149,6 @@ Request ReadCommandLine(int argc, char** argv)
     request.diskettes = std::move(diskettes);
     if (recovery)
         request.options.recoveryPieces = RecoveryCountOf(*recovery);
+    request.output = output;
     return request;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ModKestrovane.h"
+#include "ResultLines.h"
 
 namespace {
 
@@ -58,11 +59,17 @@ constexpr std::array CommandTable{
                ProgressObserver* progress) {
                 return ModKestrovane::SplitIntoPieces(path, label, boxes, progress, options.recoveryPieces);
             },
-            true},
+            true, false,
+            [](const std::string& path, const std::string&, const CommandOptions& options) {
+                return SplitResultLine(path, options.recoveryPieces);
+            }},
     Command{"join",
             [](const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService& boxes,
                ProgressObserver* progress) { return ModKestrovane::JoinPieces(path, label, boxes, progress); },
-            false},
+            false, false,
+            [](const std::string& path, const std::string& given, const CommandOptions&) {
+                return JoinResultLine(path, given);
+            }},
     Command{"verify", Verify, false, true},
     Command{"repair",
             [](const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,

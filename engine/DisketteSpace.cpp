@@ -64,7 +64,7 @@ std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length)
     const std::int64_t pieces = PiecesNeeded(length);
     if (pieces == 0)
         return 0;
-    const std::int64_t lastPiece = length - (pieces - 1) * PieceCapacity;
+    const std::int64_t lastPiece = SetLayout::PieceLength(length, pieces);
     return ChecksumFitsBeside(lastPiece, SetChecksumLength(fileName, static_cast<int>(pieces))) ? pieces : pieces + 1;
 }
 

@@ -1,7 +1,7 @@
 #include "JoinContent.h"
 
-#include "ModKestrovane.h"
-#include "SetChecksum.h"
+#include "SetLayout.h"
+
 
 namespace ModKestrovane {
 
@@ -22,21 +22,6 @@ SetDigests AppendHashedPieces(const OpenedFile& target, int pieceCount, const Pr
         bytesDone += length;
     }
     return digests.Finish();
-}
-
-PieceFiller PieceFilesOf(const std::string& piecesBase, const std::string& containerPath)
-{
-    return [piecesBase, containerPath](int number, unsigned char* buffer) {
-        const std::string piecePath = SetLayout(piecesBase).Piece(number);
-        const std::int64_t length = FileLen(piecePath);
-        if (length > PieceCapacity)  // longer than any piece a split writes
-            throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
-        const auto chunk = static_cast<DWORD>(length);
-        const OpenedFile piece(piecePath, OpenFor::Reading);
-        if (piece.ReadUpTo(buffer, chunk) != chunk)
-            throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
-        return chunk;
-    };
 }
 
 }  // namespace ModKestrovane

@@ -1,7 +1,8 @@
 #pragma once
-// The copy at the heart of every join: pieces 1 to N appended to the new content in turn, each
-// hashed on other threads while the next one is read and written, and flushed behind the copy.
-// Where each piece's bytes come from is the caller's: the piece's file, or a rebuilt piece.
+// The copy of a join of a set with recovery pieces: pieces 1 to N appended to the new content in
+// turn, each hashed on other threads while the next one is read and written, and flushed behind
+// the copy. Where each piece's bytes come from is the caller's: the piece's file, or a rebuilt
+// piece; either holds at most a full piece.
 
 #include <functional>
 
@@ -18,9 +19,5 @@ using PieceFiller = std::function<FileLayer::DWORD(int number, unsigned char* bu
 // Appends pieces 1 to pieceCount to target, each in one write, and gives their digests.
 SetDigests AppendHashedPieces(const OpenedFile& target, int pieceCount, const ProgressReporter& reporter,
                               FlushBehind& flushes, const PieceFiller& fill);
-
-// The filler that reads each piece whole from its file, "<piecesBase> Disk n". A piece longer
-// than any a split writes is named as not matching the checksum file of containerPath's set.
-PieceFiller PieceFilesOf(const std::string& piecesBase, const std::string& containerPath);
 
 }  // namespace ModKestrovane

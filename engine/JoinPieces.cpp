@@ -73,6 +73,51 @@ void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount,
                                + ", which lists " + std::to_string(listedCount) + " pieces");
 }
 
+// Copies the pieces of a set with a checksum file, hashing each on other threads while the
+// next is read and written: a piece a split made in one read, into a buffer of the digests',
+// and one write; a longer one, cut by another tool, a buffer's worth at a time, its digest
+// taken across them, since the checksum file is what bounds the set.
+SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& containerPath, int pieceCount,
+                               const ProgressReporter& reporter, FlushBehind& flushes)
+{
+    BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
+    std::int64_t bytesDone = 0;
+    for (int number = 1; number <= pieceCount; ++number) {
+        reporter.Report(number - 1, bytesDone);
+        const std::string piecePath = SetLayout(containerPath).Piece(number);
+        const std::int64_t length = FileLen(piecePath);
+        const OpenedFile piece(piecePath, OpenFor::Reading);
+        std::int64_t remaining = length;
+        do {
+            ProgressReporter::StopIfInterrupted();  // a piece of gigabytes is no reason to ignore Ctrl-C
+            unsigned char* buffer = digests.FreeBuffer();
+            const auto chunk = static_cast<DWORD>(std::min(remaining, PieceCapacity));
+            if (piece.ReadUpTo(buffer, chunk) != chunk)
+                throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
+            remaining -= chunk;
+            if (remaining > 0)
+                digests.HashPart(chunk);
+            else
+                digests.Hash(chunk);
+            target.WriteAll(buffer, chunk);
+        } while (remaining > 0);
+        flushes.Flush(target);
+        bytesDone += length;
+    }
+    return digests.Finish();
+}
+
+// Without a checksum file nothing tells a whole set from one whose later diskettes were never
+// copied, but a last piece that fills a diskette is the sign that there may have been more.
+ReportNote UncheckedEndNote(const std::string& containerPath, int pieceCount)
+{
+    const SetLayout set(containerPath);
+    return {ReportNote::Kind::Warning,
+            HostSpelling(FileNameFromPath(set.Piece(pieceCount))) + " fills a whole diskette and no "
+                + HostSpelling(FileNameFromPath(set.Checksum())) + " tells that it is the last: later diskettes"
+                + " may not have been copied"};
+}
+
 // A reason about pieces kept under a name of the program's own (the diskette mode's) names them
 // as the person knows them: "report.doc Disk 3", "report.doc.sha256".
 std::string NamedAsKnown(std::string reason, const std::string& piecesBase, const std::string& containerPath)
@@ -129,18 +174,20 @@ std::string RecoveryNotes(const RecoverySet& set, const RecoveryJoinReport& repo
     return notes;
 }
 
-// What the new content holds, and what the status says of it after the join's own line.
+// What the new content holds, and what the status says of it: lines after the join's own, and
+// notes on what it could not check.
 struct JoinedContent {
     int pieceCount = 0;
     std::int64_t byteCount = 0;
     std::string notes;
+    std::vector<ReportNote> reportNotes;
 };
 
 // The content of a set with recovery pieces.
 JoinedContent WriteContent(const RecoverySet& set, const std::string& containerPath, bool markerMade, bool otherChosen,
                            ProgressObserver* progress, HANDLE container, std::optional<TemporaryFile>& content)
 {
-    JoinedContent joined{set.pieces, set.shape.fileLength, ""};
+    JoinedContent joined{set.pieces, set.shape.fileLength, "", {}};
     const ProgressReporter reporter(progress, joined.pieceCount, joined.byteCount);
     const RecoveryJoinReport report = WriteRecoveredContent(set, containerPath, container, reporter, content);
     joined.notes = RecoveryNotes(set, report, containerPath, markerMade, otherChosen);
@@ -173,8 +220,7 @@ JoinedContent WriteContent(const std::string& piecesBase, const std::string& con
     // flush waited for, 0.48 s with one under way behind the copy and 0.44 s with two.
     FlushBehind flushes(2, [&reporter] { reporter.StillWorking(); });  // after the content: it ends before the file is closed
     if (listed) {
-        const SetDigests digests = AppendHashedPieces(content->File(), pieceCount, reporter, flushes,
-                                                      PieceFilesOf(piecesBase, piecesBase));
+        const SetDigests digests = AppendCheckedPieces(content->File(), piecesBase, pieceCount, reporter, flushes);
         for (int number = 1; number <= pieceCount; ++number)
             if (digests.pieceDigests[static_cast<std::size_t>(number - 1)]
                 != listed->pieceDigests[static_cast<std::size_t>(number - 1)])
@@ -191,7 +237,10 @@ JoinedContent WriteContent(const std::string& piecesBase, const std::string& con
         }
     }
     flushes.WaitUntilDone();  // the whole content is on the disk
-    return {pieceCount, byteCount, ""};
+    JoinedContent joined{pieceCount, byteCount, "", {}};
+    if (!listed && pieces.back().length == PieceCapacity)
+        joined.reportNotes.push_back(UncheckedEndNote(containerPath, pieceCount));
+    return joined;
 }
 
 // A marker made for a set with recovery pieces whose own was lost; it goes again, while it is
@@ -278,7 +327,7 @@ Outcome JoinSet(std::string containerPath, const std::string& piecesBase, bool o
         marker.Keep();
         reporter.Finished(joined.pieceCount, joined.byteCount);
 
-        label.SetText(JoinedStatus + notes);
+        label.SetTextWithNotes(JoinedStatus + notes, joined.reportNotes);
         return {true, false, ""};
     } catch (const Stopped& stop) {
         label.SetText(JoinCancelledStatus);
@@ -309,6 +358,18 @@ Outcome JoinPieces(std::string containerPath, StatusLabel& label, MessageBoxServ
     }
     const bool otherChosen = base != containerPath;
     return JoinSet(base, base, otherChosen, label, messageBoxes, progress);
+}
+
+JoinedFile JoinedFileOf(const std::string& chosenPath)
+{
+    JoinedFile joined{chosenPath, false};
+    try {
+        joined.path = SetOfChosenFile(chosenPath);
+        joined.hasRecovery = SurveyRecoverySet(joined.path).has_value();
+    } catch (const std::exception&) {
+        // The file as chosen, as the join itself takes it when its set cannot be told.
+    }
+    return joined;
 }
 
 Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase, StatusLabel& label,

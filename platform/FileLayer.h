@@ -6,7 +6,9 @@
 //
 // One implementation per operating system, chosen in CMake:
 //   posix/   Linux and other POSIX hosts (emulates the Windows behaviour listed below)
-//   windows/ the real Win32 calls
+//   windows/ the real Win32 calls, in their W forms: every name is UTF-8 here and UTF-16 at
+//            the system, on every Windows alike, so no name is ever replaced by one the ANSI
+//            code page can show (text/Utf16.h carries them across)
 //
 // What the POSIX implementation emulates:
 //   [X] drive C: is the host root; C:\Windows\Desktop is the user's desktop folder
@@ -128,7 +130,9 @@ struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes = 0;  // FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DEVICE (not an ordinary file), ...
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
-    char cFileName[MAX_PATH] = {};  // the name alone, without its folder
+    // The name alone, without its folder, in UTF-8: on Windows up to three bytes for each of
+    // the MAX_PATH - 1 UTF-16 units a name can take.
+    char cFileName[3 * MAX_PATH] = {};
 };
 
 // What GetFileInformationByHandle tells of an open file (the fields this program reads): which
@@ -287,6 +291,11 @@ std::string HostSpelling(std::string_view windowsText);
 // RunTimeError whose Path() is the argument as given and whose Reason() says what is wrong
 // (the system's words where the system refused it) when it cannot be made absolute or mapped.
 std::string WindowsPathFromCommandLine(std::string_view argument);
+
+// A text in the system's ANSI code page, as builds before names were UTF-8 on Windows wrote the
+// names in their checksum files, in UTF-8: on Windows through the code page of this system
+// (CP_ACP); elsewhere, where names were always the host's own bytes, the text itself.
+std::string Utf8FromAnsiCodePage(std::string_view text);
 
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();

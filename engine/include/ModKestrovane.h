@@ -94,6 +94,16 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
                         ProgressObserver* progress = nullptr, int recoveryPieces = 0);
 
+// The file that a join of the chosen file fills: the file itself, or, for a set with recovery
+// pieces chosen by another of its files (a piece, a recovery piece, the checksum file), its
+// marker; and whether the set has recovery pieces, whose pieces then all hold a full diskette
+// but the last.
+struct JoinedFile {
+    std::string path;
+    bool hasRecovery = false;
+};
+JoinedFile JoinedFileOf(const std::string& chosenPath);
+
 // Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ... N
 // end to end, which must be ordinary files numbered without a gap. The container is held for
 // the whole join and replaced only by complete content, which keeps its access rights; a

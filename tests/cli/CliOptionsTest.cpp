@@ -71,6 +71,8 @@ TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
          UsageError("invalid number of recovery pieces: ''")},
         {"--recovery without its argument", {"split", "x", "--recovery"}, 2, "",
          UsageError("option '--recovery' requires an argument")},
+        {"--quiet with split", {"split", "--quiet", "x"}, 2, "", UsageError("option '--quiet' does not go with 'split'")},
+        {"--status with join", {"--status", "join", "x"}, 2, "", UsageError("option '--status' does not go with 'join'")},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.name);
@@ -123,8 +125,10 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     EXPECT_EQ(split.status, 0) << split.err;
     EXPECT_EQ(split.out, "==> " + desktop.Root() + "/a.iso <==\n"
                          "The length of the selcted file is 1500000 bytes\n This will require 1.03 Disks\n"
+                         "2 diskettes in " + desktop.OutputFolder() + ": copy a.iso Disk n onto diskette n, a.iso and a.iso.sha256 onto the last\n"
                          "==> " + desktop.Root() + "/b.iso <==\n"
-                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n");
+                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n"
+                         "1 diskette in " + desktop.OutputFolder() + ": copy b.iso Disk 1, b.iso and b.iso.sha256 onto it\n");
     EXPECT_TRUE(PiecesOf("a.iso") == first);
     EXPECT_TRUE(PiecesOf("b.iso") == second);
 
@@ -133,9 +137,11 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     const Outcome join = Run({"join", out + "/a.iso", out + "/missing.iso", out + "/b.iso"});
     EXPECT_EQ(join.status, 1);
     EXPECT_EQ(join.out, "==> " + out + "/a.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/a.iso filled: 1500000 bytes from 2 pieces\n"
                         "==> " + out + "/missing.iso <==\nJoin Files Failed\n"
-                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n");
-    EXPECT_NE(join.err.find("Join Failed: The file could not be located"), std::string::npos) << join.err;
+                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/b.iso filled: 2000 bytes from 1 piece\n");
+    EXPECT_EQ(join.err, "kestrovane-cli: missing.iso Disk 1: not found beside the chosen file\n");
     EXPECT_TRUE(ReadHostFile(out + "/a.iso") == first);
     EXPECT_TRUE(ReadHostFile(out + "/b.iso") == second);
 }
@@ -265,6 +271,11 @@ TEST_F(Cli, ALostPieceIsNamedRepairedAndTheSetJoinsFromAnyOfItsFiles)
     WriteHostFile(desktop.Root() + "/report.doc", content);
     const Outcome split = Run({"split", "--recovery=1", desktop.Root() + "/report.doc"});
     ASSERT_EQ(split.status, 0) << split.err;
+    EXPECT_NE(split.out.find("4 diskettes in "), std::string::npos) << split.out;
+    EXPECT_NE(split.out.find(": copy report.doc Disk n onto diskette n, report.doc and report.doc.sha256 onto diskette 3, "
+                             "and report.doc Recovery j of 1 for 3000000 bytes onto diskette 3 + j\n"),
+              std::string::npos)
+        << split.out;
     const std::string set = desktop.OutputFolder() + "/report.doc";
     const std::string recovery = "report.doc Recovery 1 of 1 for 3000000 bytes";
     ASSERT_TRUE(HostFileExists(desktop.OutputFolder() + "/" + recovery));
@@ -293,7 +304,8 @@ TEST_F(Cli, ALostPieceIsNamedRepairedAndTheSetJoinsFromAnyOfItsFiles)
     EXPECT_EQ(join.status, 0) << join.err;
     EXPECT_EQ(join.out, "The Files have been successfully joined\n"
                         "report.doc Disk 1 was rebuilt from the recovery pieces\n"
-                        "report.doc was missing: it has been made, and holds the joined file\n");
+                        "report.doc was missing: it has been made, and holds the joined file\n"
+                        + set + " filled: 3000000 bytes from 3 pieces\n");
     EXPECT_TRUE(ReadHostFile(set) == content);
 
     std::filesystem::remove(set + " Disk 3");
@@ -304,3 +316,48 @@ TEST_F(Cli, ALostPieceIsNamedRepairedAndTheSetJoinsFromAnyOfItsFiles)
                            "missing; " + recovery + " is missing: its 1 recovery piece rebuilds at most 1 of its 4 "
                            "files, and 3 are missing or damaged\n");
 }
+namespace {
+
+// As sha256sum has them: --quiet leaves out what matched, --status everything; the exit status
+// tells the same in every case, and a check of several files loses its "==> FILE <==" lines too.
+struct VerifyCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(Cli, VerifyQuietSaysOnlyWhatIsWrongAndStatusNothing)
+{
+    WriteHostFile(desktop.Root() + "/a.doc", PatternBytes(2000000, 1));
+    WriteHostFile(desktop.Root() + "/b.doc", PatternBytes(2000000, 2));
+    ASSERT_EQ(Run({"split", desktop.Root() + "/a.doc", desktop.Root() + "/b.doc"}).status, 0);
+    const std::string a = desktop.OutputFolder() + "/a.doc";
+    const std::string b = desktop.OutputFolder() + "/b.doc";
+    const std::string damaged = "kestrovane-cli: b.doc Disk 1 does not match b.doc.sha256\n";
+    const auto expect = [this](const VerifyCase& check) {
+        const Outcome outcome = Run(check.arguments);
+        EXPECT_EQ(outcome.status, check.status) << check.arguments[1];
+        EXPECT_EQ(outcome.out, check.out) << check.arguments[1];
+        EXPECT_EQ(outcome.err, check.err) << check.arguments[1];
+    };
+
+    for (const VerifyCase& check : {VerifyCase{{"verify", a}, 0, "2 pieces match a.doc.sha256\n", ""},
+                                    VerifyCase{{"verify", "--quiet", a}, 0, "", ""},
+                                    VerifyCase{{"--status", "verify", a}, 0, "", ""}})
+        expect(check);
+
+    Bytes first = ReadHostFile(b + " Disk 1");
+    first[100] ^= 0x01;
+    WriteHostFile(b + " Disk 1", first);
+    for (const VerifyCase& check :
+         {VerifyCase{{"verify", a, b}, 1,
+                     "==> " + a + " <==\n2 pieces match a.doc.sha256\n==> " + b + " <==\n1 of 2 pieces match b.doc.sha256\n",
+                     damaged},
+          VerifyCase{{"verify", "--quiet", a, b}, 1, "", damaged},
+          VerifyCase{{"verify", "--status", a, b}, 1, "", ""},
+          VerifyCase{{"verify", "--status", "--quiet", a, b}, 1, "", damaged}})  // the last one given counts
+        expect(check);
+}
+
+}  // namespace
