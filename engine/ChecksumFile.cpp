@@ -152,7 +152,9 @@ std::int64_t TakeNumber(std::string_view& text)
         ++digits;
     if (digits == 0 || digits > 15 || text[0] == '0')
         return -1;
-    const std::int64_t value = std::stoll(std::string(text.substr(0, digits)));
+    std::int64_t value = 0;  // at most 15 digits: no overflow
+    for (std::size_t i = 0; i < digits; ++i)
+        value = value * 10 + (text[i] - '0');
     text.remove_prefix(digits);
     return value;
 }
