@@ -127,7 +127,7 @@ WalkRun RunTheWalk(const TempDesktop& folder)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "accessibility-under-xvfb.sh").string();
     const std::string output = folder.Root() + "/walk";
-    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 dbus-run-session -- sh '" + script +
+    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script +
                   "' '" + KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' '" + python + "' >'" + output + "' 2>'" +
                   output + ".err'";
     run.status = std::system(run.command.c_str());

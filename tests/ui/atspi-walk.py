@@ -188,9 +188,21 @@ def main():
     try:
         return walk(os.path.basename(program), small, marker, big, running)
     finally:
-        if running.poll() is None:
-            os.killpg(running.pid, signal.SIGKILL)  # the program too, which strace would let go on
-            running.wait()
+        end_group(running)
+
+
+def end_group(running):
+    """Ends the program's whole group: strace, which ignores SIGTERM, with it."""
+    for sent in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(running.pid, sent)
+        except ProcessLookupError:
+            break
+        try:
+            running.wait(2)
+        except subprocess.TimeoutExpired:
+            pass
+    running.wait(5)
 
 
 def walk(program, small, marker, big, running):

@@ -10,24 +10,19 @@ main='ZELDORAN FILE SPLITTER'
 instructions='Instructions for ZELDORAN FILE SPLITER '
 
 . "$(dirname "$0")/xdotool-waits.sh"
+. "$(dirname "$0")/program-group.sh"
 
 Hints() {
     xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/^_MOTIF_WM_HINTS([^)]*) = //p'
 }
 
-"$program" &
-pid=$!
-Stop() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
-mainId=$(AwaitWindow "$main" 150) || { echo "no window came up" >&2; Stop; exit 1; }
+StartProgram "$program"
+mainId=$(AwaitWindow "$main" 150) || { echo "no window came up" >&2; exit 1; }
 sleep 0.5
 echo "main $(Hints "$mainId")"
 # The Instructions label, 89 x 25 pixels at 48, 0 in the client area.
 eval "$(xdotool getwindowgeometry --shell "$mainId")"
 xdotool mousemove $((X + 90)) $((Y + 12)) click 1
-instructionsId=$(AwaitWindow "$instructions" 100) || { echo "no instructions window" >&2; Stop; exit 1; }
+instructionsId=$(AwaitWindow "$instructions" 100) || { echo "no instructions window" >&2; exit 1; }
 echo "instructions $(Hints "$instructionsId")"
-Stop
 exit 0
