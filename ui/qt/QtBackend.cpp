@@ -96,7 +96,10 @@ MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, con
     box.setStandardButtons(look.buttons);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(look.escapeButton);
-    return QtLook::AnswerOf(box.exec());
+    const int answer = box.exec();
+    box.hide();
+    ReturnActivationTo(box.parentWidget());
+    return QtLook::AnswerOf(answer);
 }
 
 std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
@@ -118,7 +121,9 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     CentredOnShow centring;
     dialog.installEventFilter(&centring);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReturnActivationTo(dialog.parentWidget());
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty())
@@ -164,6 +169,8 @@ void QtBackend::ShowFailure(const std::string& what)
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    box.hide();
+    ReturnActivationTo(box.parentWidget());
 }
 
 void QtBackend::DeliverWaitingEvents()

@@ -94,8 +94,7 @@ void QtProgressWindow::Close()
         return;
     m_dialog->hide();
     m_dialog.reset();
-    if (m_owner != nullptr && m_owner->isVisible())
-        m_owner->activateWindow();
+    ReturnActivationTo(m_owner);
 }
 
 }  // namespace QtUi

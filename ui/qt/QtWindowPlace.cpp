@@ -1,5 +1,6 @@
 #include "QtWindowPlace.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -38,6 +39,22 @@ void CentreOverOwner(QWidget& shown)
     // By the client area's corner, not the frame's (move), which the window manager has not
     // drawn yet.
     shown.setGeometry(QRect(client, shown.size()));
+}
+
+void ReturnActivationTo(QWidget* owner)
+{
+    if (owner == nullptr || !owner->isVisible())
+        return;
+    QWidget* window = owner->window();
+    window->activateWindow();
+    if (QApplication::activeWindow() == window)
+        return;
+    // The one call that makes Qt's active window follow: deprecated from Qt 6.5 on, where the
+    // window manager's focus, already there, would not be offered again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QApplication::setActiveWindow(window);
+#pragma GCC diagnostic pop
 }
 
 MotifHints MotifHintsOf(const Toolkit::WindowSettings& settings)

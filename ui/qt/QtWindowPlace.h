@@ -27,6 +27,15 @@ struct MotifHints {
     std::uint32_t status = 0;
 };
 MotifHints MotifHintsOf(const Toolkit::WindowSettings& settings);
+
+// Once a modal window (a box, the open-file dialog, the progress window) has closed: the window
+// it belonged to is the active one again, in Qt's own view as well as the window manager's, and
+// the control that had the focus there has it again, so that a screen reader follows it. Qt
+// skips that step when the window manager's focus comes back while a popup (the dialog's
+// completer) is still open or the modal window has not yet gone, which a screen reader's hold
+// on each key makes likely; the window then takes keys without telling anybody where the focus
+// is. Nothing when `owner` is null or hidden.
+void ReturnActivationTo(QWidget* owner);
 // Sets them on the window, replacing Qt's (which name the functions alone for a window with a
 // title and no buttons, so that a manager draws its own); nothing on a platform other than X11.
 void ApplyMotifHints(QWidget& window, const MotifHints& hints);
