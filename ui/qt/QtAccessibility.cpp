@@ -3,8 +3,10 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "QtControls.h"
 #include "QtWindow.h"
@@ -127,8 +129,43 @@ private:
     ClickableLabel* Label() const { return static_cast<ClickableLabel*>(widget()); }
 };
 
+// The progress window's bar: a progress bar named by the window's title, read-only, with its
+// percentage as its description. It offers no value to set, and so none of the Increase and
+// Decrease actions that Qt gives any object with a value, and tells nothing of each step it
+// moves: the window's lines say how far the work is, and a stream of value events would keep a
+// screen reader too busy to speak the outcome.
+class ProgressBarAccessible final : public QAccessibleWidget {
+public:
+    explicit ProgressBarAccessible(QProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text which) const override
+    {
+        const auto* bar = static_cast<const QProgressBar*>(widget());
+        if (which == QAccessible::Name)
+            return bar->window()->windowTitle();
+        if (which == QAccessible::Description) {
+            const int span = std::max(1, bar->maximum() - bar->minimum());
+            return QStringLiteral("%1%").arg((bar->value() - bar->minimum()) * 100 / span);
+        }
+        return QAccessibleWidget::text(which);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+    QStringList actionNames() const override { return {}; }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? nullptr : QAccessibleWidget::interface_cast(type);
+    }
+};
+
 QAccessibleInterface* AccessibleOf(const QString&, QObject* object)
 {
+    if (auto* bar = dynamic_cast<QProgressBar*>(object))
+        return new ProgressBarAccessible(bar);
     // Without a meta-object of their own the classes come as "QLabel" and "QWidget": known by type.
     if (auto* label = dynamic_cast<ClickableLabel*>(object))
         return new LabelAccessible(label);

@@ -3,7 +3,8 @@
 // beyond what Qt's own widgets say: a form is a frame named by its caption; a label is named by
 // its caption without the access key's "&", names the control it heads ("Selected File") and
 // no other, can be pressed when a click on it runs a command (Exit, Instructions), and as a
-// status line announces each text it is given (a finished split or join, "Split cancelled").
+// status line announces each text it is given (a finished split or join, "Split cancelled");
+// the progress window's bar is named by the window's title, read-only, and quiet as it moves.
 
 #include <QString>
 

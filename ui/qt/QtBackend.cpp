@@ -1,8 +1,10 @@
 #include "QtBackend.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "KestrovaneResources.h"
@@ -176,6 +178,13 @@ void QtBackend::ShowFailure(const std::string& what)
 void QtBackend::DeliverWaitingEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtBackend::DeliverEventsFor(std::chrono::milliseconds most)
+{
+    QEventLoop loop;
+    QTimer::singleShot(most, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 const QPixmap& QtBackend::Picture(Toolkit::PictureId picture)

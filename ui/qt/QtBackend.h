@@ -75,6 +75,7 @@ private:
     void WakeForTasks() override;
     void ShowFailure(const std::string& what) override;
     void DeliverWaitingEvents() override;
+    void DeliverEventsFor(std::chrono::milliseconds most) override;
     void EndProgram() override { End(); }
 
     QtLook::ScreenUnits m_units;

@@ -83,9 +83,19 @@ void QtProgressWindow::Show(const Toolkit::ProgressReport& report)
 {
     if (!m_dialog)
         return;
-    m_dialog->pieces->setText(QtLook::DisplayText(report.piecesLine));
-    m_dialog->bytes->setText(QtLook::DisplayText(report.bytesLine));
+    const QString pieces = QtLook::DisplayText(report.piecesLine);
+    const QString bytes = QtLook::DisplayText(report.bytesLine);
+    m_dialog->pieces->setText(pieces);
+    m_dialog->bytes->setText(bytes);
     m_dialog->bar->setValue(report.permille);
+    // What a screen reader reads of the lines changes once a second at most: a label's name
+    // that changed with every text would keep it too busy to speak the outcome.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_namesTold && now - m_namesTold.value() < AccessibleNamesEvery)
+        return;
+    m_namesTold = now;
+    m_dialog->pieces->setAccessibleName(pieces);
+    m_dialog->bytes->setAccessibleName(bytes);
 }
 
 void QtProgressWindow::Close()
