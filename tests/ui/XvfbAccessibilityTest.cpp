@@ -193,7 +193,8 @@ void ExpectInstructionsWindow(const std::vector<Accessible>& tree)
         if (object.depth == 1)
             children.push_back(object.role + " " + object.name);
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"text ", "push button OK"}));
+    // The text is named by the window's caption, which says what it is.
+    EXPECT_EQ(children, (std::vector<std::string>{"text Instructions for ZELDORAN FILE SPLITER ", "push button OK"}));
 }
 
 // A split, a join of its pieces and a cancelled split, pressed through the bus: the status line

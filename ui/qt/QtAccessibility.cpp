@@ -1,6 +1,7 @@
 #include "QtAccessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
@@ -162,8 +163,67 @@ public:
     }
 };
 
+// A one-line box: Qt's own, but for the runs of text attributes it gives, which are empty; a
+// screen reader that splits the line by them (Orca, by language) then leaves its last letter
+// out (".do" for ".doc"). Here the whole text is one run.
+class LineAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LineAccessible(QLineEdit* line) : QAccessibleWidget(line, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text which) const override
+    {
+        return which == QAccessible::Value ? Line()->text() : QAccessibleWidget::text(which);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Line()->isReadOnly();
+        state.editable = !Line()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && Line()->hasSelectedText()) {
+            *start = Line()->selectionStart();
+            *end = *start + static_cast<int>(Line()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return Line()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { Line()->deselect(); }
+    void setSelection(int, int start, int end) override { Line()->setSelection(start, end - start); }
+    int cursorPosition() const override { return Line()->cursorPosition(); }
+    void setCursorPosition(int position) override { Line()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return Line()->text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Line()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = std::max(offset, characterCount());
+        return {};
+    }
+
+private:
+    QLineEdit* Line() const { return static_cast<QLineEdit*>(widget()); }
+};
+
 QAccessibleInterface* AccessibleOf(const QString&, QObject* object)
 {
+    if (auto* line = dynamic_cast<TabKeepsSelectionLineEdit*>(object))
+        return new LineAccessible(line);
     if (auto* bar = dynamic_cast<QProgressBar*>(object))
         return new ProgressBarAccessible(bar);
     // Without a meta-object of their own the classes come as "QLabel" and "QWidget": known by type.

@@ -69,7 +69,10 @@ QtBackend::~QtBackend()
 
 std::unique_ptr<Toolkit::Window> QtBackend::CreateWindow(const Toolkit::WindowSettings& settings)
 {
-    return std::make_unique<QtWindow>(*this, settings);
+    auto window = std::make_unique<QtWindow>(*this, settings, m_firstWindow.data());
+    if (m_firstWindow.isNull())
+        m_firstWindow = window->Widget();
+    return window;
 }
 
 // A box without a parent would open in the middle of the screen.

@@ -32,6 +32,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,7 @@ private:
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
     Toolkit::EventPolicy m_events{*this};
     std::string m_lastChosenFile;  // the host path the open-file dialog gave last
+    QPointer<QWidget> m_firstWindow;  // the main window, whose dialogs the later windows are
     // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
 };

@@ -1,5 +1,6 @@
 #include "QtControls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -65,6 +66,31 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (click && clicked)
         clicked();
+}
+
+// The caret at the start, as a Windows text box has it once its text is set: with the caret at
+// the end Qt gives a screen reader the line without its last letter (".do" for ".doc"). Before
+// the focus comes, since a caret that moves as it comes keeps a screen reader from reading the
+// box at all.
+namespace {
+
+void SetLineText(QLineEdit& line, const QString& text)
+{
+    line.setText(text);
+    line.setCursorPosition(0);
+}
+
+}  // namespace
+
+void TabKeepsSelectionLineEdit::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent without(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&without);
 }
 
 bool FocusPressedButton::event(QEvent* event)
@@ -244,7 +270,7 @@ QtTextBox::QtTextBox(QtBackend& backend, QWidget* parent, const TextBoxSettings&
         }
         widget = m_lines;
     } else {
-        m_line = new QLineEdit(parent);
+        m_line = new TabKeepsSelectionLineEdit(parent);
         m_line->setReadOnly(settings.locked);
         widget = m_line;
     }
@@ -274,7 +300,7 @@ void QtTextBox::SetText(const std::string& text)
     if (m_lines != nullptr)
         m_lines->setPlainText(DisplayText(text));
     else
-        m_line->setText(DisplayText(text));
+        SetLineText(*m_line, DisplayText(text));
 }
 
 QtPictureBox::QtPictureBox(QtBackend& backend, QWidget* parent, const PictureBoxSettings& settings)

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -12,7 +13,6 @@
 
 #include "Controls.h"
 
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace QtUi {
@@ -79,6 +79,17 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void initStyleOption(QStyleOptionButton* option) const override;
+};
+
+// A one-line box that keeps its caret and selection when the focus comes with Tab or an access
+// key, where QLineEdit selects the whole text: a screen reader then reads the box once, whole,
+// instead of reading its text and then the selection, cut short.
+class TabKeepsSelectionLineEdit final : public QLineEdit {
+public:
+    explicit TabKeepsSelectionLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 class QtButton final : public QtWidgetControl<Toolkit::Button> {
