@@ -164,3 +164,18 @@ TEST_F(JoinOfHandMadePieces, ReadOnlyPiecesJoinAndAHeldPieceLeavesTheContainerAs
 }
 
 }  // namespace
+
+#ifndef _WIN32  // POSIX only: "?" in a name
+// What has a name is that name's alone: "a?.bin.sha256" is not "ab.bin.sha256", the checksum
+// file of another set, though a listing's pattern matches one with the other.
+TEST_F(JoinOfHandMadePieces, AWildcardInTheNameMatchesNoOtherSetsFile)
+{
+    const std::string container = Folder() + "/a?.bin";
+    WriteHostFile(container, {});
+    WriteHostFile(container + " Disk 1", PatternBytes(1000, 2));
+    WriteHostFile(Folder() + "/ab.bin.sha256", PatternBytes(300, 3));
+
+    EXPECT_TRUE(Join(container)) << outcome.reason;
+    EXPECT_TRUE(ReadHostFile(container) == PatternBytes(1000, 2));
+}
+#endif
