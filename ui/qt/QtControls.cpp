@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
 
+#include <limits>
+#include <vector>
+
 #include "LabelFit.h"
 #include "QtAccessibility.h"
 #include "QtBackend.h"
@@ -175,9 +178,19 @@ void QtLabel::SetClickHandler(std::function<void()> handler)
 
 void QtLabel::SetText(const std::string& text)
 {
+    ShowText(text, std::numeric_limits<std::size_t>::max());
+}
+
+void QtLabel::SetReportText(const std::string& text, std::size_t wrappedLines)
+{
+    ShowText(text, wrappedLines);
+}
+
+void QtLabel::ShowText(const std::string& text, std::size_t wrappedLines)
+{
     m_text = text;
     if (m_autoSize)
-        FitToText();
+        FitToText(wrappedLines);
     else
         m_label->setText(DisplayText(text));
     UpdateAccessibleName();
@@ -227,7 +240,7 @@ void QtLabel::Names(QWidget* control)
     control->setAccessibleName(m_label->accessibleName());
 }
 
-void QtLabel::FitToText()
+void QtLabel::FitToText(std::size_t wrappedLines)
 {
     const QFontMetrics metrics(m_label->font());
     const Qt::Alignment alignment = m_label->alignment();
@@ -236,9 +249,19 @@ void QtLabel::FitToText()
         const QSize size = metrics.boundingRect(QRect(0, 0, 4000, 4000), static_cast<int>(alignment), DisplayText(text)).size();
         return PixelSize{size.width(), size.height()};
     };
-    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), m_label->x(), m_label->parentWidget()->width());
-    const FittedText fitted = FitLabelText(m_text, maxWidth, m_label->frameWidth(), measure);
+    const QWidget& parent = *m_label->parentWidget();
+    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), m_label->x(), parent.width());
+    std::vector<PixelRect> shown;
+    for (const QWidget* sibling : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (sibling != m_label && !sibling->isHidden() && !sibling->isWindow())
+            shown.push_back({sibling->x(), sibling->y(), sibling->width(), sibling->height()});
+    }
+    const int maxHeight =
+        AutoSizeMaxHeight(m_backend.Units(), {m_label->x(), m_label->y(), maxWidth, 0}, shown, parent.height());
+    const FittedText fitted =
+        FitLabelText(m_text, LabelRoom{maxWidth, maxHeight, m_label->frameWidth()}, wrappedLines, measure);
     m_label->setText(DisplayText(fitted.shown));
+    m_label->setToolTip(fitted.shortened ? DisplayText(m_text) : QString());
     m_label->resize(fitted.size.width, fitted.size.height);  // the top-left corner stays where it is
 }
 

@@ -122,13 +122,18 @@ public:
     void Names(QWidget* control);
     QLabel* Widget() const { return m_label; }
 
+protected:
+    void SetReportText(const std::string& text, std::size_t wrappedLines) override;
+
 private:
+    void ShowText(const std::string& text, std::size_t wrappedLines);
     void UpdateAccessibleName();
     // Tells assistive technology of the text once the label is shown.
     void AnnounceWhenShown();
 
-    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place.
-    void FitToText();
+    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place,
+    // above the controls below it; the whole text in a tooltip when not all of it shows.
+    void FitToText(std::size_t wrappedLines);
 
     bool m_autoSize;
     std::string m_text;
