@@ -479,6 +479,34 @@ INSTANTIATE_TEST_SUITE_P(
                              MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
+// A failure naming a file of 255 bytes: the box breaks the name between letters, so that it is
+// no wider than the screen and its end (".doc") shows; the explanations' lines stay as they are.
+TEST(QtMessageBoxText, BreaksANameTooLongForOneLineAndKeepsTheExplanationsLines)
+{
+    QtUi::QtBackend backend;
+    const std::string name = std::string(251, 'n') + ".doc";
+    const std::string prompt = "Split Files Failed  or\r\n You did not choose a file\r\n" + name +
+                               " Disk 1: the name is longer than the file system of its folder allows";
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        const QStringList lines = box.text().split('\n');
+        EXPECT_EQ(lines.value(0), "Split Files Failed  or");
+        EXPECT_EQ(lines.value(1), " You did not choose a file");
+        EXPECT_GT(lines.size(), 3);
+        const QFontMetrics metrics(box.font());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), 80 * metrics.averageCharWidth()) << line.toStdString();
+        EXPECT_EQ(QString(box.text()).remove('\n').remove(' '), QString::fromStdString(prompt).remove("\r\n").remove(' '));
+        box.button(QMessageBox::Ok)->click();
+    });
+    backend.MsgBox(prompt, MsgBoxStyle::Exclamation, "Split Failed");
+    const clsMessage texts;
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), QString::fromStdString(texts.msgSplit).replace("\r\n", "\n"));
+        box.button(QMessageBox::Cancel)->click();
+    });
+    backend.MsgBox(texts.msgSplit, MsgBoxStyle::OkCancelInformation, "Splitter Instructions");
+}
+
 // What a screen reader reads of the labels (their accessible objects, without the AT-SPI bus):
 // a caption without its access key's "&", the status line's text as the engine gave it, an "&"
 // in a file's name included, without the wrap's breaks; the status line is a status bar.

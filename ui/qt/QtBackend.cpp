@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "KestrovaneResources.h"
+#include "LabelFit.h"
 #include "QtAccessibility.h"
 #include "QtProgressWindow.h"
 #include "QtWindow.h"
@@ -53,6 +54,19 @@ protected:
     }
 };
 
+// A box's prompt with every line wider than 80 average characters broken between words, and a
+// word wider than that (a long file name) between letters: Qt would show such a word on one
+// line as wide as the screen and cut off its end (".doc"). The design's texts stay as they are.
+QString WrappedPrompt(const std::string& prompt, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const auto measure = [&metrics](const std::string& text) {
+        const QSize size = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, QtLook::DisplayText(text)).size();
+        return Toolkit::PixelSize{size.width(), size.height()};
+    };
+    return QtLook::DisplayText(Toolkit::FitLabelText(prompt, 80 * metrics.averageCharWidth(), 0, measure).shown);
+}
+
 }  // namespace
 
 QtBackend::QtBackend()
@@ -96,7 +110,7 @@ MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, con
     CentredMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QtLook::DisplayText(prompt));
+    box.setText(WrappedPrompt(prompt, box.font()));
     box.setIcon(look.icon);
     box.setStandardButtons(look.buttons);
     box.setDefaultButton(QMessageBox::Ok);
@@ -170,7 +184,7 @@ void QtBackend::ShowFailure(const std::string& what)
     CentredMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(ApplicationTitle));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QtLook::DisplayText(what));
+    box.setText(WrappedPrompt(what, box.font()));
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
