@@ -71,6 +71,52 @@ private:
     bool m_shown = false;
 };
 
+StatusNotification* NotificationOf(const ClickableLabel& label);
+
+// A status line's text is told once its window is the active one and the event under way is
+// over: after the progress window or a box has gone and the window has the focus back. So the
+// notification comes after the window's activation and its button's focus, which a screen
+// reader in a hurry (Orca, with a queue of a dialog's hundreds of events) would otherwise let
+// push it out unspoken.
+class AnnouncementWhenActive final : public QObject {
+public:
+    AnnouncementWhenActive(ClickableLabel& label, QString text) : QObject(&label), m_label(&label), m_text(std::move(text))
+    {
+        if (m_label->window()->isActiveWindow())
+            TellAfterThisEvent();
+        else
+            m_label->window()->installEventFilter(this);
+    }
+
+    void Replace(QString text) { m_text = std::move(text); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            TellAfterThisEvent();
+        return false;
+    }
+
+private:
+    void TellAfterThisEvent()
+    {
+        m_label->window()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (StatusNotification* notification = NotificationOf(*m_label))
+                    notification->Tell(m_text);
+                m_label->waitingAnnouncement = nullptr;
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    ClickableLabel* m_label;
+    QString m_text;
+};
+
 StatusNotification* NotificationOf(const ClickableLabel& label)
 {
     return label.announcement == 0 ? nullptr : static_cast<StatusNotification*>(QAccessible::accessibleInterface(label.announcement));
@@ -268,7 +314,10 @@ void AnnounceStatus(ClickableLabel& label, const QString& text)
         QAccessibleEvent created(notification, QAccessible::ObjectCreated);
         QAccessible::updateAccessibility(&created);
     }
-    notification->Tell(text);
+    if (label.waitingAnnouncement != nullptr)
+        static_cast<AnnouncementWhenActive*>(label.waitingAnnouncement.data())->Replace(text);
+    else
+        label.waitingAnnouncement = new AnnouncementWhenActive(label, text);
 }
 
 void ForgetAnnouncements(ClickableLabel& label)

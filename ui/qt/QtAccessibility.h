@@ -19,7 +19,8 @@ void InstallAccessibleFactory();
 QString AccessibleCaption(const QString& caption);
 
 // Tells assistive technology of a status line's new text: a notification under the label comes
-// up with it, which a screen reader speaks at once wherever the focus is.
+// up with it, which a screen reader speaks at once wherever the focus is; once the label's window
+// is active again and the event under way is over.
 void AnnounceStatus(ClickableLabel& label, const QString& text);
 // Lets the label's notification go with the label.
 void ForgetAnnouncements(ClickableLabel& label);

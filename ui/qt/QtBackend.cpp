@@ -1,9 +1,11 @@
 #include "QtBackend.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,7 +72,9 @@ QString WrappedPrompt(const std::string& prompt, const QFont& font)
 }  // namespace
 
 QtBackend::QtBackend()
-    : m_units(QtLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
+    : m_units(QtLook::UnitsOfPrimaryScreen()),
+      m_taskReceiver(std::make_unique<QObject>()),
+      m_centring(std::make_unique<CentredOnShow>())
 {
     InstallAccessibleFactory();
 }
@@ -134,17 +138,27 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
     // filled in, as the Windows dialog does with the name it is handed back.
     const std::string& start = m_lastChosenFile.empty() ? request.hostInitialFolder : m_lastChosenFile;
     // The user sees each entry's description alone, as the filter names it.
-    QFileDialog dialog(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()), filters.join(";;"));
+    // One dialog for each use; once closed it is hidden, and destroyed a little later.
+    auto made = std::make_unique<QFileDialog>(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()),
+                                              filters.join(";;"));
+    QFileDialog& dialog = *made;
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    CentredOnShow centring;
-    dialog.installEventFilter(&centring);
+    dialog.installEventFilter(m_centring.get());
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    ReturnActivationTo(dialog.parentWidget());
-    if (!accepted || dialog.selectedFiles().isEmpty())
+    const QStringList selected = dialog.selectedFiles();
+    QWidget* owner = dialog.parentWidget();
+    // Its combo boxes follow its folders' model, and as that model goes with the dialog each
+    // would tell a screen reader of dozens of changes, enough for it to drop an outcome unspoken:
+    // they are given an empty model of their own first.
+    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+        combo->setModel(new QStandardItemModel(combo));
+    DismissLater(std::move(made));
+    ReturnActivationTo(owner);
+    if (!accepted || selected.isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString chosen = selected.constFirst();
     if (chosen.isEmpty())
         return std::nullopt;
     m_lastChosenFile = chosen.toLocal8Bit().toStdString();

@@ -86,6 +86,8 @@ private:
     QPointer<QWidget> m_firstWindow;  // the main window, whose dialogs the later windows are
     // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
+    // Centres the open-file dialog over its owner as it is shown.
+    std::unique_ptr<QObject> m_centring;
 };
 
 // The icon file of a picture, as a Qt resource path.

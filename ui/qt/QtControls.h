@@ -34,6 +34,7 @@ public:
     QPointer<QWidget> namedControl;     // the control this label names, if any
     bool statusLine = false;
     QAccessible::Id announcement = 0;  // the notification that tells its texts, once there is one
+    QPointer<QObject> waitingAnnouncement;  // a text to be told once the window is active (QtAccessibility.cpp)
 
 protected:
     bool event(QEvent* event) override;

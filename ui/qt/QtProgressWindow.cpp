@@ -75,7 +75,7 @@ void QtProgressWindow::Open(const std::string& title, const Toolkit::ProgressRep
     Show(report);
     m_dialog->show();
     m_dialog->raise();
-    m_dialog->activateWindow();
+    MakeActive(*m_dialog);
     m_dialog->cancel->setFocus(Qt::OtherFocusReason);
 }
 
@@ -102,8 +102,7 @@ void QtProgressWindow::Close()
 {
     if (!m_dialog)
         return;
-    m_dialog->hide();
-    m_dialog.reset();
+    DismissLater(std::move(m_dialog));
     ReturnActivationTo(m_owner);
 }
 
