@@ -242,6 +242,32 @@ void ExpectAnnouncements(const Walk& walk)
     EXPECT_TRUE(Has(status->states, "showing"));
 }
 
+// The progress window: its two lines, its bar named by the window's title, read-only and with no
+// action (Qt gives any object with a value Increase and Decrease), and its Cancel, which has the
+// focus.
+void ExpectProgressWindow(const std::vector<Accessible>& tree)
+{
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(tree[0].role, "dialog");
+    EXPECT_EQ(tree[0].name, "Splitting big.bin");
+    std::vector<std::string> roles;
+    for (const Accessible& object : tree) {
+        if (object.depth == 1)
+            roles.push_back(object.role);
+    }
+    EXPECT_EQ(roles, (std::vector<std::string>{"label", "label", "progress bar", "push button"}));
+    const auto bar = std::find_if(tree.begin(), tree.end(), [](const Accessible& object) { return object.role == "progress bar"; });
+    ASSERT_NE(bar, tree.end());
+    EXPECT_EQ(bar->name, "Splitting big.bin");
+    EXPECT_EQ(bar->actions, "");
+    EXPECT_TRUE(Has(bar->states, "read-only")) << bar->states;
+    const auto cancel = std::find_if(tree.begin(), tree.end(), [](const Accessible& object) { return object.role == "push button"; });
+    ASSERT_NE(cancel, tree.end());
+    EXPECT_EQ(cancel->name, "Cancel");
+    EXPECT_TRUE(Has(cancel->actions, "Press")) << cancel->actions;
+    EXPECT_TRUE(Has(cancel->states, "focused")) << cancel->states;
+}
+
 // After each command the main window is the active one again, in the program's own view, with
 // the focus on the button that started it; while the big split runs, its progress window is,
 // with the focus on Cancel.
@@ -340,6 +366,12 @@ TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScr
     }
     SCOPED_TRACE("the walk:\n" + Transcript(run.walk));
     ExpectAnnouncements(run.walk);
+    {
+        SCOPED_TRACE("the progress window");
+        const auto progress = run.walk.trees.find("progress");
+        ASSERT_NE(progress, run.walk.trees.end());
+        ExpectProgressWindow(progress->second);
+    }
     ExpectFocus(run.walk);
     ExpectSpeech(run.walk, folder.Root() + "/run/small.doc");
 }

@@ -32,6 +32,7 @@ STATES = [
     ("focusable", Atspi.StateType.FOCUSABLE),
     ("focused", Atspi.StateType.FOCUSED),
     ("editable", Atspi.StateType.EDITABLE),
+    ("read-only", Atspi.StateType.READ_ONLY),
 ]
 announced = []
 
@@ -334,6 +335,7 @@ def walk(program, small, marker, big, running):
         return 1
     print("progress " + progress.get_name())
     await_speech("Cancel push button")
+    dump("progress", progress)
     print_focus("progress", app)
     mark("cancelled")
     key("Return")  # Cancel has the focus
