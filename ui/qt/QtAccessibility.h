@@ -4,7 +4,7 @@
 // its caption without the access key's "&", names the control it heads ("Selected File") and
 // no other, can be pressed when a click on it runs a command (Exit, Instructions), and as a
 // status line announces each text it is given (a finished split or join, "Split cancelled");
-// the progress window's bar is named by the window's title, read-only, and quiet as it moves.
+// the progress window's bar and a one-line box say what QtAccessibleControls.h says of them.
 
 #include <QString>
 
