@@ -122,6 +122,10 @@ inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
 // A symbolic link whose target is not there, where a file is to be opened or created (POSIX
 // only: nothing is created through a link): this layer's own code too.
 inline constexpr DWORD ERROR_LINK_LEADS_NOWHERE = 0x2FFF0002u;
+// A folder to be made in C:\Windows\Desktop where the host folder that stands for it is not
+// there (POSIX only: the shell always has a desktop): this layer's own code too. Its text says
+// so and how to name another (NoDesktopFolder).
+inline constexpr DWORD ERROR_NO_DESKTOP_FOLDER = 0x2FFF0003u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -298,6 +302,13 @@ std::string Utf8FromAnsiCodePage(std::string_view text);
 
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
+
+// The words for a desktop folder that is not there: "there is no desktop folder
+// /home/ann/Desktop for the pieces". The command line adds its own ways to give one.
+inline std::string NoDesktopFolder(const std::string& hostFolder)
+{
+    return "there is no desktop folder " + hostFolder + " for the pieces";
+}
 
 // From now on the given host folder stands for C:\Windows\Desktop (a command line's choice of
 // where the pieces go); an empty text goes back to the user's desktop.
