@@ -87,14 +87,14 @@ public:
     virtual const std::string& Text() const = 0;
     virtual void SetClickHandler(std::function<void()> handler) = 0;
 
-    // The report's lines, then a line for each note; an auto-size label keeps each note to one
-    // line (LabelFit.h).
-    void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override
+    // The status's lines (a split's size report, a join's success), then a line for each note;
+    // an auto-size label keeps each note to one line (LabelFit.h).
+    void SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes) override
     {
-        std::string text = report;
+        std::string text = status;
         for (const ReportNote& note : notes)
             text += "\r\n" + note.text;
-        SetReportText(text, LineCountOf(report));
+        SetReportText(text, LineCountOf(status));
     }
 
 protected:
