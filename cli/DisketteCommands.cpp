@@ -72,14 +72,10 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
     PromptLabel label(out, err);
     NotingBoxes boxes(err);
     TerminalDrive drive(err);
-    ModKestrovane::Outcome outcome;
-    {
-        const FileLayer::InterruptionGuard interruptions;
-        if (request.command->writesPieces)
-            outcome = SplitOntoDiskettes(path, place, label, drive);
-        else
-            outcome = JoinFromDiskettes(path, place, label, boxes, nullptr, drive);
-    }
+    // The interruptions are the run's one guard's, which the program holds (main.cpp).
+    const ModKestrovane::Outcome outcome = request.command->writesPieces
+                                               ? SplitOntoDiskettes(path, place, label, drive)
+                                               : JoinFromDiskettes(path, place, label, boxes, nullptr, drive);
     label.PrintRest();
     if (!outcome.done && !boxes.shown && !outcome.reason.empty())
         err.Write("kestrovane-cli: " + FileLayer::HostSpelling(outcome.reason) + "\n");

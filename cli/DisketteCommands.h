@@ -8,5 +8,6 @@
 #include "OutputStream.h"
 
 // The exit status: 0 done, 1 failed or stopped (q, the end of the input), 128 + the signal
-// when interrupted.
+// when interrupted. The caller holds the run's interruption guard (Interruption.h), which
+// only one may hold at a time.
 int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err);

@@ -22,11 +22,3 @@ DiskettePlace DiskettePlaceOf(const std::string& argument)
         place.path.pop_back();  // a drive's root: "C:" + "\" + name
     return place;
 }
-
-std::string GroupedBytes(std::uint64_t count)
-{
-    std::string digits = std::to_string(count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -51,12 +52,35 @@ bool StandardErrorIsTerminal()
 #endif
 }
 
+// The engine names the file it was given by its whole path; here it is named as the user gave
+// it, a relative path too.
+std::string NamedAsGiven(std::string reason, const std::string& enginePath, const std::string& given)
+{
+    std::string whole;
+    try {
+        whole = FileLayer::HostPathFromWindows(enginePath) + ": ";
+    } catch (const FileLayer::RunTimeError&) {
+        return reason;
+    }
+    for (std::size_t line = 0;;) {
+        if (reason.compare(line, whole.size(), whole) == 0)
+            reason.replace(line, whole.size() - 2, given);
+        const std::size_t end = reason.find('\n', line);
+        if (end == std::string::npos)
+            return reason;
+        line = end + 1;
+    }
+}
+
 // A box printed while the progress line is shown would run on from it: the line goes first.
 class BoxesAfterProgress : public MessageBoxService {
 public:
-    BoxesAfterProgress(MessageBoxService& boxes, std::optional<ProgressLine>& progress)
+    BoxesAfterProgress(MessageBoxService& boxes, std::optional<ProgressLine>& progress, std::string enginePath,
+                       std::string given)
         : m_boxes(boxes)
         , m_progress(progress)
+        , m_enginePath(std::move(enginePath))
+        , m_given(std::move(given))
     {
     }
     MsgBoxAnswer MsgBox(const std::string& prompt, MsgBoxStyle style, const std::string& title) override
@@ -69,12 +93,14 @@ public:
     {
         if (m_progress)
             m_progress->Clear();
-        m_boxes.FailureBox(prompt, title, reason);
+        m_boxes.FailureBox(prompt, title, NamedAsGiven(reason, m_enginePath, m_given));
     }
 
 private:
     MessageBoxService& m_boxes;
     std::optional<ProgressLine>& m_progress;
+    std::string m_enginePath;
+    std::string m_given;
 };
 
 // One file, reported in full before the next is begun.
@@ -98,7 +124,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
             err.Write(text);
             err.Flush();
         });
-    BoxesAfterProgress messageBoxes(printedBoxes, progress);
+    BoxesAfterProgress messageBoxes(printedBoxes, progress, path, file);
     ProgressObserver* observer = progress ? &*progress : nullptr;
     const ModKestrovane::Outcome outcome = command.run(path, label, messageBoxes, observer);
     progress.reset();  // cleared before the status is printed
@@ -106,7 +132,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
     if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
-        const std::string reasons = FileLayer::HostSpelling(outcome.reason);
+        const std::string reasons = NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file);
         for (std::size_t start = 0; start < reasons.size();) {
             const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
             err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");

@@ -1,13 +1,16 @@
 #include "ChecksBeforeHarm.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "ChecksumFile.h"
 #include "FileLayer.h"
+#include "FolderEntries.h"
+#include "PathText.h"
 #include "NameHolds.h"
 #include "ModKestrovane.h"
-#include "PathText.h"
 #include "PieceListing.h"
 
 namespace ModKestrovane {
@@ -45,12 +48,80 @@ std::int64_t OldChecksumLength(const std::string& basePath)
     return holds.length;
 }
 
+const char* WhatItIs(SetMember::Kind kind)
+{
+    switch (kind) {
+    case SetMember::Kind::Marker: return "the marker file";
+    case SetMember::Kind::Piece: return "a piece";
+    case SetMember::Kind::Checksum: return "the checksum file";
+    case SetMember::Kind::Recovery: return "a recovery piece";
+    case SetMember::Kind::None: break;
+    }
+    return "a file";
+}
+
+// The names of a folder, as its listing gives them.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    FolderEntries listing(folder + "\\*");
+    while (const WIN32_FIND_DATAA* entry = listing.Next())
+        names.emplace_back(entry->cFileName);
+    return names;
+}
+
 }  // namespace
+
+void CheckNoOtherSetIsTouched(const std::string& basePath, int pieceCount)
+{
+    const SetLayout set(basePath);
+    const std::vector<std::string> names = NamesIn(set.Folder());
+    const auto lowered = [](std::string_view text) {
+        std::string lower(text);
+        std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
+        return lower;
+    };
+    std::set<std::string> namesHeld;
+    for (const std::string& name : names)
+        namesHeld.insert(lowered(name));
+    const auto held = [&](std::string_view name) { return namesHeld.count(lowered(name)) != 0; };
+    // Whether the split makes, replaces or removes that name of its own set.
+    const auto touched = [&](std::string_view name) {
+        const SetMember member = set.Classify(name);
+        if (member.kind == SetMember::Kind::Marker)
+            return true;
+        if (pieceCount == 0)
+            return false;  // nothing of an existing set is touched
+        if (member.kind == SetMember::Kind::Checksum)
+            return true;
+        return member.kind == SetMember::Kind::Piece && (member.number <= pieceCount || held(name));
+    };
+    const auto refuse = [&](const std::string& name, SetMember::Kind role, const std::string& otherSet) {
+        throw RunTimeError("SplitIntoPieces", set.Folder() + "\\" + name,
+                           std::string(WhatItIs(role)) + " of the set of " + otherSet + ", which a split of " + set.Name()
+                               + " would replace; move one of them elsewhere first");
+    };
+    // A member of another set, other than the name itself, shows that the folder holds that set.
+    for (const std::string& name : names) {
+        for (const SetOfName& other : SetLayout::SetsOf(name)) {
+            if (EqualsIgnoringAsciiCase(other.base, set.Name()) || other.member.kind == SetMember::Kind::Marker)
+                continue;
+            // The other set's marker is a name of this set's ("x Disk 1" of the set of x)...
+            if (touched(other.base))
+                refuse(other.base, SetMember::Kind::Marker, other.base);
+            // ... or this set's marker is a name of the other set's.
+            const SetMember markerThere = SetLayout(other.base).Classify(set.Name());
+            if (markerThere.kind != SetMember::Kind::None && !EqualsIgnoringAsciiCase(name, set.Name()))
+                refuse(set.Name(), markerThere.kind, other.base);
+        }
+    }
+}
 
 void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount)
 {
-    CheckNameFits(PieceName(basePath, pieceCount));  // "Disk 10" is longer than "Disk 9"
-    CheckNameFits(ChecksumFileName(basePath));
+    const SetLayout set(basePath);
+    CheckNameFits(set.Piece(pieceCount));  // "Disk 10" is longer than "Disk 9"
+    CheckNameFits(set.Checksum());
     const VolumeSpace space = FreeSpace(OutputFolder);
     Disk disk;
     if (space.clusterBytes > 0)
@@ -60,7 +131,7 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
     // only once pieces 2 to N are written.
     std::int64_t givenBackByReplaced = disk.OnDisk(OldChecksumLength(basePath));
     std::int64_t givenBackByHigher = 0;
-    const std::string folder(FolderOf(basePath, '\\'));
+    const std::string folder = set.Folder();
     for (const FoundPiece& piece : ListPieces(basePath)) {
         // A folder or a number beyond the last stops the split already (CheckNothingBlocksANewSet).
         if (piece.folder || piece.number > MaxPieceNumber)
@@ -85,7 +156,7 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
     for (int number = 2; number <= pieceCount; ++number)
         laterPieces += disk.OnDisk(SetLayout::PieceLength(length, number));
     const std::int64_t whole = laterPieces + disk.OnDisk(SetLayout::PieceLength(length, 1))
-                               + disk.OnDisk(SetChecksumLength(FileNameFromPath(basePath), pieceCount));
+                               + disk.OnDisk(SetChecksumLength(set.Name(), pieceCount));
     const std::int64_t needed = std::max(laterPieces - givenBackByReplaced,
                                          whole - givenBackByReplaced - givenBackByHigher);
     const auto free = static_cast<std::int64_t>(std::min<std::uint64_t>(space.freeBytes, INT64_MAX));

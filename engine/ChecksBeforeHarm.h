@@ -10,8 +10,9 @@
 // - The free space, counting what the old pieces give back as they go, holds the new pieces and
 //   the new checksum file at every step.
 //
-// Another program can still change the folder after the check; the order of the writes keeps
-// every set safe then too, and the split fails as it would have.
+// Another program can still change the folder after the check; the order of the writes (the
+// split's safety order, SplitIntoPieces.cpp) keeps every set safe then too, and the split fails
+// as it would have.
 
 #include <cstdint>
 #include <string>
@@ -20,5 +21,14 @@ namespace ModKestrovane {
 
 // Throws FileLayer::RunTimeError naming the file concerned when one of the checks fails.
 void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount);
+
+// No name that the new set of basePath makes, replaces or removes (its marker, its pieces 1 to
+// pieceCount, its checksum file, its older pieces above) belongs to another set that the folder
+// holds: one of which the folder holds another member. Splitting "x Disk 1" beside the set of x
+// would take x's piece 1 for its marker (which a join replaces), splitting x beside the set of
+// "x Disk 1" would replace that set's marker, perhaps a joined file. Throws RunTimeError naming
+// the name and both sets. Called before the split makes its marker: with no piece to write,
+// for the marker alone.
+void CheckNoOtherSetIsTouched(const std::string& basePath, int pieceCount);
 
 }  // namespace ModKestrovane

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "QuotedName.h"
+
 namespace ModKestrovane {
 
 namespace {
@@ -26,8 +28,6 @@ std::string EscapedName(const std::string& name)
     }
     return text;
 }
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 int HexValue(char c)
 {
@@ -99,7 +99,8 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
         case 'n': entry.name += '\n'; break;
         case 'r': entry.name += '\r'; break;
         default:
-            return std::string("the name holds \"\\") + line[i] + "\", which is not an escape of sha256sum ("
+            // The character as QuotedName shows it, after the backslash: "\t", "\\033".
+            return "the name holds \"\\" + QuotedName(line.substr(i, 1)).substr(1) + ", which is not an escape of sha256sum ("
                    "\"\\\\\", \"\\n\" or \"\\r\")";
         }
     }
@@ -113,7 +114,7 @@ std::string ChecksumFileText(const std::vector<ChecksumEntry>& entries)
     std::string text;
     for (const ChecksumEntry& entry : entries) {
         if (entry.name.empty() || entry.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-            throw std::invalid_argument("no checksum line can name " + Quoted(entry.name));
+            throw std::invalid_argument("no checksum line can name " + QuotedName(entry.name));
         if (NeedsEscaping(entry.name))
             text += '\\';
         text += FileLayer::HexDigits(entry.digest);
@@ -164,8 +165,9 @@ std::vector<ChecksumEntry> SetChecksumEntries(const std::string& baseName, const
 {
     std::vector<ChecksumEntry> entries;
     entries.reserve(pieceDigests.size() + 1);
+    const SetLayout set(baseName);
     for (std::size_t i = 0; i < pieceDigests.size(); ++i)
-        entries.push_back({PieceName(baseName, static_cast<int>(i + 1)), pieceDigests[i]});
+        entries.push_back({set.Piece(static_cast<std::int64_t>(i) + 1), pieceDigests[i]});
     entries.push_back({baseName, wholeFileDigest});
     return entries;
 }
@@ -179,7 +181,7 @@ ListedSet SetFromChecksumEntries(const std::vector<ChecksumEntry>& entries, cons
     }
     const std::size_t pieceCount = entries.size() - 1;
     if (pieceCount == 0) {
-        set.problem = "it lists no piece, only " + Quoted(entries.front().name);
+        set.problem = "it lists no piece, only " + QuotedName(entries.front().name);
         return set;
     }
     if (pieceCount > static_cast<std::size_t>(MaxPieceNumber)) {
@@ -187,19 +189,20 @@ ListedSet SetFromChecksumEntries(const std::vector<ChecksumEntry>& entries, cons
                       std::to_string(MaxPieceNumber);
         return set;
     }
+    const SetLayout layout(baseName);
     for (std::size_t i = 0; i < pieceCount; ++i) {
-        const std::string expected = PieceName(baseName, static_cast<int>(i + 1));
+        const std::string expected = layout.Piece(static_cast<std::int64_t>(i) + 1);
         if (entries[i].name != expected) {
-            set.problem = "line " + std::to_string(i + 1) + " names " + Quoted(entries[i].name) + " where " +
-                          Quoted(expected) + " belongs";
+            set.problem = "line " + std::to_string(i + 1) + " names " + QuotedName(entries[i].name) + " where " +
+                          QuotedName(expected) + " belongs";
             set.pieceDigests.clear();
             return set;
         }
         set.pieceDigests.push_back(entries[i].digest);
     }
     if (entries.back().name != baseName) {
-        set.problem = "the last line, " + std::to_string(entries.size()) + ", names " + Quoted(entries.back().name) +
-                      " where the whole file " + Quoted(baseName) + " belongs";
+        set.problem = "the last line, " + std::to_string(entries.size()) + ", names " + QuotedName(entries.back().name) +
+                      " where the whole file " + QuotedName(baseName) + " belongs";
         set.pieceDigests.clear();
         return set;
     }

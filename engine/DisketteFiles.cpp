@@ -3,11 +3,8 @@
 // rebuild, then joined as any set is.
 #include "DisketteFiles.h"
 
-#include <algorithm>
+#include <optional>
 #include <set>
-#include <string_view>
-#include <type_traits>
-#include <utility>
 
 #include "BackgroundDigest.h"
 #include "ChecksumFile.h"
@@ -19,12 +16,11 @@
 #include "PieceListing.h"
 #include "SetChecksum.h"
 #include "TemporaryFile.h"
+#include "TemporaryName.h"
 
 namespace ModKestrovane {
 
 using namespace FileLayer;
-
-static_assert(std::is_same_v<SetDigest, Sha256Digest>, "a set's digests are the file layer's SHA-256");
 
 namespace {
 
@@ -75,59 +71,23 @@ std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t 
     return bytes;
 }
 
-std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests)
-{
-    // The names as the host spells them, as the checksum file beside a set has them.
-    return ChecksumFileText(SetChecksumEntries(HostSpelling(baseName), digests.pieces, digests.wholeFile));
-}
-
-SetDigestList ListedDigests(const std::string& text, const std::string& baseName, const std::string& path)
-{
-    const ParsedChecksumFile parsed = ParseChecksumFile(text);
-    if (!parsed.problem.empty())
-        throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);
-    const ListedSet listed = SetFromChecksumEntries(parsed.entries, HostSpelling(baseName));
-    if (!listed.problem.empty())
-        throw RunTimeError("ReadSetChecksum", path, "not the checksum file of this set: " + listed.problem);
-    return {listed.pieceDigests, listed.wholeFileDigest};
-}
-
 namespace {
 
-// "~kvdisks-<digits>-<digits>.tmp": the name of a gathering's anchor, and nothing else.
-bool IsAnchorName(std::string_view name)
-{
-    constexpr std::string_view stem = "~kvdisks-";
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() <= stem.size() + suffix.size() || name.substr(0, stem.size()) != stem
-        || name.substr(name.size() - suffix.size()) != suffix)
-        return false;
-    const std::string_view middle = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
-    const std::size_t dash = middle.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size())
-        return false;
-    for (std::size_t i = 0; i < middle.size(); ++i)
-        if (i != dash && (middle[i] < '0' || middle[i] > '9'))
-            return false;
-    return true;
-}
+// The kind of a gathering's anchor, "~kvdisks-<process id>-<n>.tmp" (TemporaryName.h).
+constexpr const char* AnchorKind = "disks";
 
 // The anchor of a gathered piece or checksum file ("<anchor> Disk 3", "<anchor>.sha256"), or empty.
 std::string AnchorOf(const std::string& name)
 {
-    const std::size_t disk = name.rfind(" Disk ");
-    if (disk != std::string::npos && IsAnchorName(std::string_view(name).substr(0, disk))) {
-        const std::string digits = name.substr(disk + 6);
-        // As PieceName writes the number: no leading zero.
-        if (!digits.empty() && digits[0] != '0'
-            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return name.substr(0, disk);
-    }
-    const std::string checksum = ChecksumFileName("");
-    if (name.size() > checksum.size() && name.compare(name.size() - checksum.size(), checksum.size(), checksum) == 0
-        && IsAnchorName(std::string_view(name).substr(0, name.size() - checksum.size())))
-        return name.substr(0, name.size() - checksum.size());
-    return "";
+    const std::size_t end = name.find(".tmp");
+    if (end == std::string::npos)
+        return "";
+    const std::string anchor = name.substr(0, end + 4);
+    const std::optional<TemporaryName> parts = ParseTemporaryName(anchor);
+    if (!parts || parts->kind != AnchorKind)
+        return "";
+    const SetMember::Kind kind = SetLayout(anchor).Classify(name).kind;
+    return kind == SetMember::Kind::Piece || kind == SetMember::Kind::Checksum ? anchor : "";
 }
 
 // The pieces a gathering cut short left (killed, or the machine stopped): a live gathering's
@@ -136,7 +96,7 @@ std::string AnchorOf(const std::string& name)
 void RemoveOrphanedPieces(const std::string& folder) noexcept
 {
     try {
-        FolderEntries entries(folder + "\\~kvdisks-*");
+        FolderEntries entries(folder + "\\" + TemporaryNamePattern(AnchorKind) + "*");
         std::vector<std::string> orphans;
         while (const WIN32_FIND_DATAA* entry = entries.Next()) {
             if ((entry->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
@@ -161,7 +121,7 @@ void RemoveOrphanedPieces(const std::string& folder) noexcept
 struct GatheredPieces::State {
     explicit State(const std::string& containerPath)
         : container(containerPath)
-        , anchor(containerPath, "disks")
+        , anchor(containerPath, AnchorKind)
         , base(anchor.File().Path())
     {
     }
@@ -216,12 +176,12 @@ bool GatheredPieces::Has(int number) const
     return m_state->numbers.count(number) != 0;
 }
 
-void GatheredPieces::ListDigests(const SetDigestList& digests)
+void GatheredPieces::ListDigests(const ListedSet& listed)
 {
     try {
         RemoveSetChecksum(m_state->base);
         bool placed = false;  // either way it goes with the gathered pieces
-        WriteSetChecksum(m_state->base, SetDigests{digests.pieces, digests.wholeFile}, placed);
+        WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, placed);
     } catch (const RunTimeError& error) {
         // Its reasons name the checksum file a person knows, not the name it is kept under.
         throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());

@@ -54,14 +54,15 @@ std::int64_t AppendPiece(const OpenedFile& target, const std::string& piecePath,
 void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount, const ListedSet& listed)
 {
     const auto listedCount = static_cast<int>(listed.pieceDigests.size());
-    const std::string checksumName = FileNameFromPath(ChecksumFileName(containerPath));
+    const SetLayout set(containerPath);
+    const std::string checksumName = FileNameFromPath(set.Checksum());
     if (pieceCount < listedCount)
         throw RunTimeError("JoinPieces", "",
-                           FileNameFromPath(PieceName(containerPath, pieceCount + 1)) + " is missing: " + checksumName
+                           FileNameFromPath(set.Piece(pieceCount + 1)) + " is missing: " + checksumName
                                + " lists " + std::to_string(listedCount) + " pieces");
     if (pieceCount > listedCount)
         throw RunTimeError("JoinPieces", "",
-                           FileNameFromPath(PieceName(containerPath, listedCount + 1)) + " is not in " + checksumName
+                           FileNameFromPath(set.Piece(listedCount + 1)) + " is not in " + checksumName
                                + ", which lists " + std::to_string(listedCount) + " pieces");
 }
 
@@ -74,7 +75,7 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
     std::int64_t bytesDone = 0;
     for (int number = 1; number <= pieceCount; ++number) {
         reporter.Report(number - 1, bytesDone);
-        const std::string piecePath = PieceName(containerPath, number);
+        const std::string piecePath = SetLayout(containerPath).Piece(number);
         const std::int64_t length = FileLen(piecePath);
         if (length > PieceCapacity)  // longer than any piece a split writes
             throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
@@ -122,8 +123,9 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         ProgressReporter::StopIfInterrupted();  // asked for before the join began: nothing is touched
         if (containerPath.empty())
             throw RunTimeError("JoinPieces", "", "no file was chosen");
-        if (!FileExists(PieceName(piecesBase, 1)))
-            throw RunTimeError("JoinPieces", PieceName(piecesBase, 1), "not found beside the chosen file");
+        const SetLayout pieceSet(piecesBase);
+        if (!FileExists(pieceSet.Piece(1)))
+            throw RunTimeError("JoinPieces", pieceSet.Piece(1), "not found beside the chosen file");
         // Held until its replacement: no split or join of the same name can run meanwhile.
         std::optional<OpenedFile> container(std::in_place, containerPath, OpenFor::HoldingJoin);
         label.SetText("");
@@ -140,6 +142,10 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
             CheckPiecesAreThoseListed(piecesBase, pieceCount, *listed);
 
         TemporaryFile content(containerPath, "join");
+        // Content the user kept private stays private, from its first byte: a join killed
+        // outright leaves no copy that others may read.
+        if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
+            ThrowLastError("CopyAccessRights", containerPath);
         // The new content is flushed after every piece, while the next one is read and written
         // (see FlushBehind.h). Measured on an ext4 disk, a join of 256 MiB took 0.57 s with each
         // flush waited for, 0.48 s with one under way behind the copy and 0.44 s with two.
@@ -151,23 +157,20 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
                 if (digests.pieceDigests[static_cast<std::size_t>(number - 1)]
                     != listed->pieceDigests[static_cast<std::size_t>(number - 1)])
                     throw RunTimeError("JoinPieces", "",
-                                       DoesNotMatch(FileNameFromPath(PieceName(containerPath, number)), containerPath));
+                                       DoesNotMatch(FileNameFromPath(SetLayout(containerPath).Piece(number)), containerPath));
             if (digests.wholeFileDigest != listed->wholeFileDigest)
-                throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+                throw RunTimeError("JoinPieces", "", DoesNotMatch(SetLayout(containerPath).Name(), containerPath));
         } else {
             const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
             std::int64_t bytesDone = 0;
             for (int number = 1; number <= pieceCount; ++number) {
                 reporter.Report(number - 1, bytesDone);
-                bytesDone += AppendPiece(content.File(), PieceName(piecesBase, number), buffer.Data(), flushes);
+                bytesDone += AppendPiece(content.File(), pieceSet.Piece(number), buffer.Data(), flushes);
             }
         }
         flushes.WaitUntilDone();  // the whole content is on the disk
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop changes nothing
 
-        // Content the user kept private stays private.
-        if (CopyAccessRights(container->Handle(), content.File().Handle()) == 0)
-            ThrowLastError("CopyAccessRights", containerPath);
         container.reset();  // a file that is open cannot be replaced on Windows
         try {
             content.Place(true);

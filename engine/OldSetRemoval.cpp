@@ -4,7 +4,6 @@
 
 #include "FileLayer.h"
 #include "ModKestrovane.h"
-#include "PathText.h"
 #include "PieceListing.h"
 
 namespace ModKestrovane {
@@ -15,9 +14,9 @@ std::string RemoveRestOfOldSet(const std::string& basePath) noexcept
 {
     std::string stays;
     try {
-        const std::string folder(FolderOf(basePath, '\\'));
+        const std::string folder = SetLayout(basePath).Folder();
         for (const FoundPiece& piece : ListPieces(basePath)) {
-            if (piece.folder || piece.number > MaxPieceNumber)
+            if (piece.folder || piece.number == 1 || piece.number > MaxPieceNumber)
                 continue;  // not the split's to remove
             try {
                 Kill(folder + "\\" + piece.name);

@@ -6,7 +6,6 @@
 #include "FolderEntries.h"
 #include "NameHolds.h"
 #include "ModKestrovane.h"
-#include "PathText.h"
 
 namespace ModKestrovane {
 
@@ -39,15 +38,15 @@ std::vector<FoundPiece> ListPieces(const std::string& basePath)
 int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces)
 {
     if (pieces.empty())  // piece 1 was seen a moment ago: the listing does not show what is there
-        throw RunTimeError("JoinPieces", PieceName(basePath, 1), "not found in the listing of its folder");
+        throw RunTimeError("JoinPieces", SetLayout(basePath).Piece(1), "not found in the listing of its folder");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const int expected = static_cast<int>(i) + 1;
         if (pieces[i].number > MaxPieceNumber)
             throw RunTimeError("JoinPieces", pieces[i].name, "numbered beyond the last piece a split makes");
         if (pieces[i].number != expected)
-            throw RunTimeError("JoinPieces", PieceName(basePath, expected), "missing, while higher pieces exist");
+            throw RunTimeError("JoinPieces", SetLayout(basePath).Piece(expected), "missing, while higher pieces exist");
         if (!pieces[i].ordinaryFile)
-            throw RunTimeError("JoinPieces", PieceName(basePath, expected), "not an ordinary file");
+            throw RunTimeError("JoinPieces", SetLayout(basePath).Piece(expected), "not an ordinary file");
     }
     return static_cast<int>(pieces.size());
 }
@@ -60,7 +59,7 @@ void CheckNothingBlocksANewSet(const std::string& basePath)
                                                           : nullptr;
         if (why != nullptr)  // a user's, perhaps: it is not the split's to remove
             throw RunTimeError("SplitIntoPieces", piece.name,
-                               std::string(why) + ", which keeps any set of " + FileNameFromPath(basePath)
+                               std::string(why) + ", which keeps any set of " + SetLayout(basePath).Name()
                                    + " from joining; move it elsewhere first");
     }
 }
@@ -75,7 +74,7 @@ void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEff
             throw;
         return;
     }
-    const std::string folder(FolderOf(basePath, '\\'));
+    const std::string folder = SetLayout(basePath).Folder();
     for (const FoundPiece& piece : pieces) {
         if (piece.number < firstNumber || piece.folder || piece.number > MaxPieceNumber)
             continue;

@@ -11,7 +11,7 @@ using namespace FileLayer;
 
 std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
 {
-    const std::string path = ChecksumFileName(basePath);
+    const std::string path = SetLayout(basePath).Checksum();
     switch (WhatHasTheName(path).kind) {
     case NameHolds::Kind::Nothing:
         return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
     if (file.ReadUpTo(text.data(), static_cast<DWORD>(length)) != static_cast<DWORD>(length))
         throw RunTimeError("ReadFile", path, "the file is shorter than its length");
 
-    return ListedSetFromText(text, FileNameFromPath(basePath), path);
+    return ListedSetFromText(text, SetLayout(basePath).Name(), path);
 }
 
 ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path)
@@ -50,8 +50,8 @@ void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bo
     placed = false;
     // The names as the host spells them, for sha256sum -c to find.
     const std::string text = ChecksumFileText(
-        SetChecksumEntries(HostSpelling(FileNameFromPath(basePath)), digests.pieceDigests, digests.wholeFileDigest));
-    TemporaryFile file(ChecksumFileName(basePath), "sum");
+        SetChecksumEntries(HostSpelling(SetLayout(basePath).Name()), digests.pieceDigests, digests.wholeFileDigest));
+    TemporaryFile file(SetLayout(basePath).Checksum(), "sum");
     file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
     file.File().Flush();
     try {
@@ -65,7 +65,7 @@ void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bo
 
 bool RemoveSetChecksum(const std::string& basePath)
 {
-    const std::string path = ChecksumFileName(basePath);
+    const std::string path = SetLayout(basePath).Checksum();
     switch (WhatHasTheName(path).kind) {
     case NameHolds::Kind::Nothing:
         return false;
@@ -81,7 +81,7 @@ bool RemoveSetChecksum(const std::string& basePath)
 
 std::string DoesNotMatch(const std::string& fileName, const std::string& basePath)
 {
-    return fileName + " does not match " + FileNameFromPath(ChecksumFileName(basePath));
+    return fileName + " does not match " + FileNameFromPath(SetLayout(basePath).Checksum());
 }
 
 }  // namespace ModKestrovane

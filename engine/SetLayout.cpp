@@ -1,6 +1,7 @@
 #include "SetLayout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ModKestrovane.h"
 #include "PathText.h"
@@ -21,6 +22,17 @@ std::int64_t NumberAfter(std::string_view entryName, std::string_view name, std:
         || !FileLayer::StartsWithIgnoringAsciiCase(entryName.substr(name.size()), word))
         return -1;
     return PieceNumberOf(entryName.substr(name.size() + word.size()));
+}
+
+// Where the last word of that kind starts in entryName, A-Z and a-z the same; npos for none.
+std::size_t LastWordAt(std::string_view entryName, std::string_view word)
+{
+    const auto lowered = [](std::string_view text) {
+        std::string lower(text);
+        std::transform(lower.begin(), lower.end(), lower.begin(), FileLayer::AsciiLower);
+        return lower;
+    };
+    return lowered(entryName).rfind(lowered(word));
 }
 
 }  // namespace
@@ -82,6 +94,25 @@ SetMember SetLayout::Classify(std::string_view entryName) const
     if (const std::int64_t recovery = NumberAfter(entryName, name, RecoveryWord); recovery > 0)
         return {SetMember::Kind::Recovery, recovery};
     return {};
+}
+
+std::vector<SetOfName> SetLayout::SetsOf(std::string_view entryName)
+{
+    std::vector<SetOfName> sets{{std::string(entryName), {SetMember::Kind::Marker, 0}}};
+    // A number holds no space: the last word is the only one a number may follow.
+    for (const auto& [word, kind] : {std::pair{PieceWord, SetMember::Kind::Piece},
+                                     std::pair{RecoveryWord, SetMember::Kind::Recovery}}) {
+        const std::size_t at = LastWordAt(entryName, word);
+        if (at == std::string_view::npos || at == 0)
+            continue;
+        if (const std::int64_t number = PieceNumberOf(entryName.substr(at + word.size())); number > 0)
+            sets.push_back({std::string(entryName.substr(0, at)), {kind, number}});
+    }
+    if (entryName.size() > ChecksumEnding.size()
+        && FileLayer::EqualsIgnoringAsciiCase(entryName.substr(entryName.size() - ChecksumEnding.size()), ChecksumEnding))
+        sets.push_back({std::string(entryName.substr(0, entryName.size() - ChecksumEnding.size())),
+                        {SetMember::Kind::Checksum, 0}});
+    return sets;
 }
 
 std::int64_t SetLayout::PieceCount(std::int64_t fileLength)

@@ -3,13 +3,25 @@
 // cannot mix its files with this one's. Any failure ends in the one failure report below; the
 // source is only ever read.
 //
-// The order of the writes is what keeps a set from joining wrong whatever happens on the way (a
-// failure, a stop, a kill, a power cut): the set's stale checksum file and piece 1 are deleted
-// first, and that is on the disk before anything else changes; then pieces 2 to N are
-// written (and flushed, a few at a time behind the copy) and every older piece above N is
-// removed; the new checksum file follows, and piece 1 comes back last, written under a
-// temporary name and put in place in one step. Until that step the folder holds no piece 1, and
-// no join accepts a set without one.
+// The split's safety order, written here alone (the other files point here). Whatever stops a
+// split (a failure, a stop, a kill, a power cut), the folder holds at every instant the complete
+// old set (for a moment without its checksum file, which joins into the old file all the same),
+// the complete new set, or a set without its piece 1, which no join accepts:
+//   1. Nothing is changed before what can be known is checked (ChecksBeforeHarm.h): the old
+//      files may go, the new names fit, the disk has room, and no name the new set makes,
+//      replaces or removes belongs to another set in the folder.
+//   2. The old checksum file and the old piece 1 are deleted, and the folder is flushed: that is
+//      on the disk before anything else changes.
+//   3. Pieces 2 to N are written, each flushed (a few at a time behind the copy, FlushBehind.h),
+//      and all of them are on the disk before the next step.
+//   4. Every older piece above N is removed (OldSetRemoval.h for what goes on a stop).
+//   5. The new checksum file is written under a temporary name, flushed and given its name.
+//   6. Piece 1 comes back last: written under a temporary name, flushed, and put in place in one
+//      step (TemporaryFile.h), never over whatever took its name meanwhile. Until that step the
+//      folder holds no piece 1.
+// A split that does not reach its end removes what it wrote; once the old piece 1 went, the rest
+// of the old set too, naming what could not go; one that writes no piece removes nothing of an
+// existing set.
 #include "ModKestrovane.h"
 
 #include <algorithm>
@@ -20,6 +32,7 @@
 #include "ChecksBeforeHarm.h"
 #include "FlushBehind.h"
 #include "MakeFolder.h"
+#include "NameHolds.h"
 #include "OldSetRemoval.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
@@ -47,10 +60,14 @@ public:
         : m_basePath(std::move(basePath))
         , m_source(source)
         , m_length(length)
-        , m_pieceCount(static_cast<int>(PiecesNeeded(length)))
+        , m_pieceCount(static_cast<int>(SetLayout::PieceCount(length)))
         , m_progress(observer, m_pieceCount, length)
     {
     }
+
+    // Whether the folder is still as the split found it: no file of the old set removed, no
+    // file of the new one made.
+    bool FolderAsItWas() const { return !m_folderChanged; }
 
     void Write()
     {
@@ -93,11 +110,13 @@ private:
         // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
         // old set without it still joins into the old file.
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
-        const std::string firstPiece = PieceName(m_basePath, 1);
+        m_folderChanged = oldChecksumThere;
+        const std::string firstPiece = SetLayout(m_basePath).Piece(1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere) {
             Kill(firstPiece);
             m_oldSetBroken = true;
+            m_folderChanged = true;
         }
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
@@ -132,11 +151,14 @@ private:
         try {
             WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
         } catch (...) {
-            if (checksumPlaced)  // in place, but not confirmed on the disk
-                m_written.push_back(ChecksumFileName(m_basePath));
+            if (checksumPlaced) {  // in place, but not confirmed on the disk
+                m_written.push_back(SetLayout(m_basePath).Checksum());
+                m_folderChanged = true;
+            }
             throw;
         }
-        m_written.push_back(ChecksumFileName(m_basePath));
+        m_written.push_back(SetLayout(m_basePath).Checksum());
+        m_folderChanged = true;
         TemporaryFile piece(firstPiece, "split");
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
@@ -160,8 +182,7 @@ private:
     // for exactly the length reported, so one that grows meanwhile (a log) is cut where it was.
     DWORD ReadExactly(unsigned char* buffer, int number)
     {
-        const std::int64_t offset = (number - 1) * PieceCapacity;
-        const auto wanted = static_cast<DWORD>(std::min(PieceCapacity, m_length - offset));
+        const auto wanted = static_cast<DWORD>(SetLayout::PieceLength(m_length, number));
         if (m_source.ReadUpTo(buffer, wanted) != wanted)
             throw RunTimeError("ReadFile", m_source.Path(), "the file became shorter while it was split");
         return wanted;
@@ -169,11 +190,12 @@ private:
 
     void WritePiece(int number, const unsigned char* bytes, DWORD length, FlushBehind& flushes)
     {
-        const std::string path = PieceName(m_basePath, number);
+        const std::string path = SetLayout(m_basePath).Piece(number);
         if (FileExists(path))
             Kill(path);
         OpenedFile piece(path, OpenFor::WritingNew);
         m_written.push_back(path);  // made by this split, perhaps to be left half-written
+        m_folderChanged = true;
         piece.WriteAll(bytes, length);
         flushes.FlushAndClose(std::move(piece));
     }
@@ -196,7 +218,71 @@ private:
     ProgressReporter m_progress;
     std::vector<std::string> m_written;
     bool m_oldSetBroken = false;  // the old piece 1 went: the rest of the old set goes on a stop
+    bool m_folderChanged = false;
 };
+
+// The marker, held for the whole split. One that this split made goes again when the split
+// fails or stops before it changed anything else in the folder (no room, a name too long, a
+// source that cannot be read): an empty file alone looks like a set. A marker that was there
+// before is the user's, and stays; so does one that someone wrote into meanwhile, or that
+// another run holds by the time it would go, and one beside which the split wrote or removed
+// anything (it then holds the folder's set, or stands for the set that went).
+class HeldMarker {
+public:
+    explicit HeldMarker(const std::string& basePath) : m_wasThere(FileExists(basePath))
+    {
+        try {
+            m_file.emplace(basePath, OpenFor::HoldingSplit);
+        } catch (const RunTimeError& error) {
+            // Nothing had the name, and it fits: the folder refused a new file (its rights, a
+            // write-protected disk), and it is what the reason names.
+            if (m_wasThere || error.ErrorCode() == ERROR_OPERATION_ABORTED || !NameFits(basePath)
+                || WhatHasTheName(basePath).kind != NameHolds::Kind::Nothing)
+                throw;
+            throw RunTimeError(error.Operation(), SetLayout(basePath).Folder(), error.Reason(), error.ErrorCode());
+        }
+    }
+    ~HeldMarker()
+    {
+        if (m_wasThere || m_kept)
+            return;
+        const std::string path = m_file->Path();
+        m_file.reset();  // a file that is held cannot be deleted
+        try {
+            if (FileLen(path) == 0)
+                Kill(path);
+        } catch (const std::exception&) {
+            // It stays: the failure report follows all the same.
+        }
+    }
+    HeldMarker(const HeldMarker&) = delete;
+    HeldMarker& operator=(const HeldMarker&) = delete;
+
+    const OpenedFile& File() const { return *m_file; }
+    // The marker belongs to a set from now on.
+    void Keep() { m_kept = true; }
+
+private:
+    bool m_wasThere;
+    std::optional<OpenedFile> m_file;
+    bool m_kept = false;
+};
+
+// Why the split failed. The source is named whole, by the path the person chose it by
+// ("/home/ann/report.doc"): its name alone is also the name of the marker and of every piece.
+std::string ReasonFor(const std::exception& failure, const std::string& sourcePath)
+{
+    const auto* error = dynamic_cast<const RunTimeError*>(&failure);
+    if (error == nullptr || sourcePath.empty() || error->Path() != sourcePath)
+        return FailureReason(failure);
+    std::string source;
+    try {
+        source = HostPathFromWindows(sourcePath);
+    } catch (const RunTimeError&) {
+        source = HostSpelling(sourcePath);
+    }
+    return source + ": " + HostSpelling(error->Reason());
+}
 
 }  // namespace
 
@@ -209,21 +295,31 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         if (sourcePath.empty())
             throw RunTimeError("SplitIntoPieces", "", "no file was chosen");
         const std::int64_t length = FileLen(sourcePath);
-        if (PiecesNeeded(length) > MaxPieceNumber)
+        if (SetLayout::PieceCount(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         MakeFolder(OutputFolder);
+        // Before the marker is made: it may be a name of another set's.
+        CheckNoOtherSetIsTouched(basePath, static_cast<int>(SetLayout::PieceCount(length)));
         // The empty file, which the user later picks for the join; an existing one keeps its content.
-        const OpenedFile emptyFile(basePath, OpenFor::HoldingSplit);
+        HeldMarker marker(basePath);
 
         // A joined container split again in place is read through the handle that holds it.
         std::optional<OpenedFile> ownSource;
-        if (!IsSameFile(emptyFile.Handle(), sourcePath))
+        if (!IsSameFile(marker.File().Handle(), sourcePath))
             ownSource.emplace(sourcePath, OpenFor::Reading);
 
-        SetWriter(basePath, ownSource ? *ownSource : emptyFile, length, progress).Write();
+        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, progress);
+        try {
+            writer.Write();
+        } catch (...) {
+            if (!writer.FolderAsItWas())
+                marker.Keep();
+            throw;
+        }
+        marker.Keep();
         return {true, false, ""};
     } catch (const Stopped& stop) {
         label.SetText(SplitCancelledStatus);
@@ -233,7 +329,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
             label.SetText(SplitCancelledStatus);
             return {false, true, "interrupted"};
         }
-        const std::string reason = FailureReason(failure);
+        const std::string reason = ReasonFor(failure, sourcePath);
         messageBoxes.FailureBox(SplitFailedPrompt, SplitFailedTitle, reason);
         label.SetText("");
         return {false, false, reason};

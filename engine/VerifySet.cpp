@@ -40,11 +40,12 @@ SetCheck VerifySet(const std::string& containerPath)
     try {
         if (containerPath.empty())
             throw RunTimeError("VerifySet", "", "no file was chosen");
+        const SetLayout set(containerPath);
         const std::optional<ListedSet> listed = ReadSetChecksum(containerPath);
         if (!listed)
-            throw RunTimeError("VerifySet", ChecksumFileName(containerPath), "there is no such file beside the set");
+            throw RunTimeError("VerifySet", set.Checksum(), "there is no such file beside the set");
         check.piecesListed = static_cast<int>(listed->pieceDigests.size());
-        const std::string checksumName = FileNameFromPath(ChecksumFileName(containerPath));
+        const std::string checksumName = FileNameFromPath(set.Checksum());
 
         enum class Found { Nothing, NoOrdinaryFile, Piece };
         std::vector<Found> found(static_cast<std::size_t>(check.piecesListed) + 1, Found::Nothing);
@@ -64,7 +65,7 @@ SetCheck VerifySet(const std::string& containerPath)
         Sha256 wholeFile;
         bool wholeFileKnown = true;
         for (int number = 1; number <= check.piecesListed; ++number) {
-            const std::string piece = FileNameFromPath(PieceName(containerPath, number));
+            const std::string piece = FileNameFromPath(set.Piece(number));
             if (found[static_cast<std::size_t>(number)] != Found::Piece) {
                 if (found[static_cast<std::size_t>(number)] == Found::Nothing)
                     check.problems.push_back(piece + " is missing: " + checksumName + " lists "
@@ -72,14 +73,14 @@ SetCheck VerifySet(const std::string& containerPath)
                 wholeFileKnown = false;
                 continue;
             }
-            if (DigestOf(PieceName(containerPath, number), buffer.Data(), wholeFile)
+            if (DigestOf(set.Piece(number), buffer.Data(), wholeFile)
                 == listed->pieceDigests[static_cast<std::size_t>(number - 1)])
                 ++check.piecesMatched;
             else
                 check.problems.push_back(DoesNotMatch(piece, containerPath));
         }
         if (wholeFileKnown && check.problems.empty() && wholeFile.Finish() != listed->wholeFileDigest)
-            check.problems.push_back(DoesNotMatch(FileNameFromPath(containerPath), containerPath));
+            check.problems.push_back(DoesNotMatch(set.Name(), containerPath));
     } catch (const Stopped& stop) {
         check.stopped = true;
         check.problems.push_back(stop.reason);

@@ -15,7 +15,10 @@
 //       held file fails, in this process or another
 //   [X] OPEN_ALWAYS, OPEN_EXISTING and CREATE_NEW; none of them truncates
 //   [X] a file is never created through a symbolic link: a link in the place of a file to be
-//       created makes the open fail; an existing file is still opened through a link
+//       created makes the open fail (ERROR_LINK_LEADS_NOWHERE for one whose target is not
+//       there); an existing file is still opened through a link
+//   [X] no file or folder the layer opens takes descriptor 0, 1 or 2: in a program started with
+//       a standard stream closed, what it prints never lands in a file
 //   [X] desired access 0 opens a file for its identity only, whoever holds it
 //   [X] MoveFileExA replaces the target in one step (rename(2)), refusing a read-only or held
 //       target; MOVEFILE_WRITE_THROUGH also flushes the folder
@@ -23,7 +26,8 @@
 //   [X] a write that reaches the file size limit (ulimit -f) fails instead of killing the program
 //   [X] the read-only attribute: a file with no write bit in its mode cannot be opened for
 //       writing or deleted, even by root
-//   [X] FlushFileBuffers reaches the disk (fsync); FlushFolder does the same for a folder's names
+//   [X] FlushFileBuffers reaches the disk; FlushFolder does the same for a folder's names: both,
+//       and the read back, through one flush to the medium (fsync; F_FULLFSYNC where there is one)
 //   [X] deleting a file that another handle holds fails, as it does on Windows
 //   [X] GetLastError() after every call that fails, set from errno; ErrorText gives its words
 //   [X] a file that CreateFileA made and then cannot hold (the lock or fstat fails) is removed
@@ -113,6 +117,9 @@ inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;  // a call that a stop (Ct
 // A name that holds no ordinary file (a FIFO, a device, a socket): this layer's own code, in the
 // range that Windows leaves to programs.
 inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
+// A symbolic link whose target is not there, where a file is to be opened or created (POSIX
+// only: nothing is created through a link): this layer's own code too.
+inline constexpr DWORD ERROR_LINK_LEADS_NOWHERE = 0x2FFF0002u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -179,6 +186,7 @@ BOOL FindClose(HANDLE findFile);
 
 // Gives the new file the access rights of the model: on POSIX its owner and group where the
 // process may set them, and its mode; on Windows a new file keeps the rights its folder gives
+// it. Made on a file just created and still empty, it narrows the file before any content is in
 // it. Zero when the rights cannot be set.
 BOOL CopyAccessRights(HANDLE model, HANDLE newFile);
 
@@ -247,13 +255,14 @@ struct VolumeSpace {
 // (ERROR_NOT_READY on Windows), a mount point that is not there.
 VolumeSpace FreeSpace(const std::string& folderPath);
 
-// Reads a file that was written and flushed through this handle again from its start, as the
-// medium holds it rather than as the system's cache remembers it, through a handle of its own
-// opened on fileName: on POSIX one that takes no lock, after the file's cached pages are
-// dropped (posix_fadvise POSIX_FADV_DONTNEED); on Windows one opened with
-// FILE_FLAG_NO_BUFFERING, which the holder must let read (else, or where the file system
-// refuses such a handle, the holder's own handle reads it again). Up to bytesToRead bytes,
-// fewer at the end of the file. Zero on failure.
+// Reads a file that was written through this handle again from its start, as the medium holds
+// it rather than as the system's cache remembers it: first what the handle wrote is flushed to
+// the medium (as FlushFileBuffers does; a handle that may only read has nothing to flush), then
+// a handle of its own opened on fileName reads it: on POSIX, once the file's cached pages are
+// dropped (posix_fadvise POSIX_FADV_DONTNEED), one opened without waiting that takes no lock; on
+// Windows one opened with FILE_FLAG_NO_BUFFERING, which the holder must let read (else, or
+// where the file system refuses such a handle, the holder's own handle reads it again). Up to
+// bytesToRead bytes, fewer at the end of the file. Zero on failure.
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
 
 // What is at the place where a diskette is to be, so that nothing is written beside the drive:

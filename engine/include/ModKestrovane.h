@@ -81,14 +81,9 @@ std::vector<std::string> FatNameProblems(const std::string& name);
 std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length);
 
 // Cuts the source into pieces in the output folder. See the layout above. The empty file is
-// held for the whole split. At every moment the folder holds the complete old set (for a moment
-// without its checksum file), the complete new set, or a set without piece 1, which no join
-// accepts: the old checksum file and piece 1 go first, and piece 1 comes back last. A split that
-// does not reach its end removes what it wrote, and once the old piece 1 went, the rest of the
-// old set too, naming what could not go; one that writes no piece (an empty source) removes
-// none. Nothing is removed before the split has checked what it can know beforehand: the old
-// files may go, the new names fit, the disk has room. The source is read for exactly the length
-// reported.
+// held for the whole split. The order of its writes, which keeps every set in the folder one
+// that joins into its own file or none at all whatever stops the split, is described in
+// SplitIntoPieces.cpp. The source is read for exactly the length reported.
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
                         ProgressObserver* progress = nullptr);
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ModKestrovane {
 
@@ -33,6 +34,12 @@ struct SetMember {
     // A piece's or a recovery piece's number, from 1; numbers past the numbering are capped at
     // MaxPieceNumber + 1, so that they are seen and refused, never wrapped.
     std::int64_t number = 0;
+};
+
+// A set a name may belong to, by its base name, and what the name would be in it.
+struct SetOfName {
+    std::string base;  // the marker's name ("report.doc")
+    SetMember member;
 };
 
 class SetLayout {
@@ -62,6 +69,12 @@ public:
     // same letter, as a Windows folder compares names; "Disk 07", "Disk +7" and "Disk 7a" are
     // no piece.
     SetMember Classify(std::string_view entryName) const;
+
+    // Every set a name in a folder may be a member of: its own, as its marker, and where the
+    // name ends like a piece, a recovery piece or a checksum file, the set of what comes before
+    // ("report.doc Disk 2" is the marker of the set of "report.doc Disk 2" and piece 2 of the
+    // set of "report.doc"). A name of no set's grammar is still a marker.
+    static std::vector<SetOfName> SetsOf(std::string_view entryName);
 
     // How many pieces a file of that many bytes becomes (0 for an empty file).
     static std::int64_t PieceCount(std::int64_t fileLength);

@@ -39,7 +39,7 @@ struct stat StatusOf(const std::string& folderPath, const std::string& hostPath)
 // The whole of a small file of the system (/proc/self/mountinfo); empty when it cannot be read.
 std::string SystemFileText(const char* path)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = Posix::OpenHostName(path, O_RDONLY);
     if (fd < 0)
         return {};
     std::string text;

@@ -41,18 +41,24 @@ int AccessFlags(DWORD desiredAccess)
 // (and is then refused as no ordinary file).
 int OpenRetryingInterrupts(const char* hostPath, int flags)
 {
-    int fd;
-    do {
-        fd = open(hostPath, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    } while (fd < 0 && Posix::RetryAfterSignal());
-    return fd;
+    return Posix::OpenHostName(hostPath, flags | O_NOCTTY | O_NONBLOCK);
+}
+
+// Whether the name is a symbolic link whose target is not there.
+bool IsLinkLeadingNowhere(const char* hostPath)
+{
+    struct stat status {};
+    return lstat(hostPath, &status) == 0 && S_ISLNK(status.st_mode) && stat(hostPath, &status) != 0 && errno == ENOENT;
 }
 
 // Why an open failed, as a last error: a FIFO without a reader refuses a write-only open with
-// ENXIO, which is no ordinary file too.
+// ENXIO, which is no ordinary file too; a link that leads nowhere, which OPEN_ALWAYS may neither
+// open nor create through, is named as such.
 DWORD OpenFailure(const char* hostPath)
 {
     const int reason = errno;
+    if (reason == ELOOP && IsLinkLeadingNowhere(hostPath))
+        return ERROR_LINK_LEADS_NOWHERE;
     struct stat status {};
     if (reason != ENOENT && reason != EEXIST && stat(hostPath, &status) == 0 && !S_ISREG(status.st_mode)
         && !S_ISDIR(status.st_mode))
@@ -85,9 +91,9 @@ int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDispositio
                 created = fd >= 0;
                 return fd;
             }
-            // Taken between the two opens, or a dangling link: look again.
+            // Taken between the two opens, or a link that leads nowhere: look again.
         }
-        errno = ELOOP;
+        errno = ELOOP;  // OpenFailure tells a link that leads nowhere from a name that kept changing
         return -1;
     default:
         errno = EINVAL;
@@ -237,11 +243,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 
 BOOL FlushFileBuffers(HANDLE file)
 {
-    int synced;
-    do {
-        synced = fsync(DescriptorFromHandle(file));
-    } while (synced != 0 && Posix::RetryAfterSignal());
-    return synced == 0 ? 1 : Posix::FailedWithErrno();
+    return Posix::FlushToMedium(DescriptorFromHandle(file)) ? 1 : Posix::FailedWithErrno();
 }
 
 BOOL CloseHandle(HANDLE file)

@@ -5,7 +5,9 @@
 #include "FileLayer.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -93,9 +95,14 @@ Described DescribeEntry(const std::string& folder, const char* name, const std::
 // one of its names cannot be read.
 bool ReadFolder(const std::string& folder, std::string_view pattern, Listing& listing)
 {
-    DIR* directory = opendir(folder.c_str());
+    // Opened as every file of the layer is, never on a standard stream's descriptor.
+    const int fd = Posix::OpenHostName(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+    DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
     if (directory == nullptr) {
-        Posix::SetLastErrorCode(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Posix::ErrorCodeOf(errno));
+        const int reason = errno;
+        if (fd >= 0)
+            close(fd);
+        Posix::SetLastErrorCode(reason == ENOENT || reason == ENOTDIR ? ERROR_PATH_NOT_FOUND : Posix::ErrorCodeOf(reason));
         return false;
     }
     int failure = 0;

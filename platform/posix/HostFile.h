@@ -52,7 +52,19 @@ inline BOOL Failed(int error)
 // (ERROR_OPERATION_ABORTED), so that Ctrl-C also ends a read, a write or an open that stalls.
 bool RetryAfterSignal();
 
-// fsync(2) of a folder, so that the names made and removed in it are on the disk. False, with
+// open(2) as every open of this layer makes it: close-on-exec, made again when a signal breaks
+// it off (unless a stop was asked for), and never on descriptor 0, 1 or 2. A process started
+// with a standard stream closed would otherwise hold a file there, and whatever it prints would
+// land in that file. -1, with errno set, on failure; a file this call created with O_EXCL and
+// then cannot hand out is removed again.
+int OpenHostName(const char* hostPath, int flags, mode_t mode = 0666);
+
+// The one flush to the medium, for files and folders alike: fsync(2), ridden through signals as
+// every call of this layer (on macOS F_FULLFSYNC, which also empties the drive's own cache, where
+// the file system offers it). False, with errno set, when the medium refuses.
+bool FlushToMedium(int fd);
+
+// The flush of a folder, so that the names made and removed in it are on the disk. False, with
 // errno set, when it cannot be done.
 bool FlushHostFolder(const std::string& hostFolder);
 

@@ -49,6 +49,8 @@ std::string ErrorText(DWORD error)
 {
     if (error == ERROR_NOT_ORDINARY_FILE)
         return "not an ordinary file";
+    if (error == ERROR_LINK_LEADS_NOWHERE)
+        return "a link that leads nowhere";
     if ((error & HostErrorMark) != 0)
         return std::strerror(static_cast<int>(error & ~HostErrorMark));
     switch (error) {

@@ -31,48 +31,40 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
 {
     if (bytesRead != nullptr)
         *bytesRead = 0;
-    // The written pages that are on the medium are clean: once dropped, the reads below fetch
-    // the bytes from the medium itself. They go through a descriptor of their own, opened anew
-    // (and taking no lock, so the holder's stays as it is), as a later reader's would: a file
-    // system that writes a file only when it is closed then answers as it will for that reader.
-    int synced;
-    do {
-        synced = fdatasync(Posix::DescriptorFromHandle(file));
-    } while (synced != 0 && Posix::RetryAfterSignal());  // as every flush rides out a signal
-    if (synced != 0)
-        return Posix::FailedWithErrno();
     std::string hostPath;
     try {
         hostPath = HostPathFromWindows(fileName);
     } catch (const RunTimeError&) {
         return Posix::Failed(EINVAL);
     }
+    // Flushed, the written pages are clean: once dropped, the reads below fetch the bytes from
+    // the medium itself. They go through a descriptor of their own, opened anew (and taking no
+    // lock, so the holder's stays as it is), as a later reader's would: a file system that
+    // writes a file only when it is closed then answers as it will for that reader.
+    const int held = Posix::DescriptorFromHandle(file);
+    if (!Posix::FlushToMedium(held))
+        return Posix::FailedWithErrno();
+    if (const int error = posix_fadvise(held, 0, 0, POSIX_FADV_DONTNEED); error != 0)
+        return Posix::Failed(error);
     // Without waiting, as every open of the layer: a FIFO put in the file's place meanwhile
     // reads as no bytes, which no written file matches.
-    int fd;
-    do {
-        fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && Posix::RetryAfterSignal());
+    const int fd = Posix::OpenHostName(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Posix::FailedWithErrno();
     BOOL result = 1;
     DWORD total = 0;
-    if (const int error = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); error != 0) {
-        result = Posix::Failed(error);
-    } else {
-        auto* bytes = static_cast<unsigned char*>(buffer);
-        while (total < bytesToRead) {
-            const ssize_t got = read(fd, bytes + total, bytesToRead - total);
-            if (got < 0 && Posix::RetryAfterSignal())  // unless a stop was asked for
-                continue;
-            if (got < 0) {
-                result = Posix::FailedWithErrno();
-                break;
-            }
-            if (got == 0)
-                break;
-            total += static_cast<DWORD>(got);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (total < bytesToRead) {
+        const ssize_t got = read(fd, bytes + total, bytesToRead - total);
+        if (got < 0 && Posix::RetryAfterSignal())  // unless a stop was asked for
+            continue;
+        if (got < 0) {
+            result = Posix::FailedWithErrno();
+            break;
         }
+        if (got == 0)
+            break;
+        total += static_cast<DWORD>(got);
     }
     const int error = errno;
     close(fd);

@@ -144,7 +144,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 
 BOOL FlushFileBuffers(HANDLE file)
 {
-    return ::FlushFileBuffers(file) != 0 ? 1 : 0;
+    return Windows::FlushToMedium(file) ? 1 : 0;
 }
 
 BOOL CloseHandle(HANDLE file)

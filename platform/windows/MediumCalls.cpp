@@ -75,6 +75,10 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
 {
     if (bytesRead != nullptr)
         *bytesRead = 0;
+    // What this handle wrote reaches the medium first. A handle that may only read has written
+    // nothing, and the system refuses to flush it.
+    if (!Windows::FlushToMedium(file) && ::GetLastError() != ERROR_ACCESS_DENIED)
+        return 0;
     // A handle of its own that bypasses the cache: it reads in whole sectors into memory
     // aligned to them, so through a page-aligned buffer in steps of 64 KiB. The holder shares
     // reading with it (OpenFor::WritingTemporaryReadBack).

@@ -34,4 +34,9 @@ bool MapForCall(const char* windowsPath, std::string& systemPath)
     }
 }
 
+bool FlushToMedium(void* file)
+{
+    return ::FlushFileBuffers(file) != 0;
+}
+
 }  // namespace FileLayer::Windows

@@ -1,6 +1,7 @@
 #pragma once
 // The system's own text for a Win32 error code (FormatMessageA), for the run-time library's
-// error messages, and the guard that maps a Windows-form path before a call.
+// error messages, the guard that maps a Windows-form path before a call, and the one flush to
+// the medium.
 
 #include <cstdint>
 #include <string>
@@ -14,5 +15,9 @@ std::string SystemErrorText(std::uint32_t error);
 // error set to ERROR_INVALID_NAME, when the path cannot be mapped: the call then fails as the
 // system fails a name it cannot take.
 bool MapForCall(const char* windowsPath, std::string& systemPath);
+
+// The one flush of a file to the medium (FlushFileBuffers), for every call that flushes. False,
+// with the last error set, when the medium refuses.
+bool FlushToMedium(void* file);
 
 }  // namespace FileLayer::Windows

@@ -91,7 +91,7 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
          "kestrovane-cli: stand" + StandIn
              + "in: a name holds the character U+F05C, which stands for a backslash in the program's paths\n"},
         {"a source that is not there", {"split", "{R}/missing.doc"},
-         std::string(SplitBox) + "kestrovane-cli: missing.doc: No such file or directory\n"},
+         std::string(SplitBox) + "kestrovane-cli: {R}/missing.doc: No such file or directory\n"},
         {"a folder picked as the source", {"split", "a folder"},
          std::string(SplitBox) + "kestrovane-cli: a folder: not an ordinary file\n"},
         {"a join without piece 1", {"join", "f.doc"},
@@ -127,6 +127,15 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
                     + "kestrovane-cli: Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe\n"});
         EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder()), target);
     }
+
+    // A link that leads nowhere where the split's empty file goes: named as such, and left as it is.
+    std::filesystem::remove_all(desktop.OutputFolder());
+    std::filesystem::create_directory(desktop.OutputFolder());
+    std::filesystem::create_symlink(root + "/nowhere", desktop.OutputFolder() + "/f.doc");
+    Expect({"a link that leads nowhere where the empty file goes", {"split", "f.doc"},
+            std::string(SplitBox) + "kestrovane-cli: f.doc: a link that leads nowhere\n"});
+    EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder() + "/f.doc"), root + "/nowhere");
+    EXPECT_FALSE(std::filesystem::exists(root + "/nowhere"));
 }
 
 TEST_F(CliReasons, AReadOnlyDesktopNamesTheOutputFolderAndTheSystemsReason)
@@ -139,6 +148,40 @@ TEST_F(CliReasons, AReadOnlyDesktopNamesTheOutputFolderAndTheSystemsReason)
     // The read-only folder stands for the desktop, as a write-protected one would.
     Expect({"the output folder cannot be made", {"--output-dir", readOnly.Folder(), "split", "f.doc"},
             std::string(SplitBox) + "kestrovane-cli: Kestrovane1: Read-only file system\n"});
+}
+
+// The source is named as it was given, the output folder as Kestrovane1: the two are told apart
+// although both have the same reason. Run as another user, as root reads and writes whatever
+// the modes say.
+TEST_F(CliReasons, AnUnreadableSourceAndAFolderThatTakesNoFileAreToldApart)
+{
+    const std::string root = desktop.Root();
+    std::filesystem::permissions(root, std::filesystem::perms(0755));
+    std::filesystem::permissions(desktop.Desktop(), std::filesystem::perms(0755));
+    WriteHostFile(root + "/secret.doc", PatternBytes(2000));
+    std::filesystem::permissions(root + "/secret.doc", std::filesystem::perms(0600));
+    WriteHostFile(root + "/open.doc", PatternBytes(2000));
+    std::filesystem::permissions(root + "/open.doc", std::filesystem::perms(0644));
+    std::filesystem::create_directory(desktop.OutputFolder());
+    std::filesystem::permissions(desktop.OutputFolder(), std::filesystem::perms(0777));
+    const auto splitAsAnotherUser = [&](const std::string& argument) {
+        const std::string err = root + "/stderr-of-other-user";
+        const CommandResult result = RunCommand("cd " + ShellQuoted(root) + " && setpriv --reuid=65534 --regid=65534 --clear-groups -- "
+                                                + ShellQuoted(KESTROVANE_CLI) + " split " + ShellQuoted(argument)
+                                                + " >/dev/null 2>" + ShellQuoted(err));
+        return std::make_pair(result.exitStatus, Slurp(err));
+    };
+
+    EXPECT_EQ(splitAsAnotherUser(root + "/secret.doc"),
+              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: " + root + "/secret.doc: Permission denied\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(desktop.OutputFolder()));  // the marker the split made went again
+    EXPECT_EQ(splitAsAnotherUser("secret.doc"),
+              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: secret.doc: Permission denied\n"));
+
+    std::filesystem::permissions(desktop.OutputFolder(), std::filesystem::perms(0755));  // root's alone
+    EXPECT_EQ(splitAsAnotherUser(root + "/open.doc"),
+              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: Kestrovane1: Permission denied\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(desktop.OutputFolder()));
 }
 
 // Any byte but "/" and NUL may be in a Linux name: a backslash in it goes through the split, the

@@ -37,7 +37,7 @@ TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOn
     EXPECT_EQ(split.status, 1);
     EXPECT_EQ(split.out, "");
     EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \n You did not choose a file\n"
-                         "kestrovane-cli: missing: No such file or directory\n");
+                         "kestrovane-cli: " + desktop.Root() + "/missing: No such file or directory\n");
 
     const Outcome emptyPath = Run({"join", ""});
     EXPECT_EQ(emptyPath.status, 1);

@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "CommandLine.h"
+#include "DisketteCommands.h"
 #include "DisketteFaults.h"
 #include "Interruption.h"
 #include "DisketteJoin.h"
@@ -681,6 +684,307 @@ TEST_F(DisketteMode, ASplitOrAJoinWhoseCallASignalBreaksOffMakesItAgain)
             EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A diskette whose folder cannot be listed, the bad diskette this mode is for, is named with
+// the system's reason, and not taken for one without the pieces still needed; inserted again
+// once it reads, it gives its pieces and the join goes through.
+TEST_F(DisketteMode, ADisketteThatCannotBeListedIsNamedWithTheSystemsReason)
+{
+    const std::string source = Source(Full + 10);
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(source).done);
+    const std::string unreadable = "the drive: Input/output error: clean the drive and insert it again, or q";
+    const struct {
+        const char* what;
+        std::size_t question;  // the one the unreadable diskette answers
+        std::vector<std::string> told;
+    } cases[] = {
+        {"the last diskette", 0,
+         {unreadable, "report.doc Disk 2: read and checked", "report.doc Disk 1: read and checked"}},
+        {"another diskette", 1,
+         {"report.doc Disk 2: read and checked", unreadable, "report.doc Disk 1: read and checked"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string copy = Diskette(std::string("copy ") + c.what);
+        ScriptedDrive person(desktop.Root() + "/drive");
+        std::optional<ScopedIoFault> listingFails;
+        const std::vector<std::string> inserted = c.question == 0
+                                                      ? std::vector<std::string>{diskettes[1], diskettes[1], diskettes[0]}
+                                                      : std::vector<std::string>{diskettes[1], diskettes[0], diskettes[0]};
+        for (std::size_t k = 0; k < inserted.size(); ++k) {
+            person.Then([&, k, diskette = inserted[k]] {
+                listingFails.reset();
+                person.PutIn(diskette);
+                if (k == c.question)
+                    listingFails.emplace(IoFault::ListingFails);
+                return Answer::Ready;
+            });
+        }
+        const ModKestrovane::Outcome join
+            = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+        listingFails.reset();
+        ASSERT_TRUE(join.done) << join.reason << "; told: " << ::testing::PrintToString(person.told);
+        EXPECT_EQ(person.told, c.told);
+        EXPECT_EQ(person.asked.size(), 3u);
+        EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
+    }
+}
+
+// kestrovane-cli holds one interruption guard for its whole run (main.cpp), as the guard allows
+// no other beside it: the diskette mode makes none of its own, so that the program's guard,
+// once it ends, leaves the signals as they were before it began.
+TEST(DisketteCommands, LeaveTheInterruptionsToTheRunsOneGuard)
+{
+    static void (*const before)(int) = [](int) {};
+    struct sigaction own {};
+    own.sa_handler = before;
+    sigemptyset(&own.sa_mask);
+    struct sigaction saved {};
+    ASSERT_EQ(sigaction(SIGINT, &own, &saved), 0);
+
+    TempDesktop desktop;
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    std::vector<std::string> arguments = {"kestrovane-cli", "split", "--diskettes=" + desktop.Root(), source};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    const Request request = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(request.kind, Request::Kind::Run);
+
+    int noAnswers[2];  // standard input at its end: the first question is the last
+    ASSERT_EQ(pipe(noAnswers), 0);
+    close(noAnswers[1]);
+    const int savedInput = dup(0);
+    dup2(noAnswers[0], 0);
+    close(noAnswers[0]);
+    std::FILE* printed = std::tmpfile();
+    ASSERT_NE(printed, nullptr);
+    int status = 0;
+    {
+        OutputStream out(printed, "standard output");
+        OutputStream err(printed, "standard error");
+        const FileLayer::InterruptionGuard run;  // the program's
+        status = RunOnDiskettes(request, out, err);
+    }
+    dup2(savedInput, 0);
+    close(savedInput);
+    std::fclose(printed);
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGINT, &saved, &after), 0);
+    EXPECT_NE(status, 0);  // no answer (or, after another test's Ctrl-C in this process, interrupted)
+    EXPECT_EQ(after.sa_handler, before) << "the handler of SIGINT was not given back when the run's guard ended";
+}
+
+}  // namespace
+
+namespace {
+
+// What a split onto a diskette checks of its own steps: the source read in full, and the bytes
+// on the medium (flushed) before they are read back.
+TEST_F(DisketteMode, ASplitReadsTheSourceWholeAndFlushesEachFileBeforeItReadsItBack)
+{
+    const std::string source = Source(1000);
+    {
+        SCOPED_TRACE("the source ends early");
+        const std::string diskette = Diskette("short");
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(diskette));
+        ModKestrovane::Outcome split;
+        {
+            const ScopedIoFault endsEarly(IoFault::ReadEndsEarly, 0, 1);  // the first read: the source's
+            split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
+        }
+        EXPECT_FALSE(split.done);
+        EXPECT_EQ(split.reason, "report.doc: the file became shorter while it was split");
+        EXPECT_TRUE(NamesIn(diskette).empty());
+    }
+    {
+        SCOPED_TRACE("the read back");
+        static bool flushed = false;
+        static int readBackUnflushed = 0;
+        flushed = false;
+        readBackUnflushed = 0;
+        ModKestrovane::ReadBackFault = [](unsigned char*, std::uint32_t) { readBackUnflushed += flushed ? 0 : 1; };
+        const std::string diskette = Diskette("flushed");
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(diskette));
+        ModKestrovane::Outcome split;
+        {
+            const ScopedIoHook flush(IoPoint::FlushFile, [] { flushed = true; });  // the first file's flush
+            split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
+        }
+        ModKestrovane::ReadBackFault = nullptr;
+        ASSERT_TRUE(split.done) << split.reason;
+        EXPECT_EQ(readBackUnflushed, 0) << "the first file was read back before it was flushed";
+    }
+}
+
+// A last diskette with exactly the room for the last piece and the checksum file takes both.
+TEST_F(DisketteMode, AChecksumFileThatExactlyFillsTheLastDisketteGoesBesideTheLastPiece)
+{
+    SmallDisk small(1474560);
+    if (!small.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    WriteHostFile(small.Folder() + "/old.txt", PatternBytes(1474560 - 2 * 4096));  // two pages free
+    drive.Then(drive.Insert(small.Folder()));
+    const ModKestrovane::Outcome split = Split(Source(1000));
+    ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(drive.told);
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive"}));
+    EXPECT_EQ(NamesIn(small.Folder()),
+              (std::set<std::string>{"old.txt", "report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+}
+
+// The checksum file on a diskette of its own, as a last diskette too full for it leaves it: the
+// questions name every piece still needed, the last one's too, eight of them by number.
+TEST_F(DisketteMode, TheQuestionsNameEveryPieceStillNeeded)
+{
+    std::vector<std::string> diskettes;
+    for (int n = 1; n <= 10; ++n) {
+        diskettes.push_back(Diskette("d" + std::to_string(n)));
+        drive.Then(drive.Insert(diskettes.back()));
+    }
+    ASSERT_TRUE(Split(Source(9 * Full + 10)).done);
+    const std::string alone = Diskette("checksum");
+    fs::rename(diskettes[9] + "/report.doc.sha256", alone + "/report.doc.sha256");
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(alone));
+    person.Then(person.Insert(diskettes[9]));
+    person.Then([] { return Answer::Stop; });
+    const ModKestrovane::Outcome join
+        = JoinFromDiskettes(WindowsPath(Diskette("copy") + "/report.doc"), place, label, boxes, nullptr, person);
+    EXPECT_TRUE(join.cancelled);
+    EXPECT_EQ(person.asked,
+              (std::vector<std::string>{
+                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 2 more (10 still needed) into the drive",
+                  "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 1 more (9 still needed) into the drive"}));
+}
+
+// A set from elsewhere, without its checksum file, whose marker file lies beside a middle piece:
+// each diskette's highest piece tells how many the set has at least, so the questions name the
+// gaps below it, and a diskette with more pieces, inserted when all up to the highest are there,
+// is taken before the person is asked again.
+TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen)
+{
+    std::vector<std::string> diskettes;
+    for (int n = 1; n <= 5; ++n) {
+        diskettes.push_back(Diskette("d" + std::to_string(n)));
+        drive.Then(drive.Insert(diskettes.back()));
+    }
+    const std::string source = Source(4 * Full + 10);
+    ASSERT_TRUE(Split(source).done);
+    fs::remove(diskettes[4] + "/report.doc.sha256");
+    fs::rename(diskettes[4] + "/report.doc", diskettes[1] + "/report.doc");
+
+    const std::string copy = Diskette("copy");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    for (const int d : {2, 2, 4, 1, 3, 5})
+        person.Then(person.Insert(diskettes[static_cast<std::size_t>(d - 1)]));
+    person.Then([] { return Answer::Ready; });  // that was the last one
+    const ModKestrovane::Outcome join
+        = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    ASSERT_TRUE(join.done) << join.reason;
+    const std::string complete = "Every piece up to the last one read is there: to join them, leave the diskette in "
+                                 "the drive (or insert one with more pieces)";
+    EXPECT_EQ(person.asked,
+              (std::vector<std::string>{
+                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive",
+                  "Insert a diskette with report.doc Disk 1 and 3 (2 still needed) into the drive",
+                  "Insert a diskette with report.doc Disk 3 (1 still needed) into the drive", complete, complete}));
+    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
+}
+
+// What only looks like a piece on a diskette is not taken: a folder of that name and a piece
+// the checksum file does not list (an earlier, longer set's) are passed over, and a file longer
+// than a diskette's worth is refused with why.
+TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
+{
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(Full + 10)).done);
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::vector<std::string> told;  // after piece 2 was read
+    } cases[] = {
+        {"a folder", [](const std::string& d) { fs::create_directory(d + "/report.doc Disk 1"); },
+         {"the drive holds none of the pieces still needed"}},
+        {"a piece not listed", [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 3", PatternBytes(10)); },
+         {"the drive holds none of the pieces still needed"}},
+        {"a file too long",
+         [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 1", PatternBytes(Full + 1)); },
+         {"report.doc Disk 1: longer than 1457644 bytes on the drive: clean the drive and insert it again, or q",
+          "the drive holds none of the pieces still needed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string other = Diskette(std::string("other ") + c.what);
+        c.make(other);
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(diskettes[1]));
+        person.Then(person.Insert(other));
+        person.Then([] { return Answer::Stop; });
+        const ModKestrovane::Outcome join
+            = JoinFromDiskettes(WindowsPath(Diskette(std::string("copy ") + c.what) + "/report.doc"), place, label,
+                                boxes, nullptr, person);
+        EXPECT_TRUE(join.cancelled);
+        ASSERT_FALSE(person.told.empty());
+        EXPECT_EQ(person.told[0], "report.doc Disk 2: read and checked");
+        EXPECT_EQ(std::vector<std::string>(person.told.begin() + 1, person.told.end()), c.told);
+    }
+}
+
+// The leftovers of a gathering are the names of its own kind alone: another temporary file's
+// "pieces" are a user's files.
+TEST_F(DisketteMode, JoinLeavesWhatLooksLikeTheLeftoversOfAnotherKindOfTemporaryFile)
+{
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(1000)).done);
+    const std::string copy = Diskette("copy");
+    const std::set<std::string> kept = {"~kvjoin-999999-1.tmp Disk 1", "~kvdisk-999999-1.tmp.sha256"};
+    for (const std::string& name : kept)
+        WriteHostFile(copy + "/" + name, PatternBytes(10));
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskette));
+    ASSERT_TRUE(JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person).done);
+    std::set<std::string> expected = kept;
+    expected.insert("report.doc");
+    EXPECT_EQ(NamesIn(copy), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A Ctrl-C that came while the person answered is the stop, whatever the answer: a drive that
+// answers Enter all the same (a window's, say) still stops the split as interrupted.
+TEST_F(DisketteMode, AnInterruptionWithTheAnswerStopsTheSplitAsInterrupted)
+{
+    const std::string diskette = Diskette("d1");
+    const FileLayer::InterruptionGuard interruptions;
+    drive.Then([&] {
+        drive.PutIn(diskette);
+        std::raise(SIGINT);
+        return Answer::Ready;
+    });
+    const ModKestrovane::Outcome split = Split(Source(1000));
+    EXPECT_TRUE(split.cancelled);
+    EXPECT_EQ(split.reason, "interrupted at diskette 1 of 1");
+    EXPECT_TRUE(NamesIn(diskette).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ChecksumFile.h"
+#include "QuotedName.h"
 
 using namespace ModKestrovane;
 using FileLayer::Sha256Digest;
@@ -231,3 +232,42 @@ TEST(ChecksumFile, AFullSetOfTheLongestNamesFitsTheLargestFile)
 }
 
 }  // namespace
+
+// A name read from a file, as a reason shows it: coreutils' "c" quoting style, shortened when
+// absurdly long.
+TEST(QuotedName, EscapesWhatATerminalWouldActOnAndShortensWhatIsTooLong)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"report.doc Disk 1", "\"report.doc Disk 1\""},
+        {"a\nb", "\"a\\nb\""},
+        {"\x1b[31mred", "\"\\033[31mred\""},
+        {"t\tr\rb\bv\vf\fa\a", "\"t\\tr\\rb\\bv\\vf\\fa\\a\""},
+        {"q\"b\\s", "\"q\\\"b\\\\s\""},
+        {std::string("nul\0x", 5), "\"nul\\000x\""},
+        {"del\x7f", "\"del\\177\""},
+        {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},  // UTF-8 as it is
+        {"c1\xc2\x9b", "\"c1\\302\\233\""},                            // U+009B, a C1 control
+        {"bad\xff\xc3", "\"bad\\377\\303\""},                          // no UTF-8
+        {"long\xe0\x80\xaf", "\"long\\340\\200\\257\""},               // an overlong form
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedName(c.name), c.shown) << c.name;
+
+    EXPECT_EQ(QuotedName(std::string(200, 'n')), "\"" + std::string(200, 'n') + "\"");
+    EXPECT_EQ(QuotedName(std::string(201, 'n')), "\"" + std::string(100, 'n') + "\xe2\x80\xa6" + std::string(100, 'n') + "\"");
+    const std::string huge = "start" + std::string(20000000, 'x') + "\x1b]0;owned\a" + "end";
+    const std::string shown = QuotedName(huge);
+    EXPECT_EQ(shown.substr(0, 6), "\"start");
+    EXPECT_NE(shown.find("\xe2\x80\xa6"), std::string::npos);
+    const std::string ending = "\\033]0;owned\\aend\"";
+    EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+    EXPECT_LT(shown.size(), 300u);
+    // Cut between characters: a name of two-byte characters keeps whole ones.
+    std::string accents;
+    for (int i = 0; i < 150; ++i)
+        accents += "\xc3\xa9";
+    EXPECT_EQ(QuotedName("x" + accents).find('\\'), std::string::npos);
+}

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ChecksumFile.h"
 #include "EngineFixture.h"
 #include "HeldFile.h"
 #include "OneProcessor.h"
@@ -62,6 +63,22 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
          }, "report.doc Disk 3 does not match report.doc.sha256"},
         {"piece 1 of another file", [](const std::string& box) { WriteHostFile((box + " Disk 1"), PatternBytes(Capacity, 99)); },
          "report.doc Disk 1 does not match report.doc.sha256"},
+        // 1,457,645 bytes: one past what the join reads into a buffer of a diskette's worth.
+        {"a piece one byte longer than a diskette holds", [](const std::string& box) {
+             Bytes piece = ReadHostFile((box + " Disk 1"));
+             piece.push_back(0x5a);
+             WriteHostFile((box + " Disk 1"), piece);
+         }, "report.doc Disk 1 does not match report.doc.sha256"},
+        // Every piece matches its line; the whole file's line is another file's.
+        {"a whole-file digest of another file", [](const std::string& box) {
+             Bytes text = ReadHostFile(box + ".sha256");
+             const std::size_t lastLine = std::string(text.begin(), text.end() - 1).rfind('\n') + 1;
+             text[lastLine] = text[lastLine] == '0' ? '1' : '0';
+             WriteHostFile(box + ".sha256", text);
+         }, "report.doc does not match report.doc.sha256"},
+        {"a checksum file larger than that of any set", [](const std::string& box) {
+             MakeSparseFile(box + ".sha256", ModKestrovane::LargestChecksumFile + 1);
+         }, "report.doc.sha256: too large to be the checksum file of a set"},
         {"a checksum file that is not one", [](const std::string& box) { WriteHostFile(box + ".sha256", PatternBytes(300)); },
          "report.doc.sha256: not a checksum file"},
         {"a checksum file of another set", [](const std::string& box) {
@@ -89,6 +106,30 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
             EXPECT_NE(entry.path().filename().string().rfind("~kv", 0), 0u) << entry.path();
         EXPECT_FALSE(ModKestrovane::VerifySet(WindowsPath(container)).matched);
     }
+}
+
+// A name in a checksum file reaches the reason quoted and short: no terminal escape code, no
+// line of megabytes.
+TEST_F(ChecksumSet, ANameFromTheChecksumFileIsQuotedAndShortenedInTheReason)
+{
+    MakeCopiedSet();
+    const std::string name = "\x1b[2J" + std::string(20000000, 'n') + "\x1b]0;x\a";
+    const std::string line = std::string(64, '0') + "  " + name + "\n";
+    WriteHostFile(container + ".sha256", Bytes(line.begin(), line.end()));
+
+    EXPECT_FALSE(Join(container));
+    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(WindowsPath(container));
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(check.problems.size(), 1u);
+    for (const std::string& reason : {boxes.shown[0].reason, check.problems[0]}) {
+        const std::string start = "report.doc.sha256: not the checksum file of this set: it lists no piece, only \"\\033[2Jnnn";
+        EXPECT_EQ(reason.substr(0, start.size()), start);
+        EXPECT_LT(reason.size(), 400u);
+        EXPECT_EQ(reason.find('\x1b'), std::string::npos);
+        EXPECT_NE(reason.find("\\033]0;x\\a\""), std::string::npos) << reason.substr(reason.size() - 40);
+    }
+    EXPECT_TRUE(ReadHostFile(container) == earlier);
 }
 
 TEST_F(ChecksumSet, AWholeSetJoinsAndVerifies)

@@ -163,6 +163,67 @@ TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceRemovesNone)
     }
 }
 
+// A name of the new set that belongs to another set in the folder ("x Disk 1" is piece 1 of x
+// and the marker of the set of "x Disk 1") stops the split before it makes or changes anything.
+TEST_F(SplitKeepsSets, ASplitNeverTakesOrReplacesAnotherSetsFile)
+{
+    const auto splitFile = [this](const std::string& name, std::size_t length) {
+        fs::create_directories(desktop.Root() + "/from");
+        EXPECT_TRUE(Split(MakeSource("from/" + name, PatternBytes(length, static_cast<std::uint32_t>(name.size())))))
+            << name;
+    };
+    const auto folderNow = [this] {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : fs::directory_iterator(desktop.OutputFolder()))
+            files[entry.path().filename().string()] = ReadHostFile(entry.path().string());
+        return files;
+    };
+    const std::string moveOne = ", which a split of ";
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::string split;  // the name of the file split then
+        std::string reason;
+    } cases[] = {
+        {"x's piece 1 as the marker of x Disk 1", [&] { splitFile("x", 3000000); }, "x Disk 1",
+         "x Disk 1: a piece of the set of x" + moveOne + "x Disk 1 would replace; move one of them elsewhere first"},
+        {"x's piece 1, gone, made again as an empty marker", [&] {
+             splitFile("x", 3000000);
+             fs::remove(Piece("x", 1));
+         }, "x Disk 1", "x Disk 1: a piece of the set of x" + moveOne + "x Disk 1 would replace"},
+        {"x's checksum file as the marker of x.sha256", [&] { splitFile("x", 3000000); }, "x.sha256",
+         "x.sha256: the checksum file of the set of x" + moveOne + "x.sha256 would replace"},
+        {"the joined file x Disk 1 as x's piece 1", [&] {
+             splitFile("x Disk 1", 5000);
+             EXPECT_TRUE(Join(Output("x Disk 1")));
+         }, "x", "x Disk 1: the marker file of the set of x Disk 1" + moveOne + "x would replace"},
+        {"the marker of x.sha256 as x's checksum file", [&] { splitFile("x.sha256", 5000); }, "x",
+         "x.sha256: the marker file of the set of x.sha256" + moveOne + "x would replace"},
+        // x's new set has two pieces: older ones above them go.
+        {"the marker of x Disk 5 as an old piece of x above the new set", [&] { splitFile("x Disk 5", 5000); }, "x",
+         "x Disk 5: the marker file of the set of x Disk 5" + moveOne + "x would replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearOutputFolder();
+        c.before();
+        const std::map<std::string, Bytes> before = folderNow();
+        label.texts.clear();
+        boxes.shown.clear();
+
+        EXPECT_FALSE(Split(MakeSource(c.split, PatternBytes(2 * Capacity, 77))));
+
+        ExpectSplitFailureReport(c.reason);
+        EXPECT_EQ(folderNow(), before);
+    }
+
+    // A set's own names are its own: x Disk 1 split again beside its old set alone.
+    ClearOutputFolder();
+    splitFile("x Disk 1", 5000);
+    splitFile("x Disk 1", 3000000);
+    EXPECT_EQ(PieceSizes(Output("x Disk 1")), (std::vector<std::uintmax_t>{Capacity, Capacity, 84712}));
+}
+
 TEST_F(SplitKeepsSets, AnOldPieceThatCannotGoFailsTheSplitBeforeAnythingChanges)
 {
     // An old set of five pieces under a new file of three: every old piece, replaced or above
@@ -260,6 +321,44 @@ TEST_F(SplitKeepsSets, NamesOfPiecesAboveTheNewSetNeverLetItReportASetThatJoinsW
 }
 
 #ifndef _WIN32  // POSIX only: faults injected into the host's file calls, and symbolic links
+// Piece 1 is put in place last, and never over what took its name since the old piece 1 went
+// (another program, a copy of the user's): the split fails and that file stays as it is.
+TEST_F(SplitKeepsSets, PieceOneIsNeverPutInPlaceOverWhatTookItsNameMeanwhile)
+{
+    MakeOldSet();
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000, 5));
+    const Bytes taken = PatternBytes(77, 6);
+    {
+        // The renames: the checksum file's, then piece 1's.
+        const ScopedIoHook atPieceOne(IoPoint::Rename, [&] { WriteHostFile(Piece("report.doc", 1), taken); }, 1);
+        EXPECT_FALSE(Split(source));
+    }
+    ExpectSplitFailureReport("report.doc Disk 1: ");
+    EXPECT_TRUE(ReadHostFile(Piece("report.doc", 1)) == taken);
+}
+
+// A marker that this split made but someone wrote into before the split stopped is theirs.
+TEST_F(SplitKeepsSets, AMarkerWrittenIntoDuringTheSplitStaysWhenItStops)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(3000000, 5));
+    const Bytes written = PatternBytes(12, 8);
+    struct WriteThenStop : ProgressObserver {
+        std::function<void()> write;
+        bool PieceDone(int, int, std::int64_t, std::int64_t) override
+        {
+            write();
+            return false;
+        }
+    } observer;
+    observer.write = [&] { WriteHostFile(Output("report.doc"), written); };
+
+    EXPECT_FALSE(Split(source, &observer));
+
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{"report.doc"});
+    EXPECT_TRUE(ReadHostFile(Output("report.doc")) == written);
+}
+
 TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
 {
     const struct {
@@ -283,8 +382,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         // The first listings, before anything changes, look at what holds the folder's name, for
-        // names that would block the set and for the old pieces that must go.
-        {IoFault::ListingFails, 5, "the folder cannot be listed for the old pieces above the new set"},
+        // names of other sets, for names that would block the set and for the old pieces that
+        // must go.
+        {IoFault::ListingFails, 6, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };
@@ -530,6 +630,69 @@ TEST_F(SplitKeepsSets, ANewPieceNameTooLongForTheFolderFailsTheSplitWithTheOldSe
     EXPECT_EQ(FolderContent(desktop.OutputFolder()), before);
     EXPECT_TRUE(Join(Output(name)));
     EXPECT_TRUE(ReadHostFile(Output(name)) == old);
+}
+
+// A split that fails or stops before it writes a piece takes away the marker it made, which
+// alone would look like a set; a marker that was there before is the user's and stays.
+TEST_F(SplitKeepsSets, ASplitThatWritesNoPieceTakesAwayTheMarkerItMadeAndNoOther)
+{
+    const std::string longName = std::string(250, 'n');  // "<name> Disk 2" is too long a name
+    const struct {
+        const char* what;
+        std::string name;
+        IoFault fault;
+        int skip;  // of the calls of that kind, from the split's start
+        std::string reason;
+        bool sourceHeld = false;  // by another program
+    } cases[] = {
+        {"a name too long for its pieces", longName, IoFault::None, 0,
+         longName + " Disk 2: the name is longer than the file system of its folder allows"},
+        {"a source that another program holds", "report.doc", IoFault::None, 0, "report.doc: ", true},
+        {"a source whose first read fails", "report.doc", IoFault::ReadFails, 0, "report.doc: "},
+    };
+    for (const auto& c : cases) {
+        for (const bool markerThere : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (markerThere ? ", a marker there before" : ""));
+            ClearOutputFolder();
+            fs::create_directories(desktop.OutputFolder());
+            if (markerThere)
+                WriteHostFile(Output(c.name), PatternBytes(10, 3));
+            const std::string source = MakeSource(c.name, PatternBytes(2 * Capacity, 4));
+            boxes.shown.clear();
+            {
+                std::optional<HeldFile> holder;
+                if (c.sourceHeld)
+                    holder.emplace(source);
+                ScopedIoFault fault(c.fault, c.skip);
+                EXPECT_FALSE(Split(source));
+            }
+            ExpectSplitFailureReport(c.reason);
+            EXPECT_EQ(NamesIn(desktop.OutputFolder()),
+                      markerThere ? std::set<std::string>{c.name} : std::set<std::string>{});
+            if (markerThere) {
+                EXPECT_TRUE(ReadHostFile(Output(c.name)) == PatternBytes(10, 3));
+            }
+        }
+    }
+
+    // An empty marker that was there before stays too; one that a split stopped before its
+    // first piece made goes.
+    ClearOutputFolder();
+    fs::create_directories(desktop.OutputFolder());
+    WriteHostFile(Output("report.doc"), {});
+    const std::string source = MakeSource("report.doc", PatternBytes(2 * Capacity, 4));
+    {
+        const HeldFile holder(source);
+        EXPECT_FALSE(Split(source));
+    }
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{"report.doc"});
+    ClearOutputFolder();
+    struct StopAtOnce : ProgressObserver {
+        bool PieceDone(int, int, std::int64_t, std::int64_t) override { return false; }
+    } stop;
+    EXPECT_FALSE(Split(source, &stop));
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(NamesIn(desktop.OutputFolder()), std::set<std::string>{});
 }
 
 TEST_F(SplitKeepsSets, TheFreeSpaceCountsWhatTheOldSetGivesBackAndATooSmallDiskChangesNothing)
@@ -788,7 +951,7 @@ TEST_F(SplitKeepsSets, ADiskTooSmallForTheNewSetFailsTheSplitBeforeItWritesAnyth
     if (!disk.Available())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     // Pieces 2 and 3 and the checksum file would fit; piece 1, written last, would not: the split
-    // sees it before it writes anything.
+    // sees it before it writes anything, and takes away the marker it made.
     const Bytes content = PatternBytes(2 * Capacity + 1400000, 12);
     const std::string source = MakeSource("small.bin", content);
     FileLayer::UseDesktopFolder(disk.Folder());
@@ -797,7 +960,7 @@ TEST_F(SplitKeepsSets, ADiskTooSmallForTheNewSetFailsTheSplitBeforeItWritesAnyth
 
     EXPECT_FALSE(done);
     ExpectSplitFailureReport("small.bin: not enough free space on the disk");
-    EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), (std::set<std::string>{"small.bin"}));
+    EXPECT_EQ(NamesIn(disk.Folder() + "/Kestrovane1"), std::set<std::string>{});
     EXPECT_TRUE(ReadHostFile(source) == content);
 }
 #endif
@@ -1119,15 +1282,29 @@ TEST_F(SplitKeepsSets, OnlyLeftoversOfSplitsThatEndedAreRemoved)
 }
 
 #ifndef _WIN32  // POSIX only: file modes, faults injected into the host's calls, and fork(2)
-TEST_F(JoinKeepsContainers, TheJoinedFileKeepsTheContainersMode)
+// From its first byte on: a join killed outright leaves no copy of a private file that others
+// may read.
+TEST_F(JoinKeepsContainers, TheJoinedFileHasTheContainersModeFromItsFirstByte)
 {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         TempDesktop fresh;
         MakeSetAndEarlierJoin(fresh.Root());
         fs::permissions(Container(), mode);
 
-        EXPECT_TRUE(Join(Container()));
+        // The first flush of the new content comes after piece 1's bytes are written to it.
+        std::vector<fs::perms> whileWritten;
+        {
+            const ScopedIoHook atFirstFlush(IoPoint::FlushFile, [&] {
+                for (const auto& entry : fs::directory_iterator(Folder()))
+                    if (entry.path().filename().string().rfind("~kvjoin-", 0) == 0)
+                        whileWritten.push_back(fs::status(entry.path()).permissions());
+            });
+            EXPECT_TRUE(Join(Container()));
+        }
 
+        ASSERT_EQ(whileWritten.size(), 1u);
+        EXPECT_EQ(whileWritten[0], mode);
         EXPECT_EQ(fs::status(Container()).permissions(), mode);
         EXPECT_TRUE(ReadHostFile(Container()) == Joined(pieces));
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "SetLayout.h"
 #include "TemporaryName.h"
 
@@ -56,6 +60,42 @@ TEST(SetLayout, TellsWhichMemberANameIs)
         const SetMember member = set.Classify(c.name);
         EXPECT_EQ(member.kind, c.kind) << c.name;
         EXPECT_EQ(member.number, c.number) << c.name;
+    }
+}
+
+// Every set a name may belong to, and each of them tells the name as that member.
+TEST(SetLayout, TellsEverySetANameMayBelongTo)
+{
+    using Kind = SetMember::Kind;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, Kind>> sets;  // after its own, as a marker
+    } cases[] = {
+        {"report.doc", {}},
+        {"report.doc Disk 2", {{"report.doc", Kind::Piece}}},
+        {"report.doc disk 2", {{"report.doc", Kind::Piece}}},
+        {"x Disk 1 Disk 3", {{"x Disk 1", Kind::Piece}}},  // the last word only: a number holds no space
+        {"x Disk 1.sha256", {{"x Disk 1", Kind::Checksum}}},
+        {"x.sha256 Disk 1", {{"x.sha256", Kind::Piece}}},
+        {"x Recovery 4", {{"x", Kind::Recovery}}},
+        {"x.SHA256", {{"x", Kind::Checksum}}},
+        {"x Disk 07", {}},
+        {"x Disk 1a", {}},
+        {" Disk 1", {}},  // no base before the word
+        {".sha256", {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<SetOfName> sets = SetLayout::SetsOf(c.name);
+        ASSERT_EQ(sets.size(), c.sets.size() + 1) << c.name;
+        EXPECT_EQ(sets[0].base, c.name);
+        EXPECT_EQ(sets[0].member.kind, Kind::Marker);
+        for (std::size_t i = 0; i < c.sets.size(); ++i) {
+            EXPECT_EQ(sets[i + 1].base, c.sets[i].first) << c.name;
+            EXPECT_EQ(sets[i + 1].member.kind, c.sets[i].second) << c.name;
+            const SetMember again = SetLayout(sets[i + 1].base).Classify(c.name);
+            EXPECT_EQ(again.kind, sets[i + 1].member.kind) << c.name;
+            EXPECT_EQ(again.number, sets[i + 1].member.number) << c.name;
+        }
     }
 }
 

@@ -123,13 +123,14 @@ TEST_F(EngineTest, AReadOnlySourceSplitsAndAHeldOneIsLeftAlone)
     EXPECT_TRUE(Concatenated(Output("readonly.doc")) == content);
     EXPECT_TRUE(ReadHostFile(readOnly) == content);
 
-    // One that another program holds cannot be opened: no piece is written.
+    // One that another program holds cannot be opened: no piece is written, and the marker the
+    // split made goes again.
     const std::string held = MakeSource("held.doc", content);
     HeldFile holder(held);
     label.texts.clear();
     EXPECT_FALSE(Split(held));
     ExpectSplitFailureReport();
-    EXPECT_TRUE(HostFileExists(Output("held.doc")));
+    EXPECT_FALSE(HostFileExists(Output("held.doc")));
     EXPECT_FALSE(HostFileExists(Piece("held.doc", 1)));
     EXPECT_TRUE(ReadHostFile(held) == content);
 }

@@ -119,6 +119,37 @@ TEST_F(FileCalls, AFileWithoutWriteBitsIsReadOnlyEvenForRoot)
     EXPECT_TRUE(ReadHostFile(Host("ro.bin")) == PatternBytes(10));
 }
 
+// A file made for the content of a private one takes its rights while it is still empty, before
+// a byte of that content is in it, and is still written through the same handle afterwards.
+TEST_F(FileCalls, AFreshEmptyFileTakesAnotherFilesRightsBeforeItsFirstByte)
+{
+    WriteHostFile(Host("private.doc"), PatternBytes(10));
+#ifndef _WIN32
+    ASSERT_EQ(chmod(Host("private.doc").c_str(), 0600), 0);
+#endif
+    const HANDLE model = CreateFileA(Windows("private.doc").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(model, INVALID_HANDLE_VALUE);
+    const HANDLE fresh = CreateFileA(Windows("content.tmp").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(fresh, INVALID_HANDLE_VALUE);
+
+    EXPECT_NE(CopyAccessRights(model, fresh), 0);
+    EXPECT_EQ(std::filesystem::file_size(Host("content.tmp")), 0u);
+#ifndef _WIN32
+    struct stat status {};
+    ASSERT_EQ(stat(Host("content.tmp").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+#endif
+    DWORD written = 0;
+    EXPECT_NE(WriteFile(fresh, "secret", 6, &written, nullptr), 0);
+    EXPECT_EQ(written, 6u);
+    EXPECT_NE(FlushFileBuffers(fresh), 0);
+    EXPECT_NE(CloseHandle(fresh), 0);
+    CloseHandle(model);
+    EXPECT_TRUE(ReadHostFile(Host("content.tmp")) == (Bytes{'s', 'e', 'c', 'r', 'e', 't'}));
+}
+
 TEST_F(FileCalls, TheRunTimeLibraryCountsOrdinaryFilesOnly)
 {
     std::filesystem::create_directory(Host("folder"));

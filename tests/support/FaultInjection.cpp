@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/file.h>
 
@@ -18,11 +22,12 @@ extern "C" {
 ssize_t __real_read(int fd, void* buffer, std::size_t count);
 ssize_t __real_write(int fd, const void* buffer, std::size_t count);
 int __real_fsync(int fd);
-int __real_fdatasync(int fd);
+int __real_unlink(const char* name);
+int __real_posix_fadvise(int fd, off_t offset, off_t length, int advice);
 int __real_close(int fd);
 int __real_rename(const char* from, const char* to);
 int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
-DIR* __real_opendir(const char* name);
+DIR* __real_fdopendir(int fd);
 int __real_open(const char* name, int flags, ...);
 int __real_flock(int fd, int operation);
 int __real_fchmod(int fd, mode_t mode);
@@ -33,11 +38,12 @@ int __wrap_stat(const char* name, struct stat* status);
 ssize_t __wrap_read(int fd, void* buffer, std::size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, std::size_t count);
 int __wrap_fsync(int fd);
-int __wrap_fdatasync(int fd);
+int __wrap_unlink(const char* name);
+int __wrap_posix_fadvise(int fd, off_t offset, off_t length, int advice);
 int __wrap_close(int fd);
 int __wrap_rename(const char* from, const char* to);
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
-DIR* __wrap_opendir(const char* name);
+DIR* __wrap_fdopendir(int fd);
 int __wrap_open(const char* name, int flags, ...);
 }
 
@@ -115,7 +121,65 @@ void RunHook(IoPoint point, int fd = -1)
     action();  // outside the lock: it may well make such calls itself
 }
 
+// The record: on while a ScopedIoRecord lives.
+std::atomic<bool> g_recording = false;
+std::mutex g_recordMutex;
+std::vector<IoEvent> g_events;
+
+std::string LastComponent(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string NameOfDescriptor(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length <= 0 ? "" : LastComponent(std::string_view(target, static_cast<std::size_t>(length)));
+}
+
+void Record(IoEvent event)
+{
+    const std::lock_guard lock(g_recordMutex);
+    if (event.call == IoCall::Write && !g_events.empty() && g_events.back().call == IoCall::Write
+        && g_events.back().name == event.name)
+        return;
+    g_events.push_back(std::move(event));
+}
+
+void RecordOnDescriptor(IoCall call, int fd)
+{
+    if (g_recording)
+        Record({call, NameOfDescriptor(fd)});
+}
+
+void RecordOnPath(IoCall call, const char* path, const char* from = nullptr, int flags = 0)
+{
+    if (g_recording)
+        Record({call, LastComponent(path), from == nullptr ? "" : LastComponent(from), flags});
+}
+
 }  // namespace
+
+ScopedIoRecord::ScopedIoRecord()
+{
+    const std::lock_guard lock(g_recordMutex);
+    g_events.clear();
+    g_recording = true;
+}
+
+ScopedIoRecord::~ScopedIoRecord()
+{
+    g_recording = false;
+}
+
+std::vector<IoEvent> ScopedIoRecord::Events() const
+{
+    const std::lock_guard lock(g_recordMutex);
+    return g_events;
+}
 
 ScopedIoHook::ScopedIoHook(IoPoint point, std::function<void()> action, int skip)
 {
@@ -185,7 +249,10 @@ ssize_t __wrap_write(int fd, const void* buffer, std::size_t count)
         errno = ENOSPC;
         return -1;
     }
-    return __real_write(fd, buffer, count);
+    const ssize_t written = __real_write(fd, buffer, count);
+    if (written > 0 && g_recording && IsTarget(fd, Target::OrdinaryFile))
+        RecordOnDescriptor(IoCall::Write, fd);
+    return written;
 }
 
 int __wrap_fsync(int fd)
@@ -199,17 +266,26 @@ int __wrap_fsync(int fd)
         errno = EIO;
         return -1;
     }
-    return __real_fsync(fd);
+    const int synced = __real_fsync(fd);
+    if (synced == 0 && g_recording)
+        RecordOnDescriptor(IsTarget(fd, Target::Folder) ? IoCall::FlushFolder : IoCall::FlushFile, fd);
+    return synced;
 }
 
-// The diskette mode's flush before it reads a file back: interrupted as fsync is.
-int __wrap_fdatasync(int fd)
+int __wrap_unlink(const char* name)
 {
-    if (Strikes(fd, Target::OrdinaryFile, IoFault::Interrupted)) {
-        errno = EINTR;
-        return -1;
-    }
-    return __real_fdatasync(fd);
+    const int unlinked = __real_unlink(name);
+    if (unlinked == 0)
+        RecordOnPath(IoCall::Unlink, name);
+    return unlinked;
+}
+
+int __wrap_posix_fadvise(int fd, off_t offset, off_t length, int advice)
+{
+    const int advised = __real_posix_fadvise(fd, offset, length, advice);
+    if (advised == 0 && advice == POSIX_FADV_DONTNEED)
+        RecordOnDescriptor(IoCall::DropFromCache, fd);
+    return advised;
 }
 
 int __wrap_close(int fd)
@@ -229,7 +305,10 @@ int __wrap_rename(const char* from, const char* to)
         errno = EIO;
         return -1;
     }
-    return __real_rename(from, to);
+    const int renamed = __real_rename(from, to);
+    if (renamed == 0)
+        RecordOnPath(IoCall::Rename, to, from);
+    return renamed;
 }
 
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
@@ -247,16 +326,19 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
             __real_close(taken);
         }
     }
-    return __real_renameat2(fromFolder, from, toFolder, to, flags);
+    const int renamed = __real_renameat2(fromFolder, from, toFolder, to, flags);
+    if (renamed == 0)
+        RecordOnPath(IoCall::Rename, to, from);
+    return renamed;
 }
 
-DIR* __wrap_opendir(const char* name)
+DIR* __wrap_fdopendir(int fd)
 {
     if (Strikes(-1, Target::Anything, IoFault::ListingFails, IoFault::ListingFindsNoFolder)) {
         errno = g_fault == IoFault::ListingFails ? EIO : ENOENT;
         return nullptr;
     }
-    return __real_opendir(name);
+    return __real_fdopendir(fd);
 }
 
 int __wrap_open(const char* name, int flags, ...)
@@ -276,7 +358,10 @@ int __wrap_open(const char* name, int flags, ...)
         errno = EINTR;
         return -1;
     }
-    return __real_open(name, flags, mode);
+    const int fd = __real_open(name, flags, mode);
+    if (fd >= 0)
+        RecordOnPath((flags & O_CREAT) != 0 ? IoCall::Create : IoCall::Open, name, nullptr, flags);
+    return fd;
 }
 
 int __wrap_flock(int fd, int operation)

@@ -1,10 +1,13 @@
 #pragma once
 // Faults in the host's file calls, armed by a test and disarmed by the guard's end. Reads,
 // writes, flushes and closes strike only on ordinary files, never on standard input, output or
-// error; opens and the folder calls strike on any name.
+// error; opens and the folder calls strike on any name. And a record of the calls that change a
+// folder or bring a change to the disk, in the order they were made.
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 enum class IoFault {
     None,
@@ -18,8 +21,8 @@ enum class IoFault {
     CloseFails,        // close of a file open for writing closes it but returns -1 with EIO
     FolderFlushFails,  // fsync of a folder returns -1 with EIO
     RenameFails,       // rename and renameat2 return -1 with EIO
-    ListingFails,      // opendir returns nullptr with EIO
-    ListingFindsNoFolder,  // opendir returns nullptr with ENOENT
+    ListingFails,      // fdopendir returns nullptr with EIO
+    ListingFindsNoFolder,  // fdopendir returns nullptr with ENOENT
     OpenFails,         // open returns -1 with EMFILE (no descriptor left)
     LockFails,         // flock of a file open for writing returns -1 with ENOLCK
     NameTakenAtRename, // renameat2 finds its target made (holding "taken") just before it runs
@@ -27,7 +30,7 @@ enum class IoFault {
     WriteInterrupted,  // write returns -1 with EINTR, as when a signal arrives before it writes
     ModeChangeFails,   // fchmod returns -1 with EIO
     LookFails,         // stat returns -1 with EIO (see pathEnding below)
-    Interrupted,       // read, write, fsync, fdatasync and flock of an ordinary file return -1
+    Interrupted,       // read, write, fsync and flock of an ordinary file return -1
                        // with EINTR, as when a signal arrives during the call
     OpenInterrupted,   // open returns -1 with EINTR, as a FUSE file system's may on a signal
 };
@@ -59,4 +62,33 @@ public:
     ~ScopedIoHook();
     ScopedIoHook(const ScopedIoHook&) = delete;
     ScopedIoHook& operator=(const ScopedIoHook&) = delete;
+};
+
+// One call that succeeded, as the record holds it. Names are last components: of the path given,
+// or for a call on a descriptor, of the name the file has at that moment.
+enum class IoCall {
+    Create,         // open with O_CREAT
+    Open,           // open of what a name holds (flags tells how), a folder included
+    Write,          // writes to an ordinary file: a run of them on one file is one event
+    Unlink,
+    Rename,         // rename or renameat2; from is the old name
+    FlushFile,      // fsync of an ordinary file
+    FlushFolder,    // fsync of a folder
+    DropFromCache,  // posix_fadvise(POSIX_FADV_DONTNEED)
+};
+struct IoEvent {
+    IoCall call;
+    std::string name;
+    std::string from = {};
+    int flags = 0;  // of an open
+};
+
+// Records the calls of every thread from its start to its end.
+class ScopedIoRecord {
+public:
+    ScopedIoRecord();
+    ~ScopedIoRecord();
+    ScopedIoRecord(const ScopedIoRecord&) = delete;
+    ScopedIoRecord& operator=(const ScopedIoRecord&) = delete;
+    std::vector<IoEvent> Events() const;
 };

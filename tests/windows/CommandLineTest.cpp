@@ -108,7 +108,9 @@ TEST_F(CommandLine, AFailureGoesToStandardErrorWithStatusOne)
     EXPECT_EQ(split.out, "");
     const std::string splitBox = "Split Failed: Split Files Failed  or \r\n You did not choose a file\r\n";
     EXPECT_EQ(split.err.substr(0, splitBox.size()), splitBox);
-    EXPECT_EQ(split.err.substr(splitBox.size()).rfind("kestrovane-cli: missing.doc: ", 0), 0u) << split.err;
+    // The source named as it was given.
+    EXPECT_EQ(split.err.substr(splitBox.size()).rfind("kestrovane-cli: " + desktop.Root() + "\\missing.doc: ", 0), 0u)
+        << split.err;
 
     const Outcome join = Run({"join", desktop.Root() + "\\missing.doc"});
     EXPECT_EQ(join.status, 1u);

@@ -1,16 +1,16 @@
 #pragma once
-// Files on diskettes, for the command line's diskette mode: a file written to a diskette is
+// Files on diskettes, for the diskette mode (DisketteFlows.h): a file written to a diskette is
 // checked there before it takes its name, a file is read as the diskette holds it, and the
 // pieces of a set read from diskettes are gathered beside the file they rebuild and joined as
 // any set is.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ChecksumFile.h"
 #include "ModKestrovane.h"
 
 namespace ModKestrovane {
@@ -33,22 +33,6 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
 // cannot be read, or is longer than maxLength bytes.
 std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength);
 
-// A SHA-256 digest, as the checksum file lists it.
-using SetDigest = std::array<unsigned char, 32>;
-
-// The digests of a set: piece n's at index n - 1, and the whole file's.
-struct SetDigestList {
-    std::vector<SetDigest> pieces;
-    SetDigest wholeFile{};
-};
-
-// The text of the checksum file of the set of baseName ("report.doc").
-std::string SetChecksumText(const std::string& baseName, const SetDigestList& digests);
-
-// What the text of a checksum file lists for the set of baseName. Throws FileLayer::RunTimeError
-// naming path and what is wrong when it is not the checksum file of that set.
-SetDigestList ListedDigests(const std::string& text, const std::string& baseName, const std::string& path);
-
 // The pieces of a set read from diskettes, kept beside the file they will rebuild under names
 // of this run's own ("~kv...tmp Disk 3") until the join, and removed with the object. The join
 // is the ordinary one, with all it promises: the container is held, and replaced only by
@@ -65,7 +49,7 @@ public:
     void Add(int number, const std::vector<unsigned char>& bytes);
     bool Has(int number) const;
     // The checksum file the join checks the pieces against.
-    void ListDigests(const SetDigestList& digests);
+    void ListDigests(const ListedSet& listed);
 
     // Rebuilds the container (made empty first when it is missing, and removed again when the
     // join fails) from pieces 1 to the highest kept.

@@ -1,0 +1,129 @@
+#include "DisketteGathering.h"
+
+#include <algorithm>
+
+#include "FileLayer.h"
+#include "PieceListing.h"
+#include "SetChecksum.h"
+#include "Sha256.h"
+
+namespace ModKestrovane {
+
+DisketteGathering::DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+    : m_set(FileNameFromPath(containerPath))
+    , m_place(place)
+    , m_drive(drive)
+    , m_pieces(containerPath)
+{
+}
+
+std::vector<int> DisketteGathering::StillNeeded() const
+{
+    std::vector<int> needed;
+    const int count = m_listed ? static_cast<int>(m_listed->pieceDigests.size()) : m_highest;
+    for (int n = 1; n <= count; ++n)
+        if (!m_pieces.Has(n))
+            needed.push_back(n);
+    return needed;
+}
+
+bool DisketteGathering::DisketteThere()
+{
+    try {
+        FileLayer::FreeSpace(m_place.path);
+        return true;
+    } catch (const FileLayer::RunTimeError& error) {
+        m_drive.Tell("There is no diskette in " + m_place.shown + " (" + error.Reason() + ")");
+        return false;
+    }
+}
+
+bool DisketteGathering::ReadChecksumFile(bool& found)
+{
+    const std::string path = m_place.PathOf(m_set.Checksum());
+    found = false;
+    try {
+        if (!FileLayer::FileExists(path))
+            return true;
+        found = true;
+        const std::vector<unsigned char> bytes = ReadFromMedium(path, LargestChecksumFile);
+        m_listed = ListedSetFromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                     m_set.Name(), path);
+        return true;
+    } catch (const std::exception& failure) {
+        TellCleanAndRetry(FileLayer::FailureReason(failure) + " on " + m_place.shown);
+        return false;
+    }
+}
+
+bool DisketteGathering::HasMarker() const
+{
+    try {
+        return FileLayer::FileExists(m_place.PathOf(m_set.Name()));
+    } catch (const FileLayer::RunTimeError&) {
+        return false;
+    }
+}
+
+std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
+{
+    std::vector<FoundPiece> found;
+    try {
+        found = ListPieces(m_place.PathOf(m_set.Name()));
+    } catch (const FileLayer::RunTimeError& error) {
+        // The bad diskette this mode is for: its folder cannot be read.
+        TellCleanAndRetry(m_place.shown + ": " + error.Reason());
+        return std::nullopt;
+    }
+    int taken = 0;
+    for (const FoundPiece& piece : found) {
+        if (!piece.ordinaryFile || !Needs(piece.number))
+            continue;
+        const int number = static_cast<int>(piece.number);
+        const std::optional<std::vector<unsigned char>> bytes = ReadPiece(number);
+        if (!bytes)
+            continue;
+        // Kept beside the file; a failure there (a full disk) is the join's, not the diskette's.
+        m_pieces.Add(number, *bytes);
+        ++taken;
+        m_drive.Tell(m_set.Piece(number) + (m_listed ? ": read and checked" : ": read"));
+        if (takesHighest || !m_listed)
+            m_highest = std::max(m_highest, number);
+    }
+    return taken;
+}
+
+bool DisketteGathering::Needs(std::int64_t number) const
+{
+    const std::int64_t last = m_listed ? static_cast<std::int64_t>(m_listed->pieceDigests.size()) : MaxPieceNumber;
+    return number >= 1 && number <= last && !m_pieces.Has(static_cast<int>(number));
+}
+
+std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int number)
+{
+    const std::string name = m_set.Piece(number);
+    m_drive.Working("Reading " + name + " ...");
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = ReadFromMedium(m_place.PathOf(name), PieceCapacity);
+    } catch (const std::exception& failure) {
+        TellCleanAndRetry(FileLayer::FailureReason(failure) + " on " + m_place.shown);
+        return std::nullopt;
+    }
+    if (m_listed) {
+        FileLayer::Sha256 digest;
+        digest.Update(bytes.data(), bytes.size());
+        if (digest.Finish() != m_listed->pieceDigests[static_cast<std::size_t>(number - 1)]) {
+            TellCleanAndRetry(name + " on " + m_place.shown + " does not match " + m_set.Checksum());
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+void DisketteGathering::TellCleanAndRetry(const std::string& what)
+{
+    m_drive.Tell(what + ": clean the drive and insert it again, or q");
+}
+
+}  // namespace ModKestrovane

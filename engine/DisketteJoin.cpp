@@ -1,0 +1,162 @@
+// The join from diskettes: the last diskette first, then the others in any order until the set
+// is complete, then the ordinary join of the gathered pieces (DisketteFlows.h).
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "DisketteGathering.h"
+#include "FileLayer.h"
+#include "Interruption.h"
+
+namespace ModKestrovane {
+
+namespace {
+
+// "report.doc Disk 2, 4 and 5"
+std::string Missing(const std::string& name, const std::vector<int>& numbers)
+{
+    std::string text = name + " Disk ";
+    const std::size_t shown = std::min<std::size_t>(numbers.size(), 8);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+    if (shown < numbers.size())
+        text += " and " + std::to_string(numbers.size() - shown) + " more";
+    return text;
+}
+
+Outcome Stopped(DisketteDrive::Answer answer)
+{
+    if (FileLayer::InterruptionRequested() || answer == DisketteDrive::Answer::Interrupted)
+        return {false, true, "interrupted"};
+    if (answer == DisketteDrive::Answer::EndOfInput)
+        return {false, true, "no answer on standard input: the diskette mode asks for every diskette, and needs someone to answer"};
+    return {false, true, "stopped"};
+}
+
+bool GoesOn(DisketteDrive::Answer answer)
+{
+    return answer == DisketteDrive::Answer::Ready && !FileLayer::InterruptionRequested();
+}
+
+class DisketteJoin {
+public:
+    DisketteJoin(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+        : m_set(FileNameFromPath(containerPath))
+        , m_place(place)
+        , m_drive(drive)
+        , m_gathering(containerPath, place, drive)
+    {
+    }
+
+    Outcome Run(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)
+    {
+        bool withoutChecksum = false;
+        if (std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum))
+            return *stop;
+        if (std::optional<Outcome> stop = TakeTheOthers())
+            return *stop;
+        if (const auto& listed = m_gathering.Listed())
+            m_gathering.Pieces().ListDigests(*listed);
+        return m_gathering.Pieces().Join(label, messageBoxes, progress);
+    }
+
+private:
+    // The diskette with the marker file and the checksum file, or, once the person said so,
+    // the marker file alone; its pieces taken.
+    std::optional<Outcome> TakeTheLastDiskette(bool& withoutChecksum)
+    {
+        const std::string name = m_set.Name();
+        const std::string checksumName = m_set.Checksum();
+        for (bool offeredWithout = false;;) {
+            const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (with " + name
+                                                             + " and " + checksumName + ") into " + m_place.shown);
+            if (!GoesOn(answer))
+                return Stopped(answer);
+            if (!m_gathering.DisketteThere())
+                continue;
+            bool found = false;
+            if (!m_gathering.ReadChecksumFile(found))
+                continue;
+            if (found)
+                break;
+            if (m_gathering.HasMarker() && offeredWithout) {
+                withoutChecksum = true;
+                break;
+            }
+            if (m_gathering.HasMarker()) {
+                m_drive.Tell(m_place.shown + " holds " + name + " but no " + checksumName
+                             + ": insert the diskette that has it, or press Enter again to join without it");
+                offeredWithout = true;
+                continue;
+            }
+            m_drive.Tell(m_place.shown + " holds neither " + name + " nor " + checksumName
+                         + ": insert the last diskette of the set");
+        }
+        m_gathering.TakePieces(withoutChecksum);
+        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Pieces().Has(1))
+            m_drive.Tell("The diskette with " + name + " holds no piece of it");
+        return std::nullopt;
+    }
+
+    // The other diskettes in any order, until the set is complete: with a checksum file, every
+    // piece it lists; without, until the person says the last one was in.
+    std::optional<Outcome> TakeTheOthers()
+    {
+        for (;;) {
+            const std::vector<int> needed = m_gathering.StillNeeded();
+            const bool complete = needed.empty() && m_gathering.Pieces().Has(1);
+            if (complete && m_gathering.Listed())
+                return std::nullopt;
+            const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, complete));
+            if (!GoesOn(answer))
+                return Stopped(answer);
+            if (!m_gathering.DisketteThere())
+                continue;
+            const std::optional<int> taken = m_gathering.TakePieces(false);
+            if (complete && taken == 0)
+                return std::nullopt;  // the person said the last one was in
+            if (taken == 0 && !needed.empty())
+                m_drive.Tell(m_place.shown + " holds none of the pieces still needed");
+        }
+    }
+
+    std::string Request(const std::vector<int>& needed, bool complete) const
+    {
+        if (complete)
+            return "Every piece up to the last one read is there: to join them, leave the diskette in " + m_place.shown
+                   + " (or insert one with more pieces)";
+        if (needed.empty())
+            return "Insert a diskette with " + m_set.Piece(1) + " into " + m_place.shown;
+        return "Insert a diskette with " + Missing(m_set.Name(), needed) + " (" + std::to_string(needed.size())
+               + " still needed) into " + m_place.shown;
+    }
+
+    SetLayout m_set;  // the set by its name alone, as the diskettes hold it
+    const DiskettePlace& m_place;
+    DisketteDrive& m_drive;
+    DisketteGathering m_gathering;
+};
+
+}  // namespace
+
+Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
+                          MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive)
+{
+    std::optional<DisketteJoin> join;
+    try {
+        if (containerPath.empty())
+            throw FileLayer::RunTimeError("JoinPieces", "", "no file was chosen");
+        join.emplace(containerPath, place, drive);
+    } catch (const std::exception& failure) {
+        return {false, false, FileLayer::FailureReason(failure)};
+    }
+    try {
+        return join->Run(label, messageBoxes, progress);
+    } catch (const std::exception& failure) {
+        return {false, false,
+                FileLayer::FailureReason(failure) + "; " + FileLayer::HostSpelling(FileNameFromPath(containerPath))
+                    + " is as it was"};
+    }
+}
+
+}  // namespace ModKestrovane

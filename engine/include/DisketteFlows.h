@@ -1,0 +1,68 @@
+#pragma once
+// The diskette mode: a set written straight onto diskettes, one after another in one drive, and
+// a file rebuilt from the diskettes of its set. The engine plans the diskettes, checks their
+// room, writes and reads back, and gathers; the person at the drive is reached only through
+// DisketteDrive, which the command line serves on its terminal and a window could serve too.
+
+#include <string>
+
+#include "ModKestrovane.h"
+
+namespace ModKestrovane {
+
+// Where the diskette is: the drive or folder, in the engine's path form, and as the person gave
+// it, for the questions and the reasons.
+struct DiskettePlace {
+    std::string path;   // "A:" or "C:\media\floppy", without a trailing backslash
+    std::string shown;  // "A:" or "/media/floppy"
+
+    std::string PathOf(const std::string& name) const { return path + "\\" + name; }
+};
+
+// The person at the drive: asked to insert a diskette and press Enter, and told what became of
+// it. A test answers itself, and swaps the diskette meanwhile.
+class DisketteDrive {
+public:
+    enum class Answer {
+        Ready,       // Enter: the diskette is in the drive
+        Stop,        // q
+        EndOfInput,  // nothing more to read
+        Interrupted  // Ctrl-C or a request to terminate
+    };
+    virtual ~DisketteDrive() = default;
+    // "Insert diskette 2 of 5 into A:": the request, to which the drive adds how to answer.
+    virtual Answer Ask(const std::string& request) = 0;
+    // One line for the person: why a diskette was refused, what was written or read.
+    virtual void Tell(const std::string& line) = 0;
+    // What is under way meanwhile ("Writing diskette 2 of 5 ..."), while a diskette is
+    // written or read, which on a real drive takes the better part of a minute; the next Ask
+    // or Tell takes its place.
+    virtual void Working(const std::string& /*what*/) {}
+};
+
+// The set of the source written onto diskettes. Piece n goes on diskette n; the last also gets
+// the marker file and, when there is room, the checksum file, else one more diskette is asked
+// for, for it alone. Before each diskette is written the drive must hold one with room for its
+// files (an earlier copy of the same files counts as free); each file is written under a
+// temporary name, read back from the diskette and compared before it takes its name, and a
+// diskette that fails is refused and the same one asked for again. Nothing goes to the desktop.
+// The status (the size report, then where the set went) is set on the label; the notes under
+// the size report come with it. A stop (q, Ctrl-C, the end of the input) is a cancelled
+// outcome, its reason naming the diskette it came at; the diskettes finished before it keep
+// their checked files, and nothing unchecked is left under a name of the set.
+Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& place, StatusLabel& label,
+                           DisketteDrive& drive);
+
+// The container rebuilt from the diskettes of its set. The last diskette comes first, the one
+// with the marker file and the checksum file; with the checksum file every piece is checked as
+// it is read, so a bad diskette is named while the person still holds it. The other diskettes
+// follow in any order, each question naming the pieces still needed. The pieces are gathered
+// beside the container under names of the program's own and joined by the ordinary join when
+// all are there. Without a checksum file (a set from elsewhere), the pieces 1 to N of the
+// diskettes are taken until the person says the last was inserted. The join's status and
+// failure report go to the label and the boxes as for any join; a stop is a cancelled outcome
+// that leaves the container as it was.
+Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
+                          MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive);
+
+}  // namespace ModKestrovane
