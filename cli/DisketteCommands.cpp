@@ -72,6 +72,9 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
     PromptLabel label(out, err);
     NotingBoxes boxes(err);
     TerminalDrive drive(err);
+    // A diskette pulled out or write-protected mid-run is the program's to tell, in its words:
+    // no box of the system's stops the run to ask about it.
+    const FileLayer::NoSystemErrorBoxes quietly;
     // The interruptions are the run's one guard's, which the program holds (main.cpp).
     const ModKestrovane::Outcome outcome = request.command->writesPieces
                                                ? SplitOntoDiskettes(path, place, label, drive)

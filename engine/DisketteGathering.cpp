@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DisketteInDrive.h"
 #include "FileLayer.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"
@@ -29,6 +30,10 @@ std::vector<int> DisketteGathering::StillNeeded() const
 
 bool DisketteGathering::DisketteThere()
 {
+    if (const std::string why = WhyNoDiskette(m_place); !why.empty()) {
+        m_drive.Tell(why);
+        return false;
+    }
     try {
         FileLayer::FreeSpace(m_place.path);
         return true;

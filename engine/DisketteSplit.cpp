@@ -6,6 +6,7 @@
 
 #include "DisketteFiles.h"
 #include "DisketteFlows.h"
+#include "DisketteInDrive.h"
 #include "DisketteRoom.h"
 #include "DisketteSplitPlan.h"
 #include "FileLayer.h"
@@ -112,6 +113,10 @@ private:
             if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
                 return Stopped(FileLayer::InterruptionRequested() ? DisketteDrive::Answer::Interrupted : answer,
                                diskette, m_plan.diskettes);
+            if (const std::string why = WhyNoDiskette(m_place, which); !why.empty()) {
+                m_drive.Tell(why);  // nothing is written beside an empty drive
+                continue;
+            }
             FileLayer::VolumeSpace space;
             try {
                 space = FileLayer::FreeSpace(m_place.path);

@@ -244,6 +244,9 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
     WriteHostFile(desktop.Root() + "/" + name, content);
     const std::string drive = desktop.Root() + "/floppy";
     std::filesystem::create_directory(drive);
+    const SmallDisk diskette(drive, 4 << 20);  // a diskette is a volume mounted there
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
     const std::string copy = desktop.Root() + "/copy";
     std::filesystem::create_directory(copy);
     const std::string answers = desktop.Root() + "/answers";

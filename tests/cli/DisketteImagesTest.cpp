@@ -9,6 +9,7 @@
 #include "CliFixture.h"
 #include "ModKestrovane.h"
 #include "RunCommand.h"
+#include "SmallDisk.h"
 
 namespace {
 
@@ -140,6 +141,9 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     WriteHostFile(source, PatternBytes(1000));
     const std::string drive = desktop.Root() + "/floppy";
     std::filesystem::create_directory(drive);
+    const SmallDisk diskette(drive, 4 << 20);  // a diskette is a volume mounted there
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
     const std::string answers = desktop.Root() + "/answers";
     WriteHostFile(answers, Bytes{'\n'});
 
@@ -170,6 +174,26 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
                                   + drive + " and press Enter (q to stop) \n"
                               "kestrovane-cli: no answer on standard input: the diskette mode asks for every diskette, "
                               "and needs someone to answer\n");
+}
+
+// A person who forgot to mount the diskette: the folder below the drive is no diskette, so
+// nothing of the set lands there, on the host's own disk, whatever the answers.
+TEST_F(Cli, DisketteModeWritesNothingWhereNoDisketteIsMounted)
+{
+    const std::string source = desktop.Root() + "/r.doc";
+    WriteHostFile(source, PatternBytes(3000000));
+    const std::string floppy = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(floppy);
+    const std::string answers = desktop.Root() + "/answers";
+    WriteHostFile(answers, Bytes{'\n', '\n', '\n'});
+    const Outcome split = Run({"--diskettes=" + floppy, "split", source}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(split.status, 1);
+    const std::string refused = "No diskette is mounted at " + floppy + ": mount diskette 1 of 3 there\n";
+    const std::string asked = "Insert diskette 1 of 3 into " + floppy + " and press Enter (q to stop) \n";
+    EXPECT_EQ(split.err, asked + refused + asked + refused + asked + refused + asked
+                             + "kestrovane-cli: no answer on standard input at diskette 1 of 3: the diskette mode asks "
+                               "for every diskette, and needs someone to answer\n");
+    EXPECT_TRUE(std::filesystem::is_empty(floppy));
 }
 
 TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)

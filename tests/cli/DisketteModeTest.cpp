@@ -76,6 +76,13 @@ private:
     std::size_t m_next = 0;
 };
 
+// A file taken from one diskette to another: no rename crosses from one volume to another.
+void MoveFile(const std::string& from, const std::string& to)
+{
+    fs::copy_file(from, to);
+    fs::remove(from);
+}
+
 std::set<std::string> NamesIn(const std::string& folder)
 {
     std::set<std::string> names;
@@ -173,8 +180,24 @@ protected:
         place.shown = "the drive";
     }
 
-    // A fresh, empty diskette.
-    std::string Diskette(const std::string& name)
+    // Diskettes are volumes of their own, mounted: a tmpfs each, which needs root (as CI runs).
+    void SetUp() override
+    {
+        if (!SmallDisk(1474560).Available())
+            GTEST_SKIP() << "no tmpfs can be mounted here (root only): a diskette is a mounted volume";
+    }
+
+    // A fresh, empty diskette, with room to spare (4 MiB), mounted on a folder of that name.
+    std::string Diskette(const std::string& name, std::size_t bytes = 4 << 20)
+    {
+        const std::string folder = Folder(name);
+        mounted.push_back(std::make_unique<SmallDisk>(folder, bytes));
+        EXPECT_TRUE(mounted.back()->Available()) << folder;
+        return folder;
+    }
+
+    // A plain folder: where a join's file goes, or an empty mount point.
+    std::string Folder(const std::string& name)
     {
         const std::string folder = desktop.Root() + "/" + name;
         fs::create_directory(folder);
@@ -204,6 +227,7 @@ protected:
     }
 
     TempDesktop desktop;
+    std::vector<std::unique_ptr<SmallDisk>> mounted;  // unmounted before the desktop goes
     ScriptedDrive drive;
     DiskettePlace place;
     RecordingLabel label;
@@ -258,6 +282,36 @@ TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
     EXPECT_TRUE(ReadHostFile(target) == PatternBytes(static_cast<std::size_t>(3 * Full)));
     EXPECT_EQ(label.Text(), "The Files have been successfully joined");
     EXPECT_EQ(NamesIn(desktop.Root() + "/copy"), (std::set<std::string>{"report.doc"}));  // nothing gathered stays
+}
+
+// An empty mount point, a diskette not mounted or unmounted since, is a folder of the disk
+// below: the split and the join say so and ask again, and write nothing there.
+TEST_F(DisketteMode, AFolderWithNoDisketteMountedOnItIsRefusedAndNothingIsWrittenThere)
+{
+    const std::string emptyMountPoint = Folder("floppy");
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(emptyMountPoint));
+    drive.Then(drive.Insert(diskette));
+    const ModKestrovane::Outcome split = Split(Source(1000));
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive",
+                                                     "Insert diskette 1 of 1 into the drive"}));
+    ASSERT_FALSE(drive.told.empty());
+    EXPECT_EQ(drive.told[0], "No diskette is mounted at the drive: mount diskette 1 of 1 there");
+    EXPECT_TRUE(NamesIn(emptyMountPoint).empty());
+    EXPECT_EQ(NamesIn(diskette), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+
+    // The set copied where no diskette is: a join does not take it from there.
+    for (const std::string& name : NamesIn(diskette))
+        fs::copy_file(diskette + "/" + name, emptyMountPoint + "/" + name);
+    const std::string copy = Folder("copy");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(emptyMountPoint));
+    person.Then([] { return Answer::Stop; });
+    const ModKestrovane::Outcome join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    EXPECT_TRUE(join.cancelled);
+    EXPECT_EQ(person.told, (std::vector<std::string>{"No diskette is mounted at the drive: mount one there"}));
+    EXPECT_TRUE(NamesIn(copy).empty());
 }
 
 TEST_F(DisketteMode, AMissingOrFullDisketteIsRefusedWithWhyAndAskedForAgain)
@@ -713,7 +767,7 @@ TEST_F(DisketteMode, ADisketteThatCannotBeListedIsNamedWithTheSystemsReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string copy = Diskette(std::string("copy ") + c.what);
+        const std::string copy = Folder(std::string("copy ") + c.what);
         ScriptedDrive person(desktop.Root() + "/drive");
         std::optional<ScopedIoFault> listingFails;
         const std::vector<std::string> inserted = c.question == 0
@@ -854,14 +908,14 @@ TEST_F(DisketteMode, TheQuestionsNameEveryPieceStillNeeded)
     }
     ASSERT_TRUE(Split(Source(9 * Full + 10)).done);
     const std::string alone = Diskette("checksum");
-    fs::rename(diskettes[9] + "/report.doc.sha256", alone + "/report.doc.sha256");
+    MoveFile(diskettes[9] + "/report.doc.sha256", alone + "/report.doc.sha256");
 
     ScriptedDrive person(desktop.Root() + "/drive");
     person.Then(person.Insert(alone));
     person.Then(person.Insert(diskettes[9]));
     person.Then([] { return Answer::Stop; });
     const ModKestrovane::Outcome join
-        = JoinFromDiskettes(WindowsPath(Diskette("copy") + "/report.doc"), place, label, boxes, nullptr, person);
+        = JoinFromDiskettes(WindowsPath(Folder("copy") + "/report.doc"), place, label, boxes, nullptr, person);
     EXPECT_TRUE(join.cancelled);
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
@@ -884,9 +938,9 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen
     const std::string source = Source(4 * Full + 10);
     ASSERT_TRUE(Split(source).done);
     fs::remove(diskettes[4] + "/report.doc.sha256");
-    fs::rename(diskettes[4] + "/report.doc", diskettes[1] + "/report.doc");
+    MoveFile(diskettes[4] + "/report.doc", diskettes[1] + "/report.doc");
 
-    const std::string copy = Diskette("copy");
+    const std::string copy = Folder("copy");
     ScriptedDrive person(desktop.Root() + "/drive");
     for (const int d : {2, 2, 4, 1, 3, 5})
         person.Then(person.Insert(diskettes[static_cast<std::size_t>(d - 1)]));
@@ -938,7 +992,7 @@ TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
         person.Then(person.Insert(other));
         person.Then([] { return Answer::Stop; });
         const ModKestrovane::Outcome join
-            = JoinFromDiskettes(WindowsPath(Diskette(std::string("copy ") + c.what) + "/report.doc"), place, label,
+            = JoinFromDiskettes(WindowsPath(Folder(std::string("copy ") + c.what) + "/report.doc"), place, label,
                                 boxes, nullptr, person);
         EXPECT_TRUE(join.cancelled);
         ASSERT_FALSE(person.told.empty());
@@ -954,7 +1008,7 @@ TEST_F(DisketteMode, JoinLeavesWhatLooksLikeTheLeftoversOfAnotherKindOfTemporary
     const std::string diskette = Diskette("d1");
     drive.Then(drive.Insert(diskette));
     ASSERT_TRUE(Split(Source(1000)).done);
-    const std::string copy = Diskette("copy");
+    const std::string copy = Folder("copy");
     const std::set<std::string> kept = {"~kvjoin-999999-1.tmp Disk 1", "~kvdisk-999999-1.tmp.sha256"};
     for (const std::string& name : kept)
         WriteHostFile(copy + "/" + name, PatternBytes(10));

@@ -2,6 +2,8 @@
 # kestrovane-cli.exe split and join --diskettes=A: under Wine, with A: a floppy drive (the
 # registry's HKLM\Software\Wine\Drives says so) whose diskette is a folder of its own, swapped
 # between the questions as a person swaps diskettes; first with no diskette in the drive at all.
+# The prefix is one of its own: Wine reads the drives' types when its server starts, and the
+# server of a prefix other tests use is not to be ended.
 # A file of three full pieces would need a fourth 1.44 MB diskette for its checksum file; a
 # folder has room for it beside the last piece.
 #   diskettes-under-wine.sh WINE-RUN WINE-FOLDER KESTROVANE-CLI.EXE
@@ -18,11 +20,12 @@ work="kv-diskettes-$$"
 mkdir -p "$prefix/drive_c/$work/copy"
 cleanup() {
     rm -f "$prefix/dosdevices/a:"
-    WINEPREFIX="$prefix" WINEDEBUG=-all wine reg delete 'HKLM\Software\Wine\Drives' /v a: /f >/dev/null 2>&1 || true
     rm -rf "$scratch" "$prefix/drive_c/$work"
 }
 trap cleanup EXIT
 WINEPREFIX="$prefix" WINEDEBUG=-all wine reg add 'HKLM\Software\Wine\Drives' /v a: /d floppy /f >/dev/null
+WINEPREFIX="$prefix" wineserver -k || true  # the next program starts a server that reads the type
+WINEPREFIX="$prefix" wineserver -w
 mkdir "$scratch/d1" "$scratch/d2" "$scratch/d3"
 ln -sfn "$scratch/none" "$prefix/dosdevices/a:"  # no diskette in the drive
 head -c $((3 * 1457644)) /dev/urandom >"$prefix/drive_c/$work/report.doc"
