@@ -55,7 +55,7 @@ public:
 
 }  // namespace
 
-int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
+int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err, bool& doneDespiteStop)
 {
     const std::string& file = request.files.front();
     std::string path;
@@ -82,6 +82,11 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
     label.PrintRest();
     if (!outcome.done && !boxes.shown && !outcome.reason.empty())
         err.Write("kestrovane-cli: " + FileLayer::HostSpelling(outcome.reason) + "\n");
+    if (outcome.done && FileLayer::InterruptionRequested()) {
+        // The stop came once every diskette was done: the set is whole, and the status says so.
+        err.Write("kestrovane-cli: interrupted once all was done: nothing of it was undone\n");
+        doneDespiteStop = true;
+    }
     if (const int signal = FileLayer::InterruptingSignal(); outcome.cancelled && signal != 0)
         return 128 + signal;
     return outcome.done ? 0 : 1;

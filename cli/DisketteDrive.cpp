@@ -6,8 +6,6 @@
 #include <unistd.h>
 #endif
 
-#include <cerrno>
-
 #include "FileLayer.h"
 #include "Interruption.h"
 
@@ -16,23 +14,24 @@ namespace {
 enum class LineRead { Line, End, Interrupted };
 
 // One line of standard input without its end. Read a byte at a time, so that nothing of the
-// next answer is taken in ahead, and without stdio's restart, so that Ctrl-C ends the wait.
+// next answer is taken in ahead; a stop ends the wait whenever it comes, while the question
+// was written too (FileLayer::ReadInputByte), and a stop during the answer is the answer.
 LineRead ReadAnswer(std::string& line)
 {
     line.clear();
     for (;;) {
         char c = 0;
-#ifdef _WIN32
-        const int got = _read(0, &c, 1);
-#else
-        const ssize_t got = read(0, &c, 1);
-#endif
+        switch (FileLayer::ReadInputByte(c)) {
+        case FileLayer::InputRead::Interrupted:
+            return LineRead::Interrupted;
+        case FileLayer::InputRead::End:
+        case FileLayer::InputRead::Failed:
+            return line.empty() ? LineRead::End : LineRead::Line;
+        case FileLayer::InputRead::Byte:
+            break;
+        }
         if (FileLayer::InterruptionRequested())
             return LineRead::Interrupted;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return line.empty() ? LineRead::End : LineRead::Line;
         if (c == '\n')
             return LineRead::Line;
         if (c != '\r')

@@ -70,8 +70,31 @@ bool DisketteGathering::HasMarker() const
     }
 }
 
+bool DisketteGathering::HoldsAnotherSetsChecksumFile()
+{
+    if (!m_listed)
+        return false;
+    const std::string path = m_place.PathOf(m_set.Checksum());
+    try {
+        if (!FileLayer::FileExists(path))
+            return false;
+        const std::vector<unsigned char> bytes = ReadFromMedium(path, LargestChecksumFile);
+        const ListedSet other = ListedSetFromText(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), m_set.Name(), path);
+        if (other.pieceDigests == m_listed->pieceDigests && other.wholeFileDigest == m_listed->wholeFileDigest)
+            return false;
+    } catch (const std::exception&) {
+        return false;  // not a checksum file of this name: its pieces tell the rest
+    }
+    m_drive.Tell(m_place.shown + " holds the last diskette of another set of " + m_set.Name() + ": its "
+                 + m_set.Checksum() + " is not the one read first; insert a diskette of the set begun with, or q to "
+                 "begin again with this one");
+    return true;
+}
+
 std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
 {
+    m_toldWhy = false;
     std::vector<FoundPiece> found;
     try {
         found = ListPieces(m_place.PathOf(m_set.Name()));
@@ -82,6 +105,12 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
     }
     int taken = 0;
     for (const FoundPiece& piece : found) {
+        if (piece.ordinaryFile && m_listed && piece.number > static_cast<std::int64_t>(m_listed->pieceDigests.size())) {
+            m_drive.Tell(piece.name + " on " + m_place.shown + " is of another set: " + m_set.Checksum() + " lists "
+                         + std::to_string(m_listed->pieceDigests.size()) + " pieces; insert a diskette of this set, or q");
+            m_toldWhy = true;
+            continue;
+        }
         if (!piece.ordinaryFile || !Needs(piece.number))
             continue;
         const int number = static_cast<int>(piece.number);
@@ -129,6 +158,7 @@ std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int numbe
 void DisketteGathering::TellCleanAndRetry(const std::string& what)
 {
     m_drive.Tell(what + ": clean the drive and insert it again, or q");
+    m_toldWhy = true;
 }
 
 }  // namespace ModKestrovane

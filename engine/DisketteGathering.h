@@ -35,6 +35,12 @@ public:
     // takesHighest: without a checksum file, the diskette with the marker file tells by its
     // highest piece how many the set has.
     std::optional<int> TakePieces(bool takesHighest);
+    // Whether the last TakePieces told the person why a piece of the diskette was not taken
+    // (damaged, unreadable, of another set), so that nothing else need be said of it.
+    bool ToldWhyNotTaken() const { return m_toldWhy; }
+    // Whether the diskette holds the checksum file of another set of the same name than the
+    // one read first (another set's last diskette); says so when it does.
+    bool HoldsAnotherSetsChecksumFile();
 
 private:
     bool Needs(std::int64_t number) const;
@@ -49,6 +55,7 @@ private:
     GatheredPieces m_pieces;
     std::optional<ListedSet> m_listed;
     int m_highest = 0;
+    bool m_toldWhy = false;
 };
 
 }  // namespace ModKestrovane

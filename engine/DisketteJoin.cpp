@@ -12,13 +12,13 @@ namespace ModKestrovane {
 
 namespace {
 
-// "report.doc Disk 2, 4 and 5"
-std::string Missing(const std::string& name, const std::vector<int>& numbers)
+// "report.doc Disk 2, 4 and 5": the first piece by its name, the others by their numbers.
+std::string Missing(const SetLayout& set, const std::vector<int>& numbers)
 {
-    std::string text = name + " Disk ";
+    std::string text = set.Piece(numbers.front());
     const std::size_t shown = std::min<std::size_t>(numbers.size(), 8);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+    for (std::size_t i = 1; i < shown; ++i)
+        text += (i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
     if (shown < numbers.size())
         text += " and " + std::to_string(numbers.size() - shown) + " more";
     return text;
@@ -68,8 +68,8 @@ private:
         const std::string name = m_set.Name();
         const std::string checksumName = m_set.Checksum();
         for (bool offeredWithout = false;;) {
-            const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (with " + name
-                                                             + " and " + checksumName + ") into " + m_place.shown);
+            const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (the one with "
+                                                             + checksumName + ") into " + m_place.shown);
             if (!GoesOn(answer))
                 return Stopped(answer);
             if (!m_gathering.DisketteThere())
@@ -110,12 +110,13 @@ private:
             const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, complete));
             if (!GoesOn(answer))
                 return Stopped(answer);
-            if (!m_gathering.DisketteThere())
+            if (!m_gathering.DisketteThere() || m_gathering.HoldsAnotherSetsChecksumFile())
                 continue;
             const std::optional<int> taken = m_gathering.TakePieces(false);
             if (complete && taken == 0)
                 return std::nullopt;  // the person said the last one was in
-            if (taken == 0 && !needed.empty())
+            // Said once: a piece refused was named with why, and what to do.
+            if (taken == 0 && !needed.empty() && !m_gathering.ToldWhyNotTaken())
                 m_drive.Tell(m_place.shown + " holds none of the pieces still needed");
         }
     }
@@ -127,7 +128,7 @@ private:
                    + " (or insert one with more pieces)";
         if (needed.empty())
             return "Insert a diskette with " + m_set.Piece(1) + " into " + m_place.shown;
-        return "Insert a diskette with " + Missing(m_set.Name(), needed) + " (" + std::to_string(needed.size())
+        return "Insert a diskette with " + Missing(m_set, needed) + " (" + std::to_string(needed.size())
                + " still needed) into " + m_place.shown;
     }
 

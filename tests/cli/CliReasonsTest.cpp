@@ -265,7 +265,7 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
 
     const Outcome join = Run({"join", "--diskettes=" + drive, copy + "/" + name}, {.folder = -1, .out = "", .err = "", .in = answers});
     EXPECT_EQ(join.status, 0) << join.err;
-    EXPECT_EQ(join.err, "Insert the last diskette of s\\m.doc (with s\\m.doc and s\\m.doc.sha256) into " + drive
+    EXPECT_EQ(join.err, "Insert the last diskette of s\\m.doc (the one with s\\m.doc.sha256) into " + drive
                             + " and press Enter (q to stop) \ns\\m.doc Disk 1: read and checked\n");
     EXPECT_TRUE(ReadHostFile(copy + "/" + name) == content);
 }

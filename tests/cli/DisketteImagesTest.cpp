@@ -170,7 +170,7 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
                            "kestrovane-cli: stopped at diskette 1 of 1\n");
     const Outcome unanswered = Run({"join", "--diskettes=" + drive, copy + "/report.doc"});
     EXPECT_EQ(unanswered.status, 1);
-    EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into "
+    EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (the one with report.doc.sha256) into "
                                   + drive + " and press Enter (q to stop) \n"
                               "kestrovane-cli: no answer on standard input: the diskette mode asks for every diskette, "
                               "and needs someone to answer\n");

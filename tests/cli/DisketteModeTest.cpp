@@ -276,7 +276,7 @@ TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
     ASSERT_TRUE(join.done) << join.reason;
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
                   "Insert a diskette with report.doc Disk 1 and 2 (2 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive"}));
     EXPECT_TRUE(ReadHostFile(target) == PatternBytes(static_cast<std::size_t>(3 * Full)));
@@ -470,6 +470,8 @@ TEST_F(DisketteMode, JoinNamesADamagedPieceWhileTheDisketteIsInTheDrive)
                         "it again, or q"),
               person.told.end());
     EXPECT_TRUE(ReadHostFile(container) == PatternBytes(5, 3));  // the file as it was
+    EXPECT_EQ(std::count(person.told.begin(), person.told.end(), "the drive holds none of the pieces still needed"), 0)
+        << "the damaged piece was named, and that is all there is to say of the diskette";
     EXPECT_EQ(NamesIn(desktop.Root()).count("report.doc Disk 1"), 0u);
     for (const std::string& name : NamesIn(desktop.Root()))
         EXPECT_NE(name.rfind("~kv", 0), 0u) << name << " was left beside the file";
@@ -482,6 +484,38 @@ TEST_F(DisketteMode, JoinNamesADamagedPieceWhileTheDisketteIsInTheDrive)
     const ModKestrovane::Outcome joined = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, again);
     ASSERT_TRUE(joined.done) << joined.reason;
     EXPECT_TRUE(ReadHostFile(container) == original);
+}
+
+// Two sets of the same name: whichever last diskette came first, the other's is named as the
+// last diskette of another set, not as one that lacks the pieces still needed.
+TEST_F(DisketteMode, JoinNamesTheLastDisketteOfAnotherSetAsSuch)
+{
+    const std::vector<std::string> ours = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : ours)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(2 * Full + 10)).done);
+    const std::vector<std::string> theirs = {Diskette("o1"), Diskette("o2")};
+    ScriptedDrive other(desktop.Root() + "/drive");
+    for (const std::string& diskette : theirs)
+        other.Then(other.Insert(diskette));
+    ASSERT_TRUE(SplitOntoDiskettes(WindowsPath(Source(Full + 5000, 9)), place, label, other).done);
+
+    const std::string anotherSet = "the drive holds the last diskette of another set of report.doc: its "
+                                   "report.doc.sha256 is not the one read first; insert a diskette of the set begun "
+                                   "with, or q to begin again with this one";
+    for (const bool theirsFirst : {true, false}) {
+        SCOPED_TRACE(theirsFirst ? "the other set's last diskette first" : "this set's last diskette first");
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(theirsFirst ? theirs[1] : ours[2]));
+        person.Then(person.Insert(theirsFirst ? ours[2] : theirs[1]));
+        person.Then([] { return Answer::Stop; });
+        const ModKestrovane::Outcome join
+            = JoinFromDiskettes(WindowsPath(Folder("copy") + "/report.doc"), place, label, boxes, nullptr, person);
+        EXPECT_TRUE(join.cancelled);
+        EXPECT_EQ(person.told.back(), anotherSet) << ::testing::PrintToString(person.told);
+        EXPECT_EQ(std::count(person.told.begin(), person.told.end(), "the drive holds none of the pieces still needed"), 0)
+            << ::testing::PrintToString(person.told);
+    }
 }
 
 // A set without its checksum file: the pieces up to the highest on the marker's diskette, and
@@ -827,7 +861,8 @@ TEST(DisketteCommands, LeaveTheInterruptionsToTheRunsOneGuard)
         OutputStream out(printed, "standard output");
         OutputStream err(printed, "standard error");
         const FileLayer::InterruptionGuard run;  // the program's
-        status = RunOnDiskettes(request, out, err);
+        bool doneDespiteStop = false;
+        status = RunOnDiskettes(request, out, err, doneDespiteStop);
     }
     dup2(savedInput, 0);
     close(savedInput);
@@ -919,7 +954,7 @@ TEST_F(DisketteMode, TheQuestionsNameEveryPieceStillNeeded)
     EXPECT_TRUE(join.cancelled);
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
                   "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 2 more (10 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 1 more (9 still needed) into the drive"}));
 }
@@ -952,17 +987,17 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen
                                  "the drive (or insert one with more pieces)";
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
                   "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1 and 3 (2 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 3 (1 still needed) into the drive", complete, complete}));
     EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
 }
 
-// What only looks like a piece on a diskette is not taken: a folder of that name and a piece
-// the checksum file does not list (an earlier, longer set's) are passed over, and a file longer
-// than a diskette's worth is refused with why.
+// What only looks like a piece on a diskette is not taken: a folder of that name is passed over,
+// a piece the checksum file does not list (an earlier, longer set's) is named as another set's,
+// and a file longer than a diskette's worth is refused with why, each said once.
 TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
 {
     const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
@@ -977,11 +1012,11 @@ TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
         {"a folder", [](const std::string& d) { fs::create_directory(d + "/report.doc Disk 1"); },
          {"the drive holds none of the pieces still needed"}},
         {"a piece not listed", [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 3", PatternBytes(10)); },
-         {"the drive holds none of the pieces still needed"}},
-        {"a file too long",
+         {"report.doc Disk 3 on the drive is of another set: report.doc.sha256 lists 2 pieces; insert a diskette of "
+          "this set, or q"}},
+        {"a file too long",  // named once, with what to do
          [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 1", PatternBytes(Full + 1)); },
-         {"report.doc Disk 1: longer than 1457644 bytes on the drive: clean the drive and insert it again, or q",
-          "the drive holds none of the pieces still needed"}},
+         {"report.doc Disk 1: longer than 1457644 bytes on the drive: clean the drive and insert it again, or q"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
