@@ -61,13 +61,36 @@ bool InputIsTerminal()
 
 DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 {
-    // A Ctrl-C while a diskette was written or read is no reason to ask for the next one.
+    std::string line;
+    if (const std::optional<Answer> ended = Question(request + " and press Enter (q to stop) ", line))
+        return *ended;
+    return line == "q" || line == "Q" ? Answer::Stop : Answer::Ready;
+}
+
+DisketteDrive::Answer TerminalDrive::Confirm(const std::string& question)
+{
+    for (;;) {
+        std::string line;
+        if (const std::optional<Answer> ended = Question(question + " (y/n, q to stop) ", line))
+            return *ended;
+        if (line == "y" || line == "Y" || line == "yes")
+            return Answer::Ready;
+        if (line == "n" || line == "N" || line == "no")
+            return Answer::No;
+        if (line == "q" || line == "Q")
+            return Answer::Stop;
+        // Anything else is no answer to the question: it is asked again.
+    }
+}
+
+std::optional<DisketteDrive::Answer> TerminalDrive::Question(const std::string& text, std::string& line)
+{
+    // A Ctrl-C while a diskette was written or read is no reason to ask anything more.
     if (FileLayer::InterruptionRequested())
         return Answer::Interrupted;
     ClearWorking();
-    m_err.Write(FileLayer::HostSpelling(request) + " and press Enter (q to stop) ");
+    m_err.Write(FileLayer::HostSpelling(text));
     m_err.Flush();
-    std::string line;
     switch (ReadAnswer(line)) {
     case LineRead::End:
         m_err.Write("\n");
@@ -80,7 +103,7 @@ DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
     }
     if (!InputIsTerminal())
         m_err.Write("\n");  // the terminal's echo of the answer ends the line; a script's does not
-    return line == "q" || line == "Q" ? Answer::Stop : Answer::Ready;
+    return std::nullopt;
 }
 
 void TerminalDrive::Tell(const std::string& line)

@@ -13,7 +13,7 @@ namespace ModKestrovane {
 namespace {
 
 // "report.doc Disk 2, 4 and 5": the first piece by its name, the others by their numbers.
-std::string Missing(const SetLayout& set, const std::vector<int>& numbers)
+std::string Pieces(const SetLayout& set, const std::vector<int>& numbers)
 {
     std::string text = set.Piece(numbers.front());
     const std::size_t shown = std::min<std::size_t>(numbers.size(), 8);
@@ -54,10 +54,13 @@ public:
         if (std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum))
             return *stop;
         if (std::optional<Outcome> stop = TakeTheOthers())
-            return *stop;
+            return KeptForTheNextJoin(*stop);
         if (const auto& listed = m_gathering.Listed())
             m_gathering.Pieces().ListDigests(*listed);
-        return m_gathering.Pieces().Join(label, messageBoxes, progress);
+        const Outcome joined = m_gathering.Pieces().Join(label, messageBoxes, progress);
+        if (joined.done)
+            m_gathering.Pieces().RemoveKept();
+        return joined.cancelled ? KeptForTheNextJoin(joined) : joined;
     }
 
 private:
@@ -92,6 +95,8 @@ private:
             m_drive.Tell(m_place.shown + " holds neither " + name + " nor " + checksumName
                          + ": insert the last diskette of the set");
         }
+        if (const auto& listed = m_gathering.Listed())
+            TakeWhatAJoinBeforeKept(*listed);
         m_gathering.TakePieces(withoutChecksum);
         if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Pieces().Has(1))
             m_drive.Tell("The diskette with " + name + " holds no piece of it");
@@ -121,6 +126,26 @@ private:
         }
     }
 
+    // The pieces a join of the same set that stopped kept beside the file: no diskette is asked
+    // for them again.
+    void TakeWhatAJoinBeforeKept(const ListedSet& listed)
+    {
+        const std::vector<int> taken = m_gathering.Pieces().TakeKept(listed);
+        if (!taken.empty())
+            m_drive.Tell(Pieces(m_set, taken) + ": kept by a join before, and checked");
+    }
+
+    // A stop: what was gathered and checked stays beside the file for the next join.
+    Outcome KeptForTheNextJoin(const Outcome& stop)
+    {
+        const auto& listed = m_gathering.Listed();
+        const std::vector<int> kept = listed ? m_gathering.Pieces().Keep(*listed) : std::vector<int>{};
+        if (!kept.empty())
+            m_drive.Tell("Kept beside " + m_set.Name() + " for the next join from diskettes, which asks only for the "
+                         "others: " + Pieces(SetLayout(FileNameFromPath(m_gathering.Pieces().KeptBase())), kept));
+        return stop;
+    }
+
     std::string Request(const std::vector<int>& needed, bool complete) const
     {
         if (complete)
@@ -128,7 +153,7 @@ private:
                    + " (or insert one with more pieces)";
         if (needed.empty())
             return "Insert a diskette with " + m_set.Piece(1) + " into " + m_place.shown;
-        return "Insert a diskette with " + Missing(m_set, needed) + " (" + std::to_string(needed.size())
+        return "Insert a diskette with " + Pieces(m_set, needed) + " (" + std::to_string(needed.size())
                + " still needed) into " + m_place.shown;
     }
 

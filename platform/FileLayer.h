@@ -250,10 +250,17 @@ struct VolumeSpace {
     // False where the file system does not tell (some FUSE file systems report no blocks at
     // all): then only a write finds a full volume.
     bool known = true;
+    std::uint64_t totalBytes = 0;  // the room of the whole volume, empty; 0 where not known
 };
 // Throws RunTimeError when the folder cannot be reached: a drive without a diskette
 // (ERROR_NOT_READY on Windows), a mount point that is not there.
 VolumeSpace FreeSpace(const std::string& folderPath);
+
+// Whether a failed call's error says the volume is full (ENOSPC; ERROR_DISK_FULL and
+// ERROR_HANDLE_DISK_FULL on Windows). On a volume that does not tell its room
+// (VolumeSpace::known false) a FUSE file system refuses a write that finds it full as not
+// permitted (fusefat's EPERM, ERROR_ACCESS_DENIED through Wine): that counts as full there.
+bool MeansVolumeFull(DWORD error, bool roomKnown);
 
 // Reads a file that was written through this handle again from its start, as the medium holds
 // it rather than as the system's cache remembers it: first what the handle wrote is flushed to

@@ -122,6 +122,11 @@ MediumState MediumAt(const std::string& folderPath)
     return ListedAsMountPoint(realFolder) ? MediumState::Mounted : MediumState::NothingMounted;
 }
 
+bool MeansVolumeFull(DWORD error, bool roomKnown)
+{
+    return error == Posix::ErrorCodeOf(ENOSPC) || (!roomKnown && error == Posix::ErrorCodeOf(EPERM));
+}
+
 NoSystemErrorBoxes::NoSystemErrorBoxes() = default;
 NoSystemErrorBoxes::~NoSystemErrorBoxes() = default;
 

@@ -62,6 +62,11 @@ MediumState MediumAt(const std::string& folderPath)
     throw RunTimeError("MediumAt", folderPath, Windows::SystemErrorText(error), error);
 }
 
+bool MeansVolumeFull(DWORD error, bool roomKnown)
+{
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || (!roomKnown && error == ERROR_ACCESS_DENIED);
+}
+
 NoSystemErrorBoxes::NoSystemErrorBoxes()
 {
     // The flags set before (no box for a crash, say) stay set.

@@ -259,7 +259,8 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
                          "The set of s\\m.doc is on 1 diskette, each read back and checked\n");
     EXPECT_EQ(split.err, "kestrovane-cli: warning: s\\m.doc Disk 1: a FAT diskette cannot hold '\\' in a name\n"
                          "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
-                         "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked\n");
+                         "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked; label it: "
+                         "s\\m.doc 1 of 1\n");
     const CommandResult check = RunCommand("cd " + ShellQuoted(drive) + " && sha256sum -c 's\\m.doc.sha256' 2>/dev/null");
     EXPECT_EQ(Unescaped(check.output), "s\\m.doc Disk 1: OK\ns\\m.doc: FAILED\n");  // the marker is empty
 

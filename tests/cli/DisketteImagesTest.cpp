@@ -152,7 +152,8 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n"
                          "The set of report.doc is on 1 diskette, each read back and checked\n");
     EXPECT_EQ(split.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
-                         "Diskette 1 of 1: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked\n");
+                         "Diskette 1 of 1: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked; label it: "
+                         "report.doc 1 of 1\n");
     EXPECT_FALSE(std::filesystem::exists(desktop.OutputFolder()));
 
     const std::string copy = desktop.Root() + "/copy";
