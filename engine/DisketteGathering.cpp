@@ -10,11 +10,12 @@
 
 namespace ModKestrovane {
 
-DisketteGathering::DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+DisketteGathering::DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive,
+                                     GatheredPieces* pieces)
     : m_set(FileNameFromPath(containerPath))
     , m_place(place)
     , m_drive(drive)
-    , m_pieces(containerPath)
+    , m_pieces(pieces)
 {
 }
 
@@ -23,7 +24,7 @@ std::vector<int> DisketteGathering::StillNeeded() const
     std::vector<int> needed;
     const int count = m_listed ? static_cast<int>(m_listed->pieceDigests.size()) : m_highest;
     for (int n = 1; n <= count; ++n)
-        if (!m_pieces.Has(n))
+        if (!Has(n))
             needed.push_back(n);
     return needed;
 }
@@ -118,7 +119,9 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
         if (!bytes)
             continue;
         // Kept beside the file; a failure there (a full disk) is the join's, not the diskette's.
-        m_pieces.Add(number, *bytes);
+        if (m_pieces != nullptr)
+            m_pieces->Add(number, *bytes);
+        m_taken.insert(number);
         ++taken;
         m_drive.Tell(m_set.Piece(number) + (m_listed ? ": read and checked" : ": read"));
         if (takesHighest || !m_listed)
@@ -130,7 +133,7 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
 bool DisketteGathering::Needs(std::int64_t number) const
 {
     const std::int64_t last = m_listed ? static_cast<std::int64_t>(m_listed->pieceDigests.size()) : MaxPieceNumber;
-    return number >= 1 && number <= last && !m_pieces.Has(static_cast<int>(number));
+    return number >= 1 && number <= last && !Has(static_cast<int>(number));
 }
 
 std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int number)
@@ -148,7 +151,16 @@ std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int numbe
         FileLayer::Sha256 digest;
         digest.Update(bytes.data(), bytes.size());
         if (digest.Finish() != m_listed->pieceDigests[static_cast<std::size_t>(number - 1)]) {
-            TellCleanAndRetry(name + " on " + m_place.shown + " does not match " + m_set.Checksum());
+            if (m_pieces != nullptr) {
+                TellCleanAndRetry(name + " on " + m_place.shown + " does not match " + m_set.Checksum());
+                return std::nullopt;
+            }
+            // A check names the bad diskette, and goes on with the others.
+            m_drive.Tell(name + " on " + m_place.shown + " does not match " + m_set.Checksum() + ": diskette "
+                         + std::to_string(number) + " is bad");
+            m_toldWhy = true;
+            m_taken.insert(number);
+            m_bad.push_back(number);
             return std::nullopt;
         }
     }

@@ -1,5 +1,6 @@
 // The join from diskettes: the last diskette first, then the others in any order until the set
-// is complete, then the ordinary join of the gathered pieces (DisketteFlows.h).
+// is complete, then the ordinary join of the gathered pieces (DisketteFlows.h). A check of the
+// diskettes goes the same way, and keeps nothing.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -38,13 +39,17 @@ bool GoesOn(DisketteDrive::Answer answer)
     return answer == DisketteDrive::Answer::Ready && !FileLayer::InterruptionRequested();
 }
 
+enum class Reading { Join, Check };
+
 class DisketteJoin {
 public:
-    DisketteJoin(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+    // Throws RunTimeError when a join can make nothing in the container's folder.
+    DisketteJoin(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive, Reading reading)
         : m_set(FileNameFromPath(containerPath))
         , m_place(place)
         , m_drive(drive)
-        , m_gathering(containerPath, place, drive)
+        , m_pieces(reading == Reading::Join ? std::make_optional<GatheredPieces>(containerPath) : std::nullopt)
+        , m_gathering(containerPath, place, drive, m_pieces ? &*m_pieces : nullptr)
     {
     }
 
@@ -56,11 +61,35 @@ public:
         if (std::optional<Outcome> stop = TakeTheOthers())
             return KeptForTheNextJoin(*stop);
         if (const auto& listed = m_gathering.Listed())
-            m_gathering.Pieces().ListDigests(*listed);
-        const Outcome joined = m_gathering.Pieces().Join(label, messageBoxes, progress);
+            m_pieces->ListDigests(*listed);
+        const Outcome joined = m_pieces->Join(label, messageBoxes, progress);
         if (joined.done)
-            m_gathering.Pieces().RemoveKept();
+            m_pieces->RemoveKept();
         return joined.cancelled ? KeptForTheNextJoin(joined) : joined;
+    }
+
+    // Every piece the checksum file lists, read from its diskette and compared.
+    SetCheck Check()
+    {
+        SetCheck check;
+        bool withoutChecksum = false;
+        std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum);
+        if (!stop)
+            stop = TakeTheOthers();
+        if (const auto& listed = m_gathering.Listed())
+            check.piecesListed = static_cast<int>(listed->pieceDigests.size());
+        for (const int number : m_gathering.Bad())
+            check.problems.push_back(m_set.Piece(number) + " does not match " + m_set.Checksum() + " (diskette "
+                                     + std::to_string(number) + ")");
+        for (int number = 1; number <= check.piecesListed; ++number)
+            if (m_gathering.Has(number))
+                ++check.piecesMatched;
+        check.piecesMatched -= static_cast<int>(m_gathering.Bad().size());
+        check.stopped = stop && stop->cancelled;
+        if (stop)
+            check.problems.push_back(stop->reason);
+        check.matched = check.problems.empty();
+        return check;
     }
 
 private:
@@ -82,6 +111,11 @@ private:
                 continue;
             if (found)
                 break;
+            if (m_gathering.HasMarker() && !m_pieces) {
+                m_drive.Tell(m_place.shown + " holds " + name + " but no " + checksumName
+                             + ", which the check needs: insert the diskette that has it, or q");
+                continue;
+            }
             if (m_gathering.HasMarker() && offeredWithout) {
                 withoutChecksum = true;
                 break;
@@ -98,7 +132,7 @@ private:
         if (const auto& listed = m_gathering.Listed())
             TakeWhatAJoinBeforeKept(*listed);
         m_gathering.TakePieces(withoutChecksum);
-        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Pieces().Has(1))
+        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
             m_drive.Tell("The diskette with " + name + " holds no piece of it");
         return std::nullopt;
     }
@@ -109,7 +143,7 @@ private:
     {
         for (;;) {
             const std::vector<int> needed = m_gathering.StillNeeded();
-            const bool complete = needed.empty() && m_gathering.Pieces().Has(1);
+            const bool complete = needed.empty() && m_gathering.Has(1);
             if (complete && m_gathering.Listed())
                 return std::nullopt;
             const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, complete));
@@ -130,7 +164,10 @@ private:
     // for them again.
     void TakeWhatAJoinBeforeKept(const ListedSet& listed)
     {
-        const std::vector<int> taken = m_gathering.Pieces().TakeKept(listed);
+        if (!m_pieces)
+            return;  // a check reads every diskette
+        const std::vector<int> taken = m_pieces->TakeKept(listed);
+        m_gathering.Took(taken);
         if (!taken.empty())
             m_drive.Tell(Pieces(m_set, taken) + ": kept by a join before, and checked");
     }
@@ -139,10 +176,10 @@ private:
     Outcome KeptForTheNextJoin(const Outcome& stop)
     {
         const auto& listed = m_gathering.Listed();
-        const std::vector<int> kept = listed ? m_gathering.Pieces().Keep(*listed) : std::vector<int>{};
+        const std::vector<int> kept = listed && m_pieces ? m_pieces->Keep(*listed) : std::vector<int>{};
         if (!kept.empty())
             m_drive.Tell("Kept beside " + m_set.Name() + " for the next join from diskettes, which asks only for the "
-                         "others: " + Pieces(SetLayout(FileNameFromPath(m_gathering.Pieces().KeptBase())), kept));
+                         "others: " + Pieces(SetLayout(FileNameFromPath(m_pieces->KeptBase())), kept));
         return stop;
     }
 
@@ -160,6 +197,7 @@ private:
     SetLayout m_set;  // the set by its name alone, as the diskettes hold it
     const DiskettePlace& m_place;
     DisketteDrive& m_drive;
+    std::optional<GatheredPieces> m_pieces;  // beside the container, for a join
     DisketteGathering m_gathering;
 };
 
@@ -172,7 +210,7 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
     try {
         if (containerPath.empty())
             throw FileLayer::RunTimeError("JoinPieces", "", "no file was chosen");
-        join.emplace(containerPath, place, drive);
+        join.emplace(containerPath, place, drive, Reading::Join);
     } catch (const std::exception& failure) {
         return {false, false, FileLayer::FailureReason(failure)};
     }
@@ -182,6 +220,19 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
         return {false, false,
                 FileLayer::FailureReason(failure) + "; " + FileLayer::HostSpelling(FileNameFromPath(containerPath))
                     + " is as it was"};
+    }
+}
+
+SetCheck VerifyFromDiskettes(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+{
+    try {
+        if (containerPath.empty())
+            throw FileLayer::RunTimeError("VerifySet", "", "no file was chosen");
+        return DisketteJoin(containerPath, place, drive, Reading::Check).Check();
+    } catch (const std::exception& failure) {
+        SetCheck check;
+        check.problems.push_back(FileLayer::FailureReason(failure));
+        return check;
     }
 }
 

@@ -78,4 +78,12 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
 Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
                           MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive);
 
+// The set of the container's name checked straight from its diskettes, writing nothing: the last
+// diskette first for the checksum file, then the others in any order, each piece read from its
+// diskette past the cache and compared with its line. A piece that does not match is named with
+// its diskette ("report.doc Disk 2 does not match report.doc.sha256 (diskette 2)") and the check
+// goes on with the others. The whole file's line is checked only by a join, which has the pieces
+// in order. A stop (q, Ctrl-C, the end of the input) ends it with what was checked so far.
+SetCheck VerifyFromDiskettes(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive);
+
 }  // namespace ModKestrovane

@@ -169,6 +169,15 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     EXPECT_EQ(stopped.status, 1);
     EXPECT_EQ(stopped.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
                            "kestrovane-cli: stopped at diskette 1 of 1\n");
+    // The set checked on its diskette, which takes no file beside it.
+    const std::string elsewhere = desktop.Root() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    WriteHostFile(answers, Bytes{'\n'});
+    const Outcome verify = Run({"verify", "--diskettes=" + drive, elsewhere + "/report.doc"},
+                               {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_EQ(verify.out, "1 piece matches report.doc.sha256\n");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     const Outcome unanswered = Run({"join", "--diskettes=" + drive, copy + "/report.doc"});
     EXPECT_EQ(unanswered.status, 1);
     EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (the one with report.doc.sha256) into "
@@ -203,7 +212,6 @@ TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {{"verify", "--diskettes=/tmp", "x"}, "option '--diskettes' does not go with 'verify'"},
         {{"split", "--diskettes=/tmp", "x", "y"}, "option '--diskettes' takes one FILE"},
         {{"split", "--diskettes=/tmp", "--output-dir=/tmp", "x"},
          "options '--diskettes' and '--output-dir' do not go together"},

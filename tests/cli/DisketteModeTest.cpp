@@ -702,6 +702,49 @@ TEST_F(DisketteMode, AJoinThatStopsKeepsWhatItGatheredAndTheNextAsksOnlyForTheRe
     EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
 }
 
+// A check of the set straight from its diskettes writes nothing, reads each piece from its
+// diskette (a drive that reads one back wrong shows), names the bad one with its diskette, and
+// goes on with the others.
+TEST_F(DisketteMode, ACheckFromTheDiskettesNamesTheBadOneAndWritesNothing)
+{
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(2 * Full + 10)).done);
+    const std::string copy = Folder("copy");
+    const std::string container = WindowsPath(copy + "/report.doc");
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    for (const std::size_t d : {2u, 0u, 1u})
+        person.Then(person.Insert(diskettes[d]));
+    const ModKestrovane::SetCheck sound = VerifyFromDiskettes(container, place, person);
+    EXPECT_TRUE(sound.matched) << ::testing::PrintToString(sound.problems);
+    EXPECT_EQ(sound.piecesMatched, 3);
+    EXPECT_EQ(sound.piecesListed, 3);
+    EXPECT_TRUE(NamesIn(copy).empty());
+
+    FlippingDrive flipping(" Disk 2");
+    if (!flipping.Available())
+        GTEST_SKIP() << "no drive that reads back wrong can be mounted here: " << flipping.Why();
+    for (const std::string& name : NamesIn(diskettes[1]))
+        fs::copy_file(diskettes[1] + "/" + name, flipping.Backing() + "/" + name);
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(diskettes[2]));
+    again.Then(again.Insert(flipping.Folder()));
+    again.Then(again.Insert(diskettes[0]));
+    const ModKestrovane::SetCheck bad = VerifyFromDiskettes(container, place, again);
+    EXPECT_FALSE(bad.matched);
+    EXPECT_FALSE(bad.stopped);
+    EXPECT_EQ(bad.piecesMatched, 2);
+    EXPECT_EQ(bad.problems, (std::vector<std::string>{"report.doc Disk 2 does not match report.doc.sha256 (diskette 2)"}));
+    EXPECT_NE(std::find(again.told.begin(), again.told.end(),
+                        "report.doc Disk 2 on the drive does not match report.doc.sha256: diskette 2 is bad"),
+              again.told.end())
+        << ::testing::PrintToString(again.told);
+    EXPECT_EQ(again.asked.size(), 3u);  // the bad one is not asked for again
+    EXPECT_TRUE(NamesIn(copy).empty());
+}
+
 // A set without its checksum file: the pieces up to the highest on the marker's diskette, and
 // the person says when the last was inserted.
 TEST_F(DisketteMode, JoinWithoutAChecksumFileTakesPiecesUntilThePersonSaysTheLastWasIn)
