@@ -873,6 +873,52 @@ TEST_F(DisketteMode, JoinRemovesThePiecesAGatheringCutShortLeftAndNothingElse)
 
 namespace {
 
+// A question to confirm takes y or n (or q); anything else is no answer, and it is asked again.
+TEST(TerminalDrive, AQuestionToConfirmTakesYOrNAndIsAskedAgainForAnythingElse)
+{
+    const struct {
+        const char* typed;
+        DisketteDrive::Answer answer;
+        std::size_t asked;
+    } cases[] = {
+        {"y\n", DisketteDrive::Answer::Ready, 1}, {"no\n", DisketteDrive::Answer::No, 1},
+        {"maybe\n\nY\n", DisketteDrive::Answer::Ready, 3}, {"q\n", DisketteDrive::Answer::Stop, 1},
+        {"", DisketteDrive::Answer::EndOfInput, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int answers[2];
+        ASSERT_EQ(pipe(answers), 0);
+        const std::string typed = c.typed;
+        ASSERT_EQ(write(answers[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        close(answers[1]);
+        const int savedInput = dup(0);
+        dup2(answers[0], 0);
+        close(answers[0]);
+        std::FILE* printed = std::tmpfile();
+        ASSERT_NE(printed, nullptr);
+        DisketteDrive::Answer answer;
+        {
+            OutputStream err(printed, "standard error");
+            TerminalDrive terminal(err);
+            answer = terminal.Confirm("A: holds report.doc Disk 2 of another set: replace it?");
+            err.Flush();
+        }
+        dup2(savedInput, 0);
+        close(savedInput);
+        std::rewind(printed);
+        std::string shown;
+        for (int ch; (ch = std::fgetc(printed)) != EOF;)
+            shown += static_cast<char>(ch);
+        std::fclose(printed);
+        EXPECT_EQ(answer, c.answer);
+        std::size_t asked = 0;
+        for (std::size_t at = 0; (at = shown.find("replace it? (y/n, q to stop) ", at)) != std::string::npos; ++at)
+            ++asked;
+        EXPECT_EQ(asked, c.asked) << shown;
+    }
+}
+
 // A Ctrl-C that came while a diskette was written is the answer to the next question: it is
 // not asked, and standard input, which holds an answer, is left unread.
 TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
