@@ -6,14 +6,14 @@
 #include "ModKestrovane.h"
 #include "ResultLines.h"
 
-namespace {
-
 // The check of a set: the count of matching pieces on the status line, each problem a reason.
-ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
+ModKestrovane::Outcome ReportedCheck(const ModKestrovane::SetCheck& check, const std::string& path, StatusLabel& label)
 {
-    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
+    std::string reasons;
+    for (const std::string& problem : check.problems)
+        reasons += (reasons.empty() ? "" : "\n") + problem;
     if (check.stopped)
-        return {false, true, check.problems.back()};
+        return {false, true, reasons};  // what was found before the stop, and the stop
     const std::string checksumName = ModKestrovane::ChecksumFileName(ModKestrovane::FileNameFromPath(path));
     if (check.matched) {
         label.SetText(std::to_string(check.piecesMatched) + (check.piecesMatched == 1 ? " piece matches " : " pieces match ")
@@ -23,10 +23,14 @@ ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, Messa
     if (check.piecesListed > 0)
         label.SetText(std::to_string(check.piecesMatched) + " of " + std::to_string(check.piecesListed)
                       + " pieces match " + checksumName);
-    std::string reasons;
-    for (const std::string& problem : check.problems)
-        reasons += (reasons.empty() ? "" : "\n") + problem;
     return {false, false, reasons};
+}
+
+namespace {
+
+ModKestrovane::Outcome Verify(const std::string& path, StatusLabel& label, MessageBoxService&, ProgressObserver*)
+{
+    return ReportedCheck(ModKestrovane::VerifySet(path), path, label);
 }
 
 constexpr std::array CommandTable{
