@@ -9,12 +9,16 @@ namespace {
 // getopt_long's code for the option that has no short form.
 constexpr int OutputDirOption = 256;
 constexpr int DiskettesOption = 257;
+constexpr int QuietOption = 258;
+constexpr int StatusOption = 259;
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"output-dir", required_argument, nullptr, OutputDirOption},
     {"diskettes", required_argument, nullptr, DiskettesOption},
+    {"quiet", no_argument, nullptr, QuietOption},
+    {"status", no_argument, nullptr, StatusOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -49,6 +53,8 @@ Request ReadCommandLine(int argc, char** argv)
     optind = 0;  // a fresh scan
     std::optional<std::string> outputDir;
     std::optional<std::string> diskettes;
+    std::optional<std::string> quietOption;  // the last of --quiet and --status given
+    Request::Output output = Request::Output::Everything;
     for (;;) {
         // The leading ':' makes a missing argument ':' rather than '?'.
         const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
@@ -70,6 +76,14 @@ Request ReadCommandLine(int argc, char** argv)
             break;
         case DiskettesOption:
             diskettes = optarg;
+            break;
+        case QuietOption:
+            quietOption = "--quiet";
+            output = Request::Output::Problems;
+            break;
+        case StatusOption:
+            quietOption = "--status";
+            output = Request::Output::Nothing;
             break;
         case ':':
             return UsageError(std::string("option '") + arguments[static_cast<std::size_t>(optind - 1)]
@@ -97,6 +111,8 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("option '--diskettes' needs a drive or folder");
     if (diskettes && optind + 2 < argc)
         return UsageError("option '--diskettes' takes one FILE");
+    if (quietOption && name != "verify")
+        return UsageError("option '" + *quietOption + "' does not go with '" + name + "'");
 
     Request request;
     request.kind = Request::Kind::Run;
@@ -104,5 +120,6 @@ Request ReadCommandLine(int argc, char** argv)
     request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
     request.outputDir = std::move(outputDir);
     request.diskettes = std::move(diskettes);
+    request.output = output;
     return request;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ModKestrovane.h"
+#include "ResultLines.h"
 
 // The check of a set: the count of matching pieces on the status line, each problem a reason.
 ModKestrovane::Outcome ReportedCheck(const ModKestrovane::SetCheck& check, const std::string& path, StatusLabel& label)
@@ -37,12 +38,12 @@ constexpr std::array CommandTable{
             [](const std::string& path, StatusLabel& label, MessageBoxService& boxes, ProgressObserver* progress) {
                 return ModKestrovane::SplitIntoPieces(path, label, boxes, progress);
             },
-            true},
+            true, false, [](const std::string& path, const std::string&) { return SplitResultLine(path); }},
     Command{"join",
             [](const std::string& path, StatusLabel& label, MessageBoxService& boxes, ProgressObserver* progress) {
                 return ModKestrovane::JoinPieces(path, label, boxes, progress);
             },
-            false},
+            false, false, JoinResultLine},
     Command{"verify", Verify, false, true},
 };
 

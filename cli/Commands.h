@@ -21,6 +21,9 @@ struct Command {
     // A command that shows no failure box: the reasons of its outcome, one a line, are printed
     // instead as "kestrovane-cli: <reason>".
     bool printsReasons = false;
+    // The line printed under the status when the command is done (ResultLines.h), given the
+    // engine path and the FILE as the user gave it; none when null or empty.
+    std::string (*resultLine)(const std::string& enginePath, const std::string& given) = nullptr;
 };
 
 std::span<const Command> Commands();

@@ -11,18 +11,18 @@
 
 namespace {
 
-// The size report is printed when it is made, so that it comes before the first question;
-// what the status says after it is printed at the end.
+// The size report is printed when it is made, so that it comes before the first question, and
+// so is any other status with notes; what the status says after it is printed at the end.
 class PromptLabel : public StatusLabel {
 public:
     PromptLabel(OutputStream& out, OutputStream& err) : m_out(out), m_notes(&err) {}
     void SetText(const std::string& text) override { m_text = text; }
-    void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes) override
+    void SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes) override
     {
-        m_out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(report)) + "\n");
+        m_out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(status)) + "\n");
         m_out.Flush();
-        m_notes.SetSizeReport(report, notes);
-        m_text = m_shown = report;
+        m_notes.SetTextWithNotes(status, notes);
+        m_text = m_shown = status;
     }
     // The status not yet printed.
     void PrintRest()

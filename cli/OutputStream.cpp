@@ -3,15 +3,23 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ConsoleText.h"
+
 void OutputStream::Write(std::string_view text)
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), m_stream) != text.size())
+    // To a console on Windows as UTF-16, so that every name shows whatever its code page; to a
+    // file or a pipe, and elsewhere, the UTF-8 bytes.
+    if (!FileLayer::WriteText(m_stream, text))
         Failed(errno);
 }
 
 void OutputStream::Flush()
 {
+    if (m_stream == nullptr)
+        return;
     errno = 0;
     if (std::fflush(m_stream) != 0)
         Failed(errno);

@@ -10,7 +10,8 @@
 
 class OutputStream {
 public:
-    // name says which stream it is in a failure ("standard output").
+    // name says which stream it is in a failure ("standard output"). A null stream takes every
+    // text and writes nothing: what verify --quiet and --status leave unsaid.
     OutputStream(std::FILE* stream, std::string name) : m_stream(stream), m_name(std::move(name)) {}
 
     // Writes the text; after a failure later writes are still tried.

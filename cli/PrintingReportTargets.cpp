@@ -1,5 +1,7 @@
 #include "PrintingReportTargets.h"
 
+#include <algorithm>
+
 std::string WithTerminalLineBreaks(const std::string& text)
 {
     std::string result;
@@ -12,32 +14,37 @@ std::string WithTerminalLineBreaks(const std::string& text)
     return result;
 }
 
-void RememberingStatusLabel::SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+void RememberingStatusLabel::SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes)
 {
     if (m_notes == nullptr) {
-        StatusLabel::SetSizeReport(report, notes);
+        StatusLabel::SetTextWithNotes(status, notes);
         return;
     }
-    m_text = report;
+    m_text = status;
     for (const ReportNote& note : notes)
         m_notes->Write(std::string("kestrovane-cli: ") + (note.kind == ReportNote::Kind::Warning ? "warning: " : "note: ")
                        + note.text + "\n");
     m_notes->Flush();
 }
 
-MsgBoxAnswer PrintingMessageBoxes::MsgBox(const std::string& prompt, MsgBoxStyle /*style*/, const std::string& title)
+void WriteReasonLines(OutputStream& stream, const std::string& text)
 {
-    const std::string block = (title.empty() ? ApplicationTitle : title) + ": " + WithTerminalLineBreaks(prompt);
-    m_stream.Write(block + "\n");
-    m_stream.Flush();
+    const std::string lines = WithTerminalLineBreaks(text);
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        stream.Write("kestrovane-cli: " + lines.substr(start, end - start) + "\n");
+        start = end + 1;
+    }
+    stream.Flush();
+}
+
+MsgBoxAnswer PrintingMessageBoxes::MsgBox(const std::string& prompt, MsgBoxStyle /*style*/, const std::string& /*title*/)
+{
+    WriteReasonLines(m_stream, prompt);
     return MsgBoxAnswer::Ok;
 }
 
-void PrintingMessageBoxes::FailureBox(const std::string& prompt, const std::string& title, const std::string& reason)
+void PrintingMessageBoxes::FailureBox(const std::string& /*prompt*/, const std::string& title, const std::string& reason)
 {
-    MsgBox(prompt, MsgBoxStyle::Exclamation, title);
-    if (!reason.empty()) {
-        m_stream.Write("kestrovane-cli: " + WithTerminalLineBreaks(reason) + "\n");
-        m_stream.Flush();
-    }
+    WriteReasonLines(m_stream, reason.empty() ? (title.empty() ? std::string(ApplicationTitle) : title) : reason);
 }

@@ -2,7 +2,7 @@
 //   kestrovane-cli [--output-dir DIR] split FILE...   cut each FILE into diskette pieces
 //   kestrovane-cli join FILE...                       rebuild each FILE from its pieces beside it
 // The commands are listed in Commands.cpp, the options read in CommandLine.cpp. The status text
-// goes to standard output, message boxes to standard error.
+// goes to standard output; each failure is one line on standard error, "kestrovane-cli: NAME: REASON".
 // Exit status: 0 done, 1 failed (any FILE, or the output could not be written), 2 usage error,
 // ended by the signal when interrupted (the shell reports 130 for Ctrl-C).
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 
 #ifdef _WIN32
@@ -19,6 +20,7 @@
 #endif
 
 #include "CommandLine.h"
+#include "ConsoleText.h"
 #include "Commands.h"
 #include "DisketteCommands.h"
 #include "FileLayer.h"
@@ -87,7 +89,7 @@ public:
     {
         if (m_progress)
             m_progress->Clear();
-        return m_boxes.MsgBox(prompt, style, title);
+        return m_boxes.MsgBox(NamedAsGiven(prompt, m_enginePath, m_given), style, title);
     }
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override
     {
@@ -104,7 +106,8 @@ private:
 };
 
 // One file, reported in full before the next is begun.
-ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err)
+ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err,
+                              bool showProgress)
 {
     std::string path;
     try {
@@ -119,7 +122,7 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     PrintingMessageBoxes printedBoxes(err);
     // Progress only for a person at a terminal; scripts get the output they always got.
     std::optional<ProgressLine> progress;
-    if (StandardErrorIsTerminal())
+    if (showProgress && StandardErrorIsTerminal())
         progress.emplace([&err](std::string_view text) {
             err.Write(text);
             err.Flush();
@@ -131,14 +134,11 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
-    if (outcome.cancelled || (command.printsReasons && !outcome.done)) {
-        const std::string reasons = NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file);
-        for (std::size_t start = 0; start < reasons.size();) {
-            const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
-            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
-            start = end + 1;
-        }
-    }
+    if (outcome.done && command.resultLine != nullptr)
+        if (const std::string line = command.resultLine(path, file); !line.empty())
+            out.Write(line + "\n");
+    if (outcome.cancelled || (command.printsReasons && !outcome.done))
+        WriteReasonLines(err, NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file));
     return outcome;
 }
 
@@ -168,6 +168,10 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err, bool& doneD
             return ExitFailed;
         }
     }
+    // verify --quiet says only what is wrong, --status nothing.
+    OutputStream unsaid(nullptr, "");
+    OutputStream& report = request.output == Request::Output::Everything ? out : unsaid;
+    OutputStream& problems = request.output == Request::Output::Nothing ? unsaid : err;
     // Every file is tried, whatever became of the ones before it; an interruption ends the run:
     // a file not yet begun is not begun.
     bool allDone = true;
@@ -175,10 +179,11 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err, bool& doneD
         if (FileLayer::InterruptionRequested())
             break;
         if (request.files.size() > 1) {
-            out.Write("==> " + file + " <==\n");
-            out.Flush();  // before the boxes of this file reach standard error
+            report.Write("==> " + file + " <==\n");
+            report.Flush();  // before the boxes of this file reach standard error
         }
-        const ModKestrovane::Outcome outcome = RunOne(*request.command, file, out, err);
+        const ModKestrovane::Outcome outcome
+            = RunOne(*request.command, file, report, problems, request.output == Request::Output::Everything);
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;
@@ -195,8 +200,21 @@ int main(int argc, char** argv)
     const FileLayer::InterruptionGuard interruptions;
     OutputStream out(stdout, "standard output");
     OutputStream err(stderr, "standard error");
+    // The arguments as typed, in UTF-8: on Windows from the system's own command line, never
+    // the 8-bit argv, where a name the code page cannot show has become another.
+    std::vector<std::string> arguments;
+    try {
+        arguments = FileLayer::ProgramArguments(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "kestrovane-cli: %s\n", failure.what());
+        return ExitFailed;
+    }
+    std::vector<char*> typed{argc > 0 ? argv[0] : nullptr};
+    for (std::string& argument : arguments)
+        typed.push_back(argument.data());
+    typed.push_back(nullptr);
     bool doneDespiteStop = false;
-    const int status = Run(argc, argv, out, err, doneDespiteStop);
+    const int status = Run(static_cast<int>(typed.size() - 1), typed.data(), out, err, doneDespiteStop);
 
     // A report that did not reach its reader is a failure, whatever the command's outcome.
     out.Flush();

@@ -1,14 +1,20 @@
 # The 32-bit Windows build (configure with -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake):
-# programs for Windows XP SP3 and later, every .exe in bin/, stripped unless built for debugging,
-# linked statically (see the toolchain file) so that no DLL of the compiler goes beside them.
+# programs for Windows 2000 SP4 and later, every .exe in bin/, stripped unless built for
+# debugging, linked statically (see the toolchain file) so that no DLL of the compiler goes beside
+# them.
 if(KESTROVANE_SANITIZE)
   message(FATAL_ERROR "mingw-w64 has no AddressSanitizer: configure the Windows build without KESTROVANE_SANITIZE")
 endif()
 enable_language(RC)
 
-# The headers offer only what Windows XP SP3 has, so that a call of a later system is a compile
-# error; one wanted where the system has it is loaded with GetProcAddress, with a way for XP.
-add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 NTDDI_VERSION=0x05010300)
+# The headers are asked for what Windows 2000 has, so that the few calls they guard for a later
+# system are a compile error (they guard almost nothing below Vista: what each program imports is
+# held to a reviewed list, tests/windows/allowed-imports.txt); one wanted where the system has it
+# is loaded with GetProcAddress, with a way for the older systems.
+add_compile_definitions(_WIN32_WINNT=0x0500 WINVER=0x0500 NTDDI_VERSION=0x05000400)
+# The PE header asks for Windows 2000 (5.0), for the system and the subsystem: a later version
+# there and the older systems' loaders refuse the program.
+add_link_options(-Wl,--major-os-version,5,--minor-os-version,0,--major-subsystem-version,5,--minor-subsystem-version,0)
 # The Windows headers without their rarely used parts and without the min and max macros, for
 # the targets that link this one and what they build.
 add_library(kestrovane_windows_headers INTERFACE)

@@ -22,14 +22,14 @@ unsigned char* BackgroundDigest::FreeBuffer()
             if (slot->kept)
                 continue;
             ++takingTurns;
-            if (oldest == nullptr || slot->lastPiece < oldest->lastPiece)
+            if (oldest == nullptr || slot->lastJob < oldest->lastJob)
                 oldest = slot.get();
         }
         if (takingTurns < BuffersTakingTurns) {
             m_slots.push_back(std::make_unique<Slot>(Slot{CopyBuffer(m_bufferSize)}));
             oldest = m_slots.back().get();
-        } else if (oldest->lastPiece > 0) {
-            WaitUntilHashed(oldest->lastPiece);  // the one rule: no buffer is refilled before both have read it
+        } else if (oldest->lastJob > 0) {
+            WaitUntilRead(oldest->lastJob);  // the one rule: no buffer is refilled before both have read it
         }
         m_filling = oldest;
     }
@@ -38,15 +38,20 @@ unsigned char* BackgroundDigest::FreeBuffer()
 
 int BackgroundDigest::Hash(std::size_t count)
 {
-    return HashFilled(count, false);
+    return HashFilled(count, true, false);
 }
 
 int BackgroundDigest::HashAndKeep(std::size_t count)
 {
-    return HashFilled(count, true);
+    return HashFilled(count, true, true);
 }
 
-int BackgroundDigest::HashFilled(std::size_t count, bool keep)
+void BackgroundDigest::HashPart(std::size_t count)
+{
+    HashFilled(count, false, false);
+}
+
+int BackgroundDigest::HashFilled(std::size_t count, bool endsPiece, bool keep)
 {
     if (m_finished)
         throw std::logic_error("BackgroundDigest::Hash after Finish");
@@ -54,17 +59,19 @@ int BackgroundDigest::HashFilled(std::size_t count, bool keep)
         throw std::logic_error("BackgroundDigest::Hash of no buffer: FreeBuffer comes first");
     if (count > m_bufferSize)
         throw std::logic_error("BackgroundDigest::Hash of more bytes than a buffer holds");
-    m_pieces.Add(m_filling->bytes.Data(), count, true);
+    m_pieces.Add(m_filling->bytes.Data(), count, endsPiece);
     m_wholeFile.Add(m_filling->bytes.Data(), count, false);
-    m_filling->lastPiece = ++m_pieceCount;
+    m_filling->lastJob = ++m_jobCount;
     m_filling->kept = keep;
     m_filling = nullptr;
+    m_pieceOpen = !endsPiece;
+    if (endsPiece)
+        ++m_pieceCount;
     return m_pieceCount;
 }
 
-void BackgroundDigest::WaitUntilHashed(int pieceNumber)
+void BackgroundDigest::WaitUntilRead(std::size_t jobCount)
 {
-    const auto jobCount = static_cast<std::size_t>(pieceNumber);
     m_pieces.WaitUntilDone(jobCount);
     m_wholeFile.WaitUntilDone(jobCount);
 }
@@ -73,8 +80,10 @@ SetDigests BackgroundDigest::Finish()
 {
     if (m_finished)
         throw std::logic_error("BackgroundDigest::Finish twice");
+    if (m_pieceOpen)
+        throw std::logic_error("BackgroundDigest::Finish of a piece begun with HashPart and not ended by Hash");
     m_finished = true;
-    WaitUntilHashed(m_pieceCount);
+    WaitUntilRead(m_jobCount);
     return {m_pieces.AllFinished(), m_wholeFile.DigestWhenDone().Finish()};
 }
 

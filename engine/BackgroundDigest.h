@@ -57,6 +57,10 @@ public:
     // bytes stay as they are for as long as this object lives.
     int Hash(std::size_t count);
     int HashAndKeep(std::size_t count);
+    // The same for a part of a piece longer than a buffer (cut by another tool): the bytes count
+    // towards the piece and the whole file, and the piece goes on in the next buffer, until a
+    // Hash of its last part ends it.
+    void HashPart(std::size_t count);
 
     // Waits for every piece and gives all the digests. Nothing may be hashed after it; the
     // buffers stay readable until this object ends.
@@ -65,14 +69,14 @@ public:
 private:
     struct Slot {
         CopyBuffer bytes;
-        int lastPiece = 0;  // the piece last hashed in it, 0 when none
+        std::size_t lastJob = 0;  // the number of the buffer last hashed in it (1 for the first), 0 when none
         bool kept = false;
     };
     static constexpr std::size_t BuffersTakingTurns = 2;
 
-    int HashFilled(std::size_t count, bool keep);
-    // Waits until the piece of that number, and every one before it, has been read by both threads.
-    void WaitUntilHashed(int pieceNumber);
+    int HashFilled(std::size_t count, bool endsPiece, bool keep);
+    // Waits until that many buffers handed over have been read by both threads.
+    void WaitUntilRead(std::size_t jobCount);
 
     std::size_t m_bufferSize;
     // Before the threads: freed only after they have ended. Each slot's bytes stay where they are.
@@ -81,6 +85,8 @@ private:
     DigestLane<FileLayer::Sha256> m_pieces;     // ends a digest with every piece
     DigestLane<FileLayer::Sha256> m_wholeFile;  // one digest, of every piece in turn
     int m_pieceCount = 0;
+    std::size_t m_jobCount = 0;  // buffers handed over, parts of pieces among them
+    bool m_pieceOpen = false;    // a HashPart's piece awaits its last part
     bool m_finished = false;
 };
 

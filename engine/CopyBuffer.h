@@ -7,23 +7,23 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
+
+#include "PageMemory.h"
 
 namespace ModKestrovane {
 
 class CopyBuffer {
 public:
     explicit CopyBuffer(std::size_t size)
-        : m_bytes(static_cast<unsigned char*>(::operator new[](size, PageAlignment)))
+        : m_bytes(static_cast<unsigned char*>(FileLayer::AllocatePages(size)))
     {
     }
 
     unsigned char* Data() const { return m_bytes.get(); }
 
 private:
-    static constexpr std::align_val_t PageAlignment{4096};
     struct Release {
-        void operator()(unsigned char* bytes) const { ::operator delete[](bytes, PageAlignment); }
+        void operator()(unsigned char* bytes) const { FileLayer::FreePages(bytes); }
     };
     std::unique_ptr<unsigned char[], Release> m_bytes;
 };

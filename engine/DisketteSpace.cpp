@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ChecksumFile.h"
+#include "QuotedName.h"
 
 namespace ModKestrovane {
 
@@ -62,7 +63,7 @@ std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length)
     const std::int64_t pieces = PiecesNeeded(length);
     if (pieces == 0)
         return 0;
-    const std::int64_t lastPiece = length - (pieces - 1) * PieceCapacity;
+    const std::int64_t lastPiece = SetLayout::PieceLength(length, pieces);
     return ChecksumFitsBeside(lastPiece, SetChecksumLength(fileName, static_cast<int>(pieces))) ? pieces : pieces + 1;
 }
 
@@ -94,7 +95,7 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
         return notes;  // no piece, no set to carry
     const std::string checksumName = ChecksumFileName(fileName);
     if (DiskettesNeeded(fileName, length) > pieces)
-        notes.push_back({ReportNote::Kind::Note, checksumName + " needs one more diskette"});
+        notes.push_back({ReportNote::Kind::Note, NameInLine(checksumName) + " needs one more diskette"});
 
     // Each problem once, on the first of the set's names that shows it: the characters on piece
     // 1, the length on the longest piece name, an ending on the marker file.
@@ -106,7 +107,7 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
             if (std::find(seen.begin(), seen.end(), problem) != seen.end())
                 continue;
             seen.push_back(problem);
-            notes.push_back({ReportNote::Kind::Warning, name + ": " + problem});
+            notes.push_back({ReportNote::Kind::Warning, NameInLine(name) + ": " + problem});
         }
     }
     return notes;

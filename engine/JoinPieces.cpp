@@ -67,7 +67,9 @@ void CheckPiecesAreThoseListed(const std::string& containerPath, int pieceCount,
 }
 
 // Copies the pieces of a set with a checksum file, hashing each on other threads while the
-// next is read and written: each piece in one read, into a buffer of the digests', and one write.
+// next is read and written: a piece a split made in one read, into a buffer of the digests',
+// and one write; a longer one, cut by another tool, a buffer's worth at a time, its digest
+// taken across them, since the checksum file is what bounds the set.
 SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& containerPath, int pieceCount,
                                const ProgressReporter& reporter, FlushBehind& flushes)
 {
@@ -77,21 +79,36 @@ SetDigests AppendCheckedPieces(const OpenedFile& target, const std::string& cont
         reporter.Report(number - 1, bytesDone);
         const std::string piecePath = SetLayout(containerPath).Piece(number);
         const std::int64_t length = FileLen(piecePath);
-        if (length > PieceCapacity)  // longer than any piece a split writes
-            throw RunTimeError("JoinPieces", "", DoesNotMatch(FileNameFromPath(piecePath), containerPath));
-        unsigned char* buffer = digests.FreeBuffer();
-        const auto chunk = static_cast<DWORD>(length);
-        {
-            const OpenedFile piece(piecePath, OpenFor::Reading);
+        const OpenedFile piece(piecePath, OpenFor::Reading);
+        std::int64_t remaining = length;
+        do {
+            ProgressReporter::StopIfInterrupted();  // a piece of gigabytes is no reason to ignore Ctrl-C
+            unsigned char* buffer = digests.FreeBuffer();
+            const auto chunk = static_cast<DWORD>(std::min(remaining, PieceCapacity));
             if (piece.ReadUpTo(buffer, chunk) != chunk)
                 throw RunTimeError("ReadFile", piecePath, "the piece is shorter than its length");
-        }
-        digests.Hash(chunk);
-        target.WriteAll(buffer, chunk);
+            remaining -= chunk;
+            if (remaining > 0)
+                digests.HashPart(chunk);
+            else
+                digests.Hash(chunk);
+            target.WriteAll(buffer, chunk);
+        } while (remaining > 0);
         flushes.Flush(target);
         bytesDone += length;
     }
     return digests.Finish();
+}
+
+// Without a checksum file nothing tells a whole set from one whose later diskettes were never
+// copied, but a last piece that fills a diskette is the sign that there may have been more.
+ReportNote UncheckedEndNote(const std::string& containerPath, int pieceCount)
+{
+    const SetLayout set(containerPath);
+    return {ReportNote::Kind::Warning,
+            HostSpelling(FileNameFromPath(set.Piece(pieceCount))) + " fills a whole diskette and no "
+                + HostSpelling(FileNameFromPath(set.Checksum())) + " tells that it is the last: later diskettes"
+                + " may not have been copied"};
 }
 
 // A reason about pieces kept under a name of the program's own (the diskette mode's) names them
@@ -187,7 +204,10 @@ Outcome JoinPiecesFrom(std::string containerPath, const std::string& piecesBase,
         }
         reporter.Finished(pieceCount, byteCount);
 
-        label.SetText(JoinedStatus);
+        if (!listed && pieces.back().length == PieceCapacity)
+            label.SetTextWithNotes(JoinedStatus, {UncheckedEndNote(containerPath, pieceCount)});
+        else
+            label.SetText(JoinedStatus);
         return {true, false, ""};
     } catch (const Stopped& stop) {
         label.SetText(JoinCancelledStatus);

@@ -4,6 +4,7 @@
 #include "OpenedFile.h"
 #include "PathText.h"
 #include "TemporaryFile.h"
+#include "Utf16.h"
 
 namespace ModKestrovane {
 
@@ -35,6 +36,11 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath)
 
 ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path)
 {
+    // Names are UTF-8 in every checksum file; a build that wrote them in Windows' ANSI code page
+    // left a file whose bytes are no UTF-8, read in that code page where the system has one.
+    std::u16string asUtf16;
+    const std::string decoded = Utf16FromUtf8(text, asUtf16) ? std::string(text) : Utf8FromAnsiCodePage(text);
+    text = decoded;
     const ParsedChecksumFile parsed = ParseChecksumFile(text);
     if (!parsed.problem.empty())
         throw RunTimeError("ReadSetChecksum", path, "not a checksum file: " + parsed.problem);

@@ -20,6 +20,8 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 // The one reading of a checksum file's text: what it lists for the set of baseName (the name
 // alone, "report.doc"). Throws RunTimeError naming path when the text is not in the format ("not a
 // checksum file: line 3: ...") or not of this set ("not the checksum file of this set: ...").
+// Its names are UTF-8 on every system, so a set moves between them with any name; a text that is
+// no UTF-8 is read in the ANSI code page on Windows, where older builds wrote names in it.
 ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path);
 
 // Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the

@@ -96,6 +96,7 @@ public:
     }
 
 private:
+    // The steps of the safety order above, in that order.
     void WriteInSafeOrder()
     {
         m_progress.Report(0, 0);
@@ -106,9 +107,32 @@ private:
         // before it changes anything; so does a failure knowable now (CheckBeforeHarm).
         CheckNothingBlocksANewSet(m_basePath);
         CheckBeforeHarm(m_basePath, m_length, m_pieceCount);
-        // The checksum file is part of the set: a stale one never describes these pieces. It goes
-        // just before piece 1, so a name of it that cannot go leaves the old set whole, and the
-        // old set without it still joins into the old file.
+        RemoveOldChecksumAndFirstPiece();
+
+        // Each piece is read into a buffer of the digests' and hashed on threads of their own
+        // while it is written (see BackgroundDigest.h). Piece 1's bytes are kept from the first
+        // read until they are written last.
+        BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
+        unsigned char* first = digests.FreeBuffer();
+        const DWORD firstLength = ReadExactly(first, 1);
+        digests.HashAndKeep(firstLength);
+        WriteLaterPieces(digests, firstLength);
+
+        // Pieces above the last one belong to an earlier split of a larger file of the same
+        // name; a join would take them in. One that cannot go fails the split.
+        RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
+
+        ProgressReporter::StopIfInterrupted();
+        PlaceChecksum(digests.Finish());
+        PlaceFirstPiece(first, firstLength);
+        m_progress.Finished(m_pieceCount, m_length);
+    }
+
+    // The checksum file is part of the set: a stale one never describes these pieces. It goes
+    // just before piece 1, so a name of it that cannot go leaves the old set whole, and the old
+    // set without it still joins into the old file.
+    void RemoveOldChecksumAndFirstPiece()
+    {
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         m_folderChanged = oldChecksumThere;
         const std::string firstPiece = SetLayout(m_basePath).Piece(1);
@@ -120,16 +144,13 @@ private:
         }
         if (oldSetThere || oldChecksumThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
+    }
 
-        // Each piece is read into a buffer of the digests' and hashed on threads of their own
-        // while it is written (see BackgroundDigest.h). Piece 1's bytes are kept from the first
-        // read until they are written last.
-        BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
-        // The pieces are flushed a few at a time behind the copy (see FlushBehind.h).
+    // Pieces 2 to N, flushed a few at a time behind the copy (see FlushBehind.h); all of them are
+    // on the disk when this returns.
+    void WriteLaterPieces(BackgroundDigest& digests, DWORD firstLength)
+    {
         FlushBehind flushes(PiecesFlushedAtOnce, [this] { m_progress.StillWorking(); });
-        unsigned char* first = digests.FreeBuffer();
-        const DWORD firstLength = ReadExactly(first, 1);
-        digests.HashAndKeep(firstLength);
         std::int64_t bytesDone = firstLength;
         for (int number = 2; number <= m_pieceCount; ++number) {
             unsigned char* buffer = digests.FreeBuffer();
@@ -139,17 +160,15 @@ private:
             bytesDone += length;
             m_progress.Report(number - 1, bytesDone - firstLength);
         }
-        flushes.WaitUntilDone();  // pieces 2 to N are on the disk
+        flushes.WaitUntilDone();
+    }
 
-        // Pieces above the last one belong to an earlier split of a larger file of the same
-        // name; a join would take them in. One that cannot go fails the split.
-        RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
-
-        ProgressReporter::StopIfInterrupted();
-        // A file of that name that is not this split's (it went at the start) stops it unharmed.
+    // A file of that name that is not this split's (it went at the start) stops it unharmed.
+    void PlaceChecksum(const SetDigests& digests)
+    {
         bool checksumPlaced = false;
         try {
-            WriteSetChecksum(m_basePath, digests.Finish(), checksumPlaced);
+            WriteSetChecksum(m_basePath, digests, checksumPlaced);
         } catch (...) {
             if (checksumPlaced) {  // in place, but not confirmed on the disk
                 m_written.push_back(SetLayout(m_basePath).Checksum());
@@ -159,7 +178,11 @@ private:
         }
         m_written.push_back(SetLayout(m_basePath).Checksum());
         m_folderChanged = true;
-        TemporaryFile piece(firstPiece, "split");
+    }
+
+    void PlaceFirstPiece(const unsigned char* first, DWORD firstLength)
+    {
+        TemporaryFile piece(SetLayout(m_basePath).Piece(1), "split");
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
@@ -175,7 +198,6 @@ private:
         }
         m_written.clear();  // the set is whole: from here on nothing of it is removed
         m_oldSetBroken = false;
-        m_progress.Finished(m_pieceCount, m_length);
     }
 
     // Piece n's bytes: every piece but the last holds a full diskette's worth. The source is read

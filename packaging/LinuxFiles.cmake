@@ -3,12 +3,17 @@ include(GNUInstallDirs)
 find_program(SCDOC scdoc REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
+# The changelog and the copyright are the Debian source package's (debian/ at the top), shipped
+# in both kinds of package.
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+set(copyright ${PROJECT_SOURCE_DIR}/debian/copyright)
+
 # The release this build is: the date of the changelog's newest entry (" -- NAME <MAIL>  Tue,
 # 22 Dec 2026 00:00:00 +0000"), as YYYY-MM-DD, for the metainfo.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
+file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 if(NOT trailer MATCHES ",  ?([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "packaging/debian/changelog: no date in its newest entry's trailer line")
+  message(FATAL_ERROR "debian/changelog: no date in its newest entry's trailer line")
 endif()
 set(day ${CMAKE_MATCH_1})
 set(year ${CMAKE_MATCH_3})
@@ -23,16 +28,19 @@ if(month LESS 10)
 endif()
 set(KESTROVANE_RELEASE_DATE ${year}-${month}-${day})
 
-# Writes a man page from its scdoc source, with the version in its header, compressed as Debian
-# wants it (gzip -n: no name and no time stamp inside). scdoc dates the page by SOURCE_DATE_EPOCH.
+# Writes a man page from its scdoc source (man/WriteManPage.cmake: no word broken by a hyphen),
+# with the version in its header, compressed as Debian wants it (gzip -n: no name and no time
+# stamp inside). scdoc dates the page by SOURCE_DATE_EPOCH.
 function(kestrovane_man_page page component)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.scd)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
+  set(writer ${CMAKE_CURRENT_SOURCE_DIR}/man/WriteManPage.cmake)
   configure_file(man/${page}.1.scd ${source} @ONLY)
   add_custom_command(OUTPUT ${output}.gz
-                     COMMAND ${SCDOC} < ${source} > ${output}
+                     COMMAND ${CMAKE_COMMAND} -DSCDOC=${SCDOC} -DSOURCE=${source} -DOUTPUT=${output}
+                             -P ${writer}
                      COMMAND ${GZIP} -9 -n -f ${output}
-                     DEPENDS ${source}
+                     DEPENDS ${source} ${writer}
                      COMMENT "Writing the man page ${page}(1)")
   add_custom_target(kestrovane_man_page_${page} ALL DEPENDS ${output}.gz)
   install(FILES ${output}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
@@ -41,19 +49,19 @@ endfunction()
 # The documents, compressed: the user's README and the changelog. Each package has them, with the
 # copyright, in share/doc/PACKAGE, where Debian looks for a package's documents.
 set(documents)
-foreach(document doc/README debian/changelog)
+foreach(document ${CMAKE_CURRENT_SOURCE_DIR}/doc/README ${changelog})
   get_filename_component(name ${document} NAME)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/doc/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/doc
-                     COMMAND ${GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${document} > ${compressed}
-                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${document}
-                     COMMENT "Compressing ${document}")
+                     COMMAND ${GZIP} -9 -n -c ${document} > ${compressed}
+                     DEPENDS ${document}
+                     COMMENT "Compressing ${name}")
   list(APPEND documents ${compressed})
 endforeach()
 add_custom_target(kestrovane_documents ALL DEPENDS ${documents})
 function(kestrovane_documents package component)
-  install(FILES ${documents} debian/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+  install(FILES ${documents} ${copyright} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
           COMPONENT ${component})
 endfunction()
 

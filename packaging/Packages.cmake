@@ -33,31 +33,26 @@ else()
   # own builds keep them; the programs in the packages are stripped of them. CPack strips and
   # keeps them itself, so CPACK_STRIP_FILES stays off here.
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  # CPack's strip keeps the compilers' .comment section, which dh_strip removes; and the lintian
+  # overrides go in as dh_lintian puts them. Both before the modes are set.
+  set(CPACK_KESTROVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(CPACK_KESTROVANE_COMPONENTS cli window)
+  set(CPACK_KESTROVANE_PACKAGES kestrovane-cli kestrovane)
+  list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/StripLikeDebian.cmake
+       ${CMAKE_CURRENT_SOURCE_DIR}/LintianOverrides.cmake)
   # The packages install where the build was configured to (scripts/package: /usr).
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
   set(CPACK_DEBIAN_CLI_PACKAGE_NAME kestrovane-cli)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME kestrovane)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS kestrovane-cli)
-  # The first line is the synopsis, which says what the package holds, the rest the extended
-  # description, one paragraph per block of lines. (CPack would put a project-wide
-  # CPACK_PACKAGE_DESCRIPTION_SUMMARY in front as the synopsis of both: none is set here.)
-  set(about "Kestrovane cuts any file into pieces that each fit a 1.44 MB floppy
-diskette, and later joins the pieces back into a byte-for-byte copy of the
-file. A split writes an empty file that bears the name of the file, the
-pieces FILE Disk 1, FILE Disk 2 and so on, each at most 1,457,644 bytes, and
-FILE.sha256, their checksums, into the folder Kestrovane1 on the desktop. A
-join checks the pieces against that file when it is there.")
-  set(CPACK_DEBIAN_CLI_DESCRIPTION
-      "command line to cut files into 1.44 MB diskette pieces and join them\n${about}
-
-This package holds the command-line program kestrovane-cli, which needs no
-desktop.")
-  set(CPACK_DEBIAN_WINDOW_DESCRIPTION
-      "window program to cut files into 1.44 MB diskette pieces and join them\n${about}
-
-This package holds the window program kestrovane (Qt 6); the command line is
-in the package kestrovane-cli.")
+  # The descriptions are the source package's (debian/control): the first line the synopsis,
+  # which says what the package holds, the rest the extended description, one paragraph per
+  # block of lines. (CPack would put a project-wide CPACK_PACKAGE_DESCRIPTION_SUMMARY in front
+  # as the synopsis of both: none is set here.)
+  include(${CMAKE_CURRENT_LIST_DIR}/ControlDescriptions.cmake)
+  kestrovane_control_description(kestrovane-cli CPACK_DEBIAN_CLI_DESCRIPTION)
+  kestrovane_control_description(kestrovane CPACK_DEBIAN_WINDOW_DESCRIPTION)
 endif()
 
 include(CPack)

@@ -6,7 +6,9 @@
 //
 // One implementation per operating system, chosen in CMake:
 //   posix/   Linux and other POSIX hosts (emulates the Windows behaviour listed below)
-//   windows/ the real Win32 calls
+//   windows/ the real Win32 calls, in their W forms: every name is UTF-8 here and UTF-16 at
+//            the system, on every Windows alike, so no name is ever replaced by one the ANSI
+//            code page can show (text/Utf16.h carries them across)
 //
 // What the POSIX implementation emulates:
 //   [X] drive C: is the host root; C:\Windows\Desktop is the user's desktop folder
@@ -120,6 +122,10 @@ inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
 // A symbolic link whose target is not there, where a file is to be opened or created (POSIX
 // only: nothing is created through a link): this layer's own code too.
 inline constexpr DWORD ERROR_LINK_LEADS_NOWHERE = 0x2FFF0002u;
+// A folder to be made in C:\Windows\Desktop where the host folder that stands for it is not
+// there (POSIX only: the shell always has a desktop): this layer's own code too. Its text says
+// so and how to name another (NoDesktopFolder).
+inline constexpr DWORD ERROR_NO_DESKTOP_FOLDER = 0x2FFF0003u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -127,7 +133,9 @@ struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes = 0;  // FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DEVICE (not an ordinary file), ...
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
-    char cFileName[MAX_PATH] = {};  // the name alone, without its folder
+    // The name alone, without its folder, in UTF-8: on Windows up to three bytes for each of
+    // the MAX_PATH - 1 UTF-16 units a name can take.
+    char cFileName[3 * MAX_PATH] = {};
 };
 
 // What GetFileInformationByHandle tells of an open file (the fields this program reads): which
@@ -333,8 +341,20 @@ std::string HostSpelling(std::string_view windowsText);
 // (the system's words where the system refused it) when it cannot be made absolute or mapped.
 std::string WindowsPathFromCommandLine(std::string_view argument);
 
+// A text in the system's ANSI code page, as builds before names were UTF-8 on Windows wrote the
+// names in their checksum files, in UTF-8: on Windows through the code page of this system
+// (CP_ACP); elsewhere, where names were always the host's own bytes, the text itself.
+std::string Utf8FromAnsiCodePage(std::string_view text);
+
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
+
+// The words for a desktop folder that is not there: "there is no desktop folder
+// /home/ann/Desktop for the pieces". The command line adds its own ways to give one.
+inline std::string NoDesktopFolder(const std::string& hostFolder)
+{
+    return "there is no desktop folder " + hostFolder + " for the pieces";
+}
 
 // From now on the given host folder stands for C:\Windows\Desktop (a command line's choice of
 // where the pieces go); an empty text goes back to the user's desktop.

@@ -1,6 +1,6 @@
 #pragma once
 // Threads, a lock and a condition to wait on: what the engine's flush and digest threads need,
-// and nothing that Windows XP lacks. One implementation per operating system, chosen in CMake:
+// and nothing that Windows 2000 lacks. One implementation per operating system, chosen in CMake:
 //   posix/Threads.cpp    the C++ standard library's thread, mutex and condition variable
 //   windows/Threads.cpp  _beginthreadex, a CRITICAL_SECTION, and an event for each waiter
 // (the compiler's own std::thread on Windows needs calls that came with Windows Vista).

@@ -4,7 +4,7 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(KestrovaneMingwTriplet i686-w64-mingw32)
-# The win32-threads variant: its C++ library rests on calls that Windows XP has. The posix
+# The win32-threads variant: its C++ library rests on calls that Windows 2000 has. The posix
 # variant's rests on winpthreads, which imports GetTickCount64 (Windows Vista and later) into
 # every program, threads or not. The win32 variant has no std::thread, std::mutex or
 # std::condition_variable: the programs use the platform's thread layer (platform/Threads.h).

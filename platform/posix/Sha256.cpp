@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "FileLayer.h"
+#include "OwnSha256.h"
 
 namespace FileLayer {
 
@@ -39,7 +40,8 @@ struct Sha256::State {
     struct FreeContext {
         void operator()(EVP_MD_CTX* contextToFree) const { ::EVP_MD_CTX_free(contextToFree); }
     };
-    std::unique_ptr<EVP_MD_CTX, FreeContext> context;
+    std::unique_ptr<EVP_MD_CTX, FreeContext> context;  // none when the program's own code digests
+    OwnSha256 own;
 
     void Start()
     {
@@ -48,9 +50,11 @@ struct Sha256::State {
     }
 };
 
-Sha256::Sha256()
+Sha256::Sha256(Sha256Source source)
     : m_state(std::make_unique<State>())
 {
+    if (source == Sha256Source::OwnCode)
+        return;
     m_state->context.reset(::EVP_MD_CTX_new());
     if (!m_state->context)
         ThrowLibraryError("EVP_MD_CTX_new");
@@ -61,12 +65,18 @@ Sha256::~Sha256() = default;
 
 void Sha256::Update(const void* bytes, std::size_t count)
 {
+    if (!m_state->context) {
+        m_state->own.Update(bytes, count);
+        return;
+    }
     if (::EVP_DigestUpdate(m_state->context.get(), bytes, count) != 1)
         ThrowLibraryError("EVP_DigestUpdate");
 }
 
 Sha256Digest Sha256::Finish()
 {
+    if (!m_state->context)
+        return m_state->own.Finish();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (::EVP_DigestFinal_ex(m_state->context.get(), digest, &length) != 1)

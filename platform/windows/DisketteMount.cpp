@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "SystemError.h"
 
 namespace FileLayer {
@@ -27,11 +29,11 @@ bool MeansNoMedium(::DWORD error)
 }
 
 // 0 when the drive at root holds a readable medium, else the system's reason.
-::DWORD MediumError(const std::string& root)
+::DWORD MediumError(const std::wstring& root)
 {
-    if (::GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) == 0)
+    if (::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) == 0)
         return ::GetLastError();
-    const ::DWORD attributes = ::GetFileAttributesA(root.c_str());
+    const ::DWORD attributes = ::GetFileAttributesW(root.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return ::GetLastError();
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_PATH_NOT_FOUND;
@@ -43,9 +45,10 @@ MediumState MediumAt(const std::string& folderPath)
 {
     if (!IsDriveRoot(folderPath))
         return MediumState::NoDrive;
-    const std::string root = folderPath.substr(0, 2) + "\\";
+    // A drive letter and a colon: ASCII, the same in UTF-16.
+    const std::wstring root{static_cast<wchar_t>(folderPath[0]), L':', L'\\'};
     const NoSystemErrorBoxes quietly;  // an empty drive asks no one to insert a diskette
-    switch (::GetDriveTypeA(root.c_str())) {
+    switch (::GetDriveTypeW(root.c_str())) {
     case DRIVE_REMOVABLE:
         break;
     case DRIVE_UNKNOWN:

@@ -1,5 +1,6 @@
-// The file calls on Windows: each forwards to the kernel32 call of the same name, with the
-// engine's Windows-form path mapped first (C:\Windows\Desktop is the shell's desktop folder).
+// The file calls on Windows: each forwards to the kernel32 call of the same name, in its W form,
+// with the engine's Windows-form path mapped first (C:\Windows\Desktop is the shell's desktop
+// folder) and carried from UTF-8 to UTF-16.
 // Handles are the system's own; share mode 0 and the read-only attribute are the system's.
 #include "FileLayer.h"
 
@@ -48,7 +49,6 @@ static_assert(LayerValues::FileNotFound == ERROR_FILE_NOT_FOUND && LayerValues::
 static_assert(LayerValues::PathNotFound == ERROR_PATH_NOT_FOUND && LayerValues::AccessDenied == ERROR_ACCESS_DENIED
               && LayerValues::SharingViolation == ERROR_SHARING_VIOLATION && LayerValues::FileExists == ERROR_FILE_EXISTS);
 static_assert(LayerValues::MaxPath == MAX_PATH);
-static_assert(sizeof(FileLayer::WIN32_FIND_DATAA::cFileName) == sizeof(::WIN32_FIND_DATAA::cFileName));
 
 namespace FileLayer {
 
@@ -80,9 +80,9 @@ BOOL Failed(::DWORD error)
     return ERROR_SUCCESS;
 }
 
-bool IsReadOnly(const std::string& systemPath)
+bool IsReadOnly(const std::wstring& systemPath)
 {
-    const ::DWORD attributes = ::GetFileAttributesA(systemPath.c_str());
+    const ::DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
@@ -90,10 +90,10 @@ bool IsReadOnly(const std::string& systemPath)
 
 BOOL CreateDirectoryA(const char* pathName, void* /*securityAttributes*/)
 {
-    std::string systemPath;
+    std::wstring systemPath;
     if (!MapForCall(pathName, systemPath))
         return 0;
-    return ::CreateDirectoryA(systemPath.c_str(), nullptr) != 0 ? 1 : 0;
+    return ::CreateDirectoryW(systemPath.c_str(), nullptr) != 0 ? 1 : 0;
 }
 
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* /*securityAttributes*/,
@@ -103,10 +103,10 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
         ::SetLastError(ERROR_INVALID_PARAMETER);  // the dispositions that truncate are not offered
         return INVALID_HANDLE_VALUE;
     }
-    std::string systemPath;
+    std::wstring systemPath;
     if (!MapForCall(fileName, systemPath))
         return INVALID_HANDLE_VALUE;
-    const HANDLE file = ::CreateFileA(systemPath.c_str(), desiredAccess, shareMode, nullptr, creationDisposition,
+    const HANDLE file = ::CreateFileW(systemPath.c_str(), desiredAccess, shareMode, nullptr, creationDisposition,
                                       flagsAndAttributes & ~DWORD{FILE_FLAG_BACKUP_SEMANTICS}, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return INVALID_HANDLE_VALUE;
@@ -117,7 +117,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     if (const ::DWORD refusal = RefusalOf(file, desiredAccess); refusal != ERROR_SUCCESS) {
         ::CloseHandle(file);
         if (created)
-            ::DeleteFileA(systemPath.c_str());  // a file made here and not handed out goes again
+            ::DeleteFileW(systemPath.c_str());  // a file made here and not handed out goes again
         ::SetLastError(refusal);
         return INVALID_HANDLE_VALUE;
     }
@@ -170,14 +170,14 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
 
 BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD flags)
 {
-    std::string existing;
-    std::string target;
+    std::wstring existing;
+    std::wstring target;
     if (!MapForCall(existingFileName, existing) || !MapForCall(newFileName, target))
         return 0;
     // A read-only target is never replaced (see RefusalOf for why the layer checks it too).
     if ((flags & MOVEFILE_REPLACE_EXISTING) != 0 && IsReadOnly(target))
         return Failed(ERROR_ACCESS_DENIED);
-    return ::MoveFileExA(existing.c_str(), target.c_str(), flags) != 0 ? 1 : 0;
+    return ::MoveFileExW(existing.c_str(), target.c_str(), flags) != 0 ? 1 : 0;
 }
 
 BOOL CopyAccessRights(HANDLE /*model*/, HANDLE /*newFile*/)

@@ -1,10 +1,11 @@
 // The checks before harm on Windows: Kill's refusals without the delete and the volume's longest
-// name, with calls that Windows XP has.
+// name, with calls that Windows 2000 has.
 #include "FileLayer.h"
 
 #include <windows.h>
 
 #include "SystemError.h"
+#include "WideNames.h"
 
 namespace FileLayer {
 
@@ -19,9 +20,9 @@ namespace {
 
 void CheckKillable(const std::string& path)
 {
-    const std::string systemPath = HostPathFromWindows(path);
+    const std::wstring systemPath = Windows::SystemPathOrThrow("Kill", HostPathFromWindows(path));
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (::GetFileAttributesExA(systemPath.c_str(), GetFileExInfoStandard, &data) == 0)
+    if (::GetFileAttributesExW(systemPath.c_str(), GetFileExInfoStandard, &data) == 0)
         Fail("Kill", path, ::GetLastError());
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         throw RunTimeError("Kill", path, "a folder, not a file");
@@ -31,7 +32,7 @@ void CheckKillable(const std::string& path)
         throw RunTimeError("Kill", path, "the file is read-only");
     // The delete would be refused while another handle holds the file without delete sharing;
     // an open for delete with every sharing is refused then too.
-    const HANDLE file = ::CreateFileA(systemPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE file = ::CreateFileW(systemPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         Fail("Kill", path, ::GetLastError());
@@ -43,18 +44,17 @@ void CheckKillable(const std::string& path)
 
 bool NameFits(const std::string& path)
 {
-    const std::string systemPath = HostPathFromWindows(path);
-    const std::size_t separator = systemPath.rfind('\\');
-    const std::string name = systemPath.substr(separator == std::string::npos ? 0 : separator + 1);
-    char volume[MAX_PATH + 1] = {};
+    const std::wstring systemPath = Windows::WideOrThrow("NameFits", HostPathFromWindows(path));
+    const std::size_t separator = systemPath.rfind(L'\\');
+    const std::size_t nameLength = systemPath.size() - (separator == std::wstring::npos ? 0 : separator + 1);
+    wchar_t volume[MAX_PATH + 1] = {};
     ::DWORD longestName = 0;
-    if (::GetVolumePathNameA(systemPath.c_str(), volume, sizeof volume) == 0
-        || ::GetVolumeInformationA(volume, nullptr, 0, nullptr, &longestName, nullptr, nullptr, 0) == 0
+    if (::GetVolumePathNameW(systemPath.c_str(), volume, sizeof volume / sizeof volume[0]) == 0
+        || ::GetVolumeInformationW(volume, nullptr, 0, nullptr, &longestName, nullptr, nullptr, 0) == 0
         || longestName == 0)
         return true;  // not to be told: the creation itself will say
-    // The limit counts UTF-16 units; the name is in the program's 8-bit code page.
-    const int units = ::MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0);
-    return units <= 0 || static_cast<::DWORD>(units) <= longestName;
+    // The limit counts UTF-16 units, as the system's form of the name has them.
+    return nameLength <= longestName;
 }
 
 }  // namespace FileLayer

@@ -1,36 +1,45 @@
-// The folder listing on Windows: FindFirstFileA and FindNextFileA of kernel32, without "." and
-// "..". The system matches "*" and "?" without regard to case, as it treats names.
+// The folder listing on Windows: FindFirstFileW and FindNextFileW of kernel32, without "." and
+// "..", each name given in UTF-8. The system matches "*" and "?" without regard to case, as it
+// treats names.
 #include "FileLayer.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "SystemError.h"
+#include "WideNames.h"
 
 namespace FileLayer {
 
 namespace {
 
-bool IsDotOrDotDot(const char* name)
+// A name of MAX_PATH - 1 UTF-16 units takes at most three bytes a unit in UTF-8.
+static_assert(sizeof(FileLayer::WIN32_FIND_DATAA::cFileName) >= 3 * (sizeof(::WIN32_FIND_DATAW::cFileName) / 2 - 1) + 1);
+
+bool IsDotOrDotDot(const wchar_t* name)
 {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0;
 }
 
-void Convert(const ::WIN32_FIND_DATAA& system, WIN32_FIND_DATAA& ours)
+void Convert(const ::WIN32_FIND_DATAW& system, WIN32_FIND_DATAA& ours)
 {
     ours.dwFileAttributes = system.dwFileAttributes;
     ours.nFileSizeHigh = system.nFileSizeHigh;
     ours.nFileSizeLow = system.nFileSizeLow;
-    std::memcpy(ours.cFileName, system.cFileName, sizeof ours.cFileName);
-    ours.cFileName[sizeof ours.cFileName - 1] = '\0';
+    const std::string name = Windows::Utf8FromWide(system.cFileName);
+    const std::size_t length = std::min(name.size(), sizeof ours.cFileName - 1);
+    std::memcpy(ours.cFileName, name.data(), length);
+    ours.cFileName[length] = '\0';
 }
 
 // Steps past "." and ".."; false at the end of the listing or on failure, with the last error set.
-bool SkipDots(HANDLE findFile, ::WIN32_FIND_DATAA& system)
+bool SkipDots(HANDLE findFile, ::WIN32_FIND_DATAW& system)
 {
     while (IsDotOrDotDot(system.cFileName))
-        if (::FindNextFileA(findFile, &system) == 0)
+        if (::FindNextFileW(findFile, &system) == 0)
             return false;
     return true;
 }
@@ -39,15 +48,15 @@ bool SkipDots(HANDLE findFile, ::WIN32_FIND_DATAA& system)
 
 HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData)
 {
-    std::string systemPath;
+    std::wstring systemPath;
     if (findData == nullptr) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
     if (!Windows::MapForCall(fileName, systemPath))
         return INVALID_HANDLE_VALUE;
-    ::WIN32_FIND_DATAA system{};
-    const HANDLE findFile = ::FindFirstFileA(systemPath.c_str(), &system);
+    ::WIN32_FIND_DATAW system{};
+    const HANDLE findFile = ::FindFirstFileW(systemPath.c_str(), &system);
     if (findFile == INVALID_HANDLE_VALUE)
         return INVALID_HANDLE_VALUE;
     if (!SkipDots(findFile, system)) {
@@ -66,8 +75,8 @@ BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData)
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    ::WIN32_FIND_DATAA system{};
-    if (::FindNextFileA(findFile, &system) == 0 || !SkipDots(findFile, system))
+    ::WIN32_FIND_DATAW system{};
+    if (::FindNextFileW(findFile, &system) == 0 || !SkipDots(findFile, system))
         return 0;
     Convert(system, *findData);
     return 1;

@@ -16,11 +16,11 @@ namespace {
 constexpr std::uint64_t UsualClusterBytes = 4096;
 
 // "A:\" for "A:\..." and the path itself, with a trailing backslash, otherwise (a share).
-std::string RootOf(const std::string& systemPath)
+std::wstring RootOf(const std::wstring& systemPath)
 {
-    if (systemPath.size() >= 2 && systemPath[1] == ':')
-        return systemPath.substr(0, 2) + "\\";
-    return systemPath.empty() || systemPath.back() == '\\' ? systemPath : systemPath + "\\";
+    if (systemPath.size() >= 2 && systemPath[1] == L':')
+        return systemPath.substr(0, 2) + L"\\";
+    return systemPath.empty() || systemPath.back() == L'\\' ? systemPath : systemPath + L"\\";
 }
 
 // Where no uncached handle can be had (a file system that refuses one): the holder's own
@@ -50,21 +50,21 @@ VolumeSpace FreeSpace(const std::string& folderPath)
 {
     // A drive alone ("A:") is its root folder.
     const std::string folder = folderPath.size() == 2 && folderPath[1] == ':' ? folderPath + "\\" : folderPath;
-    std::string systemPath;
+    std::wstring systemPath;
     if (!Windows::MapForCall(folder.c_str(), systemPath))
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(::GetLastError()), ::GetLastError());
     ::ULARGE_INTEGER available{};
     ::ULARGE_INTEGER total{};
     // An empty drive answers ERROR_NOT_READY; the system's critical-error box is not wanted.
     const ::UINT earlierMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
-    const BOOL found = ::GetDiskFreeSpaceExA(systemPath.c_str(), &available, &total, nullptr);
+    const BOOL found = ::GetDiskFreeSpaceExW(systemPath.c_str(), &available, &total, nullptr);
     const ::DWORD error = ::GetLastError();
     ::DWORD sectorsPerCluster = 0;
     ::DWORD bytesPerSector = 0;
     ::DWORD freeClusters = 0;
     ::DWORD clusters = 0;
     const BOOL clustersKnown = found != 0
-        && ::GetDiskFreeSpaceA(RootOf(systemPath).c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
+        && ::GetDiskFreeSpaceW(RootOf(systemPath).c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters);
     ::SetErrorMode(earlierMode);
     if (found == 0)
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(error), error);
@@ -87,10 +87,10 @@ BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD b
     // A handle of its own that bypasses the cache: it reads in whole sectors into memory
     // aligned to them, so through a page-aligned buffer in steps of 64 KiB. The holder shares
     // reading with it (OpenFor::WritingTemporaryReadBack).
-    std::string systemPath;
+    std::wstring systemPath;
     ::HANDLE uncached = INVALID_HANDLE_VALUE;
     if (Windows::MapForCall(fileName, systemPath))
-        uncached = ::CreateFileA(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        uncached = ::CreateFileW(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
     if (uncached == INVALID_HANDLE_VALUE)
         return ReadAgainThroughHandle(file, buffer, bytesToRead, bytesRead);

@@ -1,5 +1,5 @@
 // Paths on Windows are the system's own, on any drive or share: the mapping is the identity,
-// resolved as the system resolves a path in a file call (GetFullPathNameA), with one exception.
+// resolved as the system resolves a path in a file call (GetFullPathNameW), with one exception.
 // Windows NT and later have no folder C:\Windows\Desktop, where the program writes its pieces, so
 // that name stands for the user's desktop folder as the shell names it (CSIDL_DESKTOPDIRECTORY);
 // on the old systems the shell names that very folder, and the mapping is the identity there too.
@@ -12,6 +12,7 @@
 #include "PathText.h"
 #include "SystemError.h"
 #include "Threads.h"
+#include "WideNames.h"
 
 namespace FileLayer {
 
@@ -35,16 +36,16 @@ bool IsAbsolute(std::string_view path)
 
 // The path as the system resolves it: "." and ".." taken out, "/" made "\", a relative path
 // joined to the current folder. False, with the last error set, when the system refuses it.
-bool FullPath(const std::string& path, std::string& full)
+bool FullPath(const std::wstring& path, std::string& full)
 {
-    std::string buffer(MAX_PATH, '\0');
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const ::DWORD needed = ::GetFullPathNameA(path.c_str(), static_cast<::DWORD>(buffer.size()), buffer.data(), nullptr);
+        const ::DWORD needed = ::GetFullPathNameW(path.c_str(), static_cast<::DWORD>(buffer.size()), buffer.data(), nullptr);
         if (needed == 0)
             return false;
         if (needed < buffer.size()) {
             buffer.resize(needed);
-            full = buffer;
+            full = Windows::Utf8FromWide(buffer);
             return true;
         }
         buffer.resize(needed);  // needed counts the terminating NUL when the buffer was too small
@@ -57,12 +58,13 @@ void RefuseNul(std::string_view operation, std::string_view path)
         throw RunTimeError(operation, path, "the path holds a NUL character");
 }
 
-// A path too long for the 8-bit calls comes back as it is: the call made with it fails the same way.
+// A path too long for the system's calls comes back as it is: the call made with it fails the
+// same way.
 std::string Resolved(std::string_view operation, std::string_view path)
 {
     RefuseNul(operation, path);
     std::string full;
-    if (FullPath(std::string(path), full))
+    if (FullPath(Windows::WideOrThrow(operation, path), full))
         return full;
     if (::GetLastError() == ERROR_FILENAME_EXCED_RANGE)
         return std::string(path);
@@ -107,6 +109,42 @@ std::string WindowsForm(std::string_view operation, const std::string& full)
     return full;
 }
 
+// "\\.\nul", "\\.\COM1", "\\?\...": what the system makes of a device's name ("nul",
+// "C:\Data\con.txt" on the older systems), which names no file.
+bool IsDevicePath(std::string_view path)
+{
+    return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')
+           && IsSeparator(path[3]);
+}
+
+// "\\server\share\" of a path on a share; empty for any other path.
+std::string ShareRoot(std::string_view path)
+{
+    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || IsDevicePath(path))
+        return {};
+    const std::size_t server = path.find_first_of("\\/", 2);
+    if (server == std::string_view::npos || server == 2)
+        return {};
+    const std::size_t share = path.find_first_of("\\/", server + 1);
+    return std::string(path.substr(0, share == std::string_view::npos ? path.size() : share)) + "\\";
+}
+
+// Why a path cannot be reached as a whole, when it lies on a share that cannot be reached (no
+// such server or share, no network): the system's words; empty otherwise. A share whose root
+// this user may not look at may still hold files that user may open, and is not refused.
+std::string UnreachableShare(const std::string& path)
+{
+    const std::string root = ShareRoot(path);
+    std::wstring wide;
+    if (root.empty() || !Windows::WideFromUtf8(root, wide))
+        return {};
+    ::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) != 0)
+        return {};
+    const ::DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED ? std::string() : Windows::SystemErrorText(error);
+}
+
 Mutex chosenDesktopMutex;
 std::string chosenDesktop;  // set by UseDesktopFolder
 
@@ -131,11 +169,11 @@ std::string DesktopFolder()
         if (!chosenDesktop.empty())
             return chosenDesktop;
     }
-    char folder[MAX_PATH] = {};
-    const HRESULT result = ::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
+    wchar_t folder[MAX_PATH] = {};
+    const HRESULT result = ::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
     if (FAILED(result))
         throw RunTimeError("DesktopFolder", "", Windows::SystemErrorText(static_cast<std::uint32_t>(result)));
-    return folder;
+    return Windows::Utf8FromWide(folder);
 }
 
 std::string HostPathFromWindows(std::string_view windowsPath)
@@ -164,6 +202,12 @@ std::string WindowsPathFromCommandLine(std::string_view argument)
 {
     constexpr std::string_view operation = "WindowsPathFromCommandLine";
     const std::string full = Resolved(operation, argument);
+    // What names no file, or nothing that can be reached, is refused in the words of the path as
+    // typed: the engine would name only its last part ("nul", "r.doc").
+    if (IsDevicePath(full))
+        throw RunTimeError(operation, argument, "a device, not a file");
+    if (const std::string unreachable = UnreachableShare(full); !unreachable.empty())
+        throw RunTimeError(operation, argument, unreachable);
     if (!IsAbsolute(full))
         return full;
     try {

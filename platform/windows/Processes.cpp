@@ -1,4 +1,4 @@
-// The process id and whether a process runs, on Windows (from XP on): a process that has ended
+// The process id and whether a process runs, on Windows (from 2000 on): a process that has ended
 // is signalled; an id that names no process cannot be opened at all.
 #include "FileLayer.h"
 

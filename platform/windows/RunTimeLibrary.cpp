@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "SystemError.h"
+#include "WideNames.h"
 
 namespace FileLayer {
 
@@ -15,10 +16,16 @@ namespace {
     throw RunTimeError(operation, path, Windows::SystemErrorText(error));
 }
 
-// What the system says of a name; false (with the last error set) when it cannot say.
-bool Attributes(const std::string& systemPath, ::WIN32_FILE_ATTRIBUTE_DATA& data)
+// The system's name for a path of the engine's.
+std::wstring SystemPath(std::string_view operation, const std::string& path)
 {
-    return ::GetFileAttributesExA(systemPath.c_str(), GetFileExInfoStandard, &data) != 0;
+    return Windows::SystemPathOrThrow(operation, HostPathFromWindows(path));
+}
+
+// What the system says of a name; false (with the last error set) when it cannot say.
+bool Attributes(const std::wstring& systemPath, ::WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    return ::GetFileAttributesExW(systemPath.c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
 constexpr ::DWORD NotAnOrdinaryFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
@@ -27,7 +34,7 @@ constexpr ::DWORD NotAnOrdinaryFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_
 
 std::int64_t FileLen(const std::string& path)
 {
-    const std::string systemPath = HostPathFromWindows(path);
+    const std::wstring systemPath = SystemPath("FileLen", path);
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Attributes(systemPath, data))
         Fail("FileLen", path, ::GetLastError());
@@ -38,7 +45,7 @@ std::int64_t FileLen(const std::string& path)
 
 bool FileExists(const std::string& path)
 {
-    const std::string systemPath = HostPathFromWindows(path);
+    const std::wstring systemPath = SystemPath("FileExists", path);
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Attributes(systemPath, data)) {
         const ::DWORD error = ::GetLastError();
@@ -54,7 +61,7 @@ bool FileExists(const std::string& path)
 
 void Kill(const std::string& path)
 {
-    const std::string systemPath = HostPathFromWindows(path);
+    const std::wstring systemPath = SystemPath("Kill", path);
     ::WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!Attributes(systemPath, data))
         Fail("Kill", path, ::GetLastError());
@@ -63,7 +70,7 @@ void Kill(const std::string& path)
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
         throw RunTimeError("Kill", path, "the file is read-only");
     // The system refuses to delete a file another handle holds without delete sharing.
-    if (::DeleteFileA(systemPath.c_str()) == 0)
+    if (::DeleteFileW(systemPath.c_str()) == 0)
         Fail("Kill", path, ::GetLastError());
 }
 

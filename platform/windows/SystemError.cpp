@@ -4,14 +4,16 @@
 
 #include <windows.h>
 
+#include "WideNames.h"
+
 namespace FileLayer::Windows {
 
 std::string SystemErrorText(std::uint32_t error)
 {
-    char buffer[512];
-    const ::DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                            error, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
+    wchar_t buffer[512];
+    const ::DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                            error, 0, buffer, sizeof buffer / sizeof buffer[0], nullptr);
+    std::string text = Utf8FromWide(std::wstring_view(buffer, length));
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     if (text.empty())
@@ -19,15 +21,14 @@ std::string SystemErrorText(std::uint32_t error)
     return text;
 }
 
-bool MapForCall(const char* windowsPath, std::string& systemPath)
+bool MapForCall(const char* windowsPath, std::wstring& systemPath)
 {
     if (windowsPath == nullptr) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     try {
-        systemPath = HostPathFromWindows(windowsPath);
-        return true;
+        return SystemPathFor(HostPathFromWindows(windowsPath), systemPath);
     } catch (const RunTimeError&) {
         ::SetLastError(ERROR_INVALID_NAME);
         return false;

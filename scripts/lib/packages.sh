@@ -7,7 +7,9 @@ TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all
               # the windows as a screen reader sees them: the accessibility bus and its client
               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
               # a flush made slow on purpose, so that a window test of a long split is certain
-              strace procps)
+              strace procps
+              # the man pages as man shows them
+              man-db groff-base)
 # scripts/test builds with clang too (Debian's default version).
 ClangPackages=(clang)
 # The diskette tests: FAT12 images made with mkfs.fat, filled with mcopy, mounted with fusefat.
@@ -40,6 +42,28 @@ EnsurePackages() {
         fi
     done
     echo "Installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+    UpdatePackageLists "${sudo[@]}"
+    # Another apt-get or dpkg may hold dpkg's lock a while (on a fresh desktop, the unattended
+    # upgrades): apt-get waits for it, saying for whom, rather than failing at once.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$LockWaitSeconds" \
+        install -y -qq "${missing[@]}" </dev/null
+}
+
+# How long an install waits for another apt-get or dpkg to let go of its locks.
+LockWaitSeconds=1800
+
+# apt-get update, run through the command words given (sudo), waiting while another apt-get
+# holds the package lists' lock: DPkg::Lock::Timeout covers dpkg's locks, not that one.
+UpdatePackageLists() {
+    local waited=0 output
+    until output="$("$@" env DEBIAN_FRONTEND=noninteractive apt-get update -qq 2>&1)"; do
+        if ! grep -q 'Could not get lock' <<<"$output" || [ "$waited" -ge "$LockWaitSeconds" ]; then
+            printf '%s\n' "$output" >&2
+            return 1
+        fi
+        [ "$waited" -gt 0 ] || echo "Waiting for another apt-get to let go of the package lists' lock" >&2
+        sleep 5
+        waited=$((waited + 5))
+    done
+    [ -z "$output" ] || printf '%s\n' "$output" >&2
 }

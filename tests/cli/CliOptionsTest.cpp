@@ -60,6 +60,8 @@ TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
          UsageError("option '--help' doesn't allow an argument")},
         {"--output-dir with join", {"join", "--output-dir", "d", "x"}, 2, "",
          UsageError("option '--output-dir' does not go with 'join'")},
+        {"--quiet with split", {"split", "--quiet", "x"}, 2, "", UsageError("option '--quiet' does not go with 'split'")},
+        {"--status with join", {"--status", "join", "x"}, 2, "", UsageError("option '--status' does not go with 'join'")},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.name);
@@ -111,8 +113,10 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     EXPECT_EQ(split.status, 0) << split.err;
     EXPECT_EQ(split.out, "==> " + desktop.Root() + "/a.iso <==\n"
                          "The length of the selcted file is 1500000 bytes\n This will require 1.03 Disks\n"
+                         "2 diskettes in " + desktop.OutputFolder() + ": copy a.iso Disk n onto diskette n, a.iso and a.iso.sha256 onto the last\n"
                          "==> " + desktop.Root() + "/b.iso <==\n"
-                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n");
+                         "The length of the selected file is 2000 bytes\n This will require 1 floppy Disk\n"
+                         "1 diskette in " + desktop.OutputFolder() + ": copy b.iso Disk 1, b.iso and b.iso.sha256 onto it\n");
     EXPECT_TRUE(PiecesOf("a.iso") == first);
     EXPECT_TRUE(PiecesOf("b.iso") == second);
 
@@ -121,9 +125,11 @@ TEST_F(Cli, SeveralFilesAreDoneInTurnAndAnyFailureMakesTheStatusOne)
     const Outcome join = Run({"join", out + "/a.iso", out + "/missing.iso", out + "/b.iso"});
     EXPECT_EQ(join.status, 1);
     EXPECT_EQ(join.out, "==> " + out + "/a.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/a.iso filled: 1500000 bytes from 2 pieces\n"
                         "==> " + out + "/missing.iso <==\nJoin Files Failed\n"
-                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n");
-    EXPECT_NE(join.err.find("Join Failed: The file could not be located"), std::string::npos) << join.err;
+                        "==> " + out + "/b.iso <==\nThe Files have been successfully joined\n"
+                        + out + "/b.iso filled: 2000 bytes from 1 piece\n");
+    EXPECT_EQ(join.err, "kestrovane-cli: missing.iso Disk 1: not found beside the chosen file\n");
     EXPECT_TRUE(ReadHostFile(out + "/a.iso") == first);
     EXPECT_TRUE(ReadHostFile(out + "/b.iso") == second);
 }
@@ -243,3 +249,49 @@ TEST_F(Cli, VerifyCountsTheMatchingPiecesOrNamesEachProblem)
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "kestrovane-cli: report.doc.sha256: there is no such file beside the set\n");
 }
+
+namespace {
+
+// As sha256sum has them: --quiet leaves out what matched, --status everything; the exit status
+// tells the same in every case, and a check of several files loses its "==> FILE <==" lines too.
+struct VerifyCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(Cli, VerifyQuietSaysOnlyWhatIsWrongAndStatusNothing)
+{
+    WriteHostFile(desktop.Root() + "/a.doc", PatternBytes(2000000, 1));
+    WriteHostFile(desktop.Root() + "/b.doc", PatternBytes(2000000, 2));
+    ASSERT_EQ(Run({"split", desktop.Root() + "/a.doc", desktop.Root() + "/b.doc"}).status, 0);
+    const std::string a = desktop.OutputFolder() + "/a.doc";
+    const std::string b = desktop.OutputFolder() + "/b.doc";
+    const std::string damaged = "kestrovane-cli: b.doc Disk 1 does not match b.doc.sha256\n";
+    const auto expect = [this](const VerifyCase& check) {
+        const Outcome outcome = Run(check.arguments);
+        EXPECT_EQ(outcome.status, check.status) << check.arguments[1];
+        EXPECT_EQ(outcome.out, check.out) << check.arguments[1];
+        EXPECT_EQ(outcome.err, check.err) << check.arguments[1];
+    };
+
+    for (const VerifyCase& check : {VerifyCase{{"verify", a}, 0, "2 pieces match a.doc.sha256\n", ""},
+                                    VerifyCase{{"verify", "--quiet", a}, 0, "", ""},
+                                    VerifyCase{{"--status", "verify", a}, 0, "", ""}})
+        expect(check);
+
+    Bytes first = ReadHostFile(b + " Disk 1");
+    first[100] ^= 0x01;
+    WriteHostFile(b + " Disk 1", first);
+    for (const VerifyCase& check :
+         {VerifyCase{{"verify", a, b}, 1,
+                     "==> " + a + " <==\n2 pieces match a.doc.sha256\n==> " + b + " <==\n1 of 2 pieces match b.doc.sha256\n",
+                     damaged},
+          VerifyCase{{"verify", "--quiet", a, b}, 1, "", damaged},
+          VerifyCase{{"verify", "--status", a, b}, 1, "", ""},
+          VerifyCase{{"verify", "--status", "--quiet", a, b}, 1, "", damaged}})  // the last one given counts
+        expect(check);
+}
+
+}  // namespace

@@ -97,7 +97,7 @@ TEST(CliProgress, AFailureBoxAfterTheLineHasBeenShownStartsOnALineOfItsOwn)
     const Outcome outcome = RunOnTerminal({"split", source}, desktop.Root() + "/stdout");
 
     EXPECT_EQ(outcome.status, 1);
-    const std::size_t box = outcome.terminal.find("Split Failed: ");
+    const std::size_t box = outcome.terminal.find("kestrovane-cli: ");
     ASSERT_NE(box, std::string::npos) << outcome.terminal;
     const std::string before = outcome.terminal.substr(0, box);
     EXPECT_EQ(before.rfind("\rpiece 0 of 3", 0), 0u) << outcome.terminal;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* SplitBox = "Split Failed: Split Files Failed  or \n You did not choose a file\n";
-constexpr const char* JoinBox = "Join Failed: The file could not be located or \n You did not choose a file\n";
 // U+F05C, which the program's paths hold in place of a backslash.
 const std::string StandIn = "\xEF\x81\x9C";
 // A name one byte short of the longest a Linux file system takes: its pieces' names are too long.
@@ -91,14 +89,14 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
          "kestrovane-cli: stand" + StandIn
              + "in: a name holds the character U+F05C, which stands for a backslash in the program's paths\n"},
         {"a source that is not there", {"split", "{R}/missing.doc"},
-         std::string(SplitBox) + "kestrovane-cli: {R}/missing.doc: No such file or directory\n"},
+         "kestrovane-cli: {R}/missing.doc: No such file or directory\n"},
         {"a folder picked as the source", {"split", "a folder"},
-         std::string(SplitBox) + "kestrovane-cli: a folder: not an ordinary file\n"},
+         "kestrovane-cli: a folder: not an ordinary file\n"},
         {"a join without piece 1", {"join", "f.doc"},
-         std::string(JoinBox) + "kestrovane-cli: f.doc Disk 1: not found beside the chosen file\n", "Join Files Failed\n"},
+         "kestrovane-cli: f.doc Disk 1: not found beside the chosen file\n", "Join Files Failed\n"},
         // The system will not look the piece's name up: that is no absence.
         {"a piece name too long to look up", {"join", "copy/" + LongName},
-         std::string(JoinBox) + "kestrovane-cli: " + LongName + " Disk 1: File name too long\n", "Join Files Failed\n"},
+         "kestrovane-cli: " + LongName + " Disk 1: File name too long\n", "Join Files Failed\n"},
         {"an --output-dir that is a file", {"--output-dir", "f.doc", "split", "f.doc"},
          "kestrovane-cli: --output-dir 'f.doc' is not a folder\n"},
         {"a diskette place that is not there", {"--diskettes=nodir/a", "split", "f.doc"},
@@ -115,7 +113,7 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
     std::filesystem::remove_all(desktop.OutputFolder());
     WriteHostFile(desktop.OutputFolder(), PatternBytes(3));
     Expect({"a file where the output folder goes", {"split", "f.doc"},
-            std::string(SplitBox) + "kestrovane-cli: Kestrovane1: a file, not a folder\n"});
+            "kestrovane-cli: Kestrovane1: a file, not a folder\n"});
     EXPECT_TRUE(ReadHostFile(desktop.OutputFolder()) == PatternBytes(3));
 
     // A link that leads nowhere, or to a device, in its place: Kestrovane1 is named, not f.doc.
@@ -123,8 +121,7 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
         std::filesystem::remove_all(desktop.OutputFolder());
         std::filesystem::create_symlink(target, desktop.OutputFolder());
         Expect({"a link where the output folder goes", {"split", "f.doc"},
-                std::string(SplitBox)
-                    + "kestrovane-cli: Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe\n"});
+                "kestrovane-cli: Kestrovane1: neither a folder nor a file: a link that leads nowhere, a device or a pipe\n"});
         EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder()), target);
     }
 
@@ -133,7 +130,7 @@ TEST_F(CliReasons, EachFailureNamesTheFileAPersonKnowsAndWhatIsWrong)
     std::filesystem::create_directory(desktop.OutputFolder());
     std::filesystem::create_symlink(root + "/nowhere", desktop.OutputFolder() + "/f.doc");
     Expect({"a link that leads nowhere where the empty file goes", {"split", "f.doc"},
-            std::string(SplitBox) + "kestrovane-cli: f.doc: a link that leads nowhere\n"});
+            "kestrovane-cli: f.doc: a link that leads nowhere\n"});
     EXPECT_EQ(std::filesystem::read_symlink(desktop.OutputFolder() + "/f.doc"), root + "/nowhere");
     EXPECT_FALSE(std::filesystem::exists(root + "/nowhere"));
 }
@@ -147,7 +144,7 @@ TEST_F(CliReasons, AReadOnlyDesktopNamesTheOutputFolderAndTheSystemsReason)
 
     // The read-only folder stands for the desktop, as a write-protected one would.
     Expect({"the output folder cannot be made", {"--output-dir", readOnly.Folder(), "split", "f.doc"},
-            std::string(SplitBox) + "kestrovane-cli: Kestrovane1: Read-only file system\n"});
+            "kestrovane-cli: Kestrovane1: Read-only file system\n"});
 }
 
 // The source is named as it was given, the output folder as Kestrovane1: the two are told apart
@@ -173,14 +170,14 @@ TEST_F(CliReasons, AnUnreadableSourceAndAFolderThatTakesNoFileAreToldApart)
     };
 
     EXPECT_EQ(splitAsAnotherUser(root + "/secret.doc"),
-              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: " + root + "/secret.doc: Permission denied\n"));
+              std::make_pair(1, "kestrovane-cli: " + root + "/secret.doc: Permission denied\n"));
     EXPECT_TRUE(std::filesystem::is_empty(desktop.OutputFolder()));  // the marker the split made went again
     EXPECT_EQ(splitAsAnotherUser("secret.doc"),
-              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: secret.doc: Permission denied\n"));
+              std::make_pair(1, std::string("kestrovane-cli: secret.doc: Permission denied\n")));
 
     std::filesystem::permissions(desktop.OutputFolder(), std::filesystem::perms(0755));  // root's alone
     EXPECT_EQ(splitAsAnotherUser(root + "/open.doc"),
-              std::make_pair(1, std::string(SplitBox) + "kestrovane-cli: Kestrovane1: Permission denied\n"));
+              std::make_pair(1, std::string("kestrovane-cli: Kestrovane1: Permission denied\n")));
     EXPECT_TRUE(std::filesystem::is_empty(desktop.OutputFolder()));
 }
 
@@ -220,7 +217,7 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
 
     const Outcome join = Run({"join", name}, {set.Fd(), "", ""});
     EXPECT_EQ(join.status, 0) << join.err;
-    EXPECT_EQ(join.out, "The Files have been successfully joined\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n" + name + " filled: 3000000 bytes from 3 pieces\n");
     EXPECT_TRUE(ReadHostFile(output + "/" + name) == content);
 
     const CommandResult after = RunCommand(check);

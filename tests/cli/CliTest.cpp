@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "CliFixture.h"
 
 namespace {
 
-TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
+TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessTextEachWithItsResult)
 {
     const Bytes content = PatternBytes(3000000);
     const std::string source = desktop.Root() + "/report.doc";
@@ -19,7 +20,9 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
 
     const Outcome split = Run({"split", source});
     EXPECT_EQ(split.status, 0);
-    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\n This will require 2.06 Disks\n");
+    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\n This will require 2.06 Disks\n"
+                         "3 diskettes in " + desktop.OutputFolder() + ": copy report.doc Disk n onto diskette n,"
+                         " report.doc and report.doc.sha256 onto the last\n");
     EXPECT_EQ(split.err, "");
     const std::string output = desktop.OutputFolder() + "/report.doc";
     EXPECT_EQ(std::filesystem::file_size(output), 0u);
@@ -27,23 +30,91 @@ TEST_F(Cli, SplitPrintsTheSizeReportAndJoinTheSuccessText)
 
     const Outcome join = Run({"join", output});
     EXPECT_EQ(join.status, 0);
-    EXPECT_EQ(join.out, "The Files have been successfully joined\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n" + output + " filled: 3000000 bytes from 3 pieces\n");
     EXPECT_TRUE(ReadHostFile(output) == content);
 }
 
-TEST_F(Cli, AFailureGoesToStandardErrorAsTitleAndPromptThenTheReasonWithStatusOne)
+// Where a split's set went and which file goes on which diskette, for each shape of a set: one
+// piece or more, the checksum file beside the last piece or on a diskette of its own; a folder
+// under the home folder is written from "~".
+TEST_F(Cli, TheResultLineOfASplitSaysHowManyDiskettesAndWhatGoesOnEach)
+{
+    struct Shape {
+        std::size_t length;
+        std::string line;
+    };
+    const std::vector<Shape> shapes = {
+        {100, "1 diskette in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc and f.doc.sha256 onto it"},
+        {1457500, "2 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc onto it and f.doc.sha256 onto diskette 2"},
+        {3000000, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk n onto diskette n, f.doc and f.doc.sha256"
+                  " onto the last"},
+        {2 * 1457644, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk n onto diskette n, f.doc onto diskette 2"
+                      " and f.doc.sha256 onto diskette 3"},
+    };
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home == nullptr ? "" : home;
+    ASSERT_EQ(setenv("HOME", desktop.Root().c_str(), 1), 0);  // the desktop is ~/Desktop
+    for (const Shape& shape : shapes) {
+        WriteHostFile(desktop.Root() + "/f.doc", PatternBytes(shape.length));
+        const Outcome split = Run({"split", desktop.Root() + "/f.doc"});
+        EXPECT_EQ(split.status, 0) << split.err;
+        ASSERT_GE(split.out.size(), 2u);
+        EXPECT_EQ(split.out.substr(split.out.rfind('\n', split.out.size() - 2) + 1), shape.line + "\n") << split.out;
+    }
+    if (home == nullptr)
+        unsetenv("HOME");
+    else
+        setenv("HOME", oldHome.c_str(), 1);
+}
+
+// The window's box texts ("Join Failed: The file could not be located or ...") are the window's:
+// the command line says what went wrong, on one line, and the status text stays on standard output.
+TEST_F(Cli, AFailureIsOneLineOnStandardErrorNamingTheFileWithStatusOne)
 {
     const Outcome split = Run({"split", desktop.Root() + "/missing"});
     EXPECT_EQ(split.status, 1);
     EXPECT_EQ(split.out, "");
-    EXPECT_EQ(split.err, "Split Failed: Split Files Failed  or \n You did not choose a file\n"
-                         "kestrovane-cli: " + desktop.Root() + "/missing: No such file or directory\n");
+    EXPECT_EQ(split.err, "kestrovane-cli: " + desktop.Root() + "/missing: No such file or directory\n");
 
     const Outcome emptyPath = Run({"join", ""});
     EXPECT_EQ(emptyPath.status, 1);
     EXPECT_EQ(emptyPath.out, "Join Files Failed\n");
-    EXPECT_EQ(emptyPath.err, "Join Failed: The file could not be located or \n You did not choose a file\n"
-                             "kestrovane-cli: no file was chosen\n");
+    EXPECT_EQ(emptyPath.err, "kestrovane-cli: no file was chosen\n");
+
+    // A damaged piece is no fault of the user's: the reason alone, naming the piece.
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(3000000));
+    ASSERT_EQ(Run({"split", source}).status, 0);
+    const std::string output = desktop.OutputFolder() + "/report.doc";
+    WriteHostFile(output + " Disk 2", PatternBytes(1457644, 9));
+    const Outcome damaged = Run({"join", output});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "Join Files Failed\n");
+    EXPECT_EQ(damaged.err, "kestrovane-cli: report.doc Disk 2 does not match report.doc.sha256\n");
+}
+
+// A set whose last piece fills a diskette, without its checksum file, joins with a warning on
+// standard error; with the checksum file, which tells it is the last, it joins with none.
+TEST_F(Cli, AFullLastPieceWithoutTheChecksumFileJoinsWithAWarning)
+{
+    const Bytes content = PatternBytes(2 * 1457644);
+    const std::string source = desktop.Root() + "/full.bin";
+    WriteHostFile(source, content);
+    ASSERT_EQ(Run({"split", source}).status, 0);
+    const std::string output = desktop.OutputFolder() + "/full.bin";
+
+    const Outcome checked = Run({"join", output});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.err, "");
+
+    WriteHostFile(output, {});
+    std::filesystem::remove(output + ".sha256");
+    const Outcome unchecked = Run({"join", output});
+    EXPECT_EQ(unchecked.status, 0);
+    EXPECT_EQ(unchecked.out.rfind("The Files have been successfully joined\n", 0), 0u) << unchecked.out;
+    EXPECT_EQ(unchecked.err, "kestrovane-cli: warning: full.bin Disk 2 fills a whole diskette and no full.bin.sha256"
+                             " tells that it is the last: later diskettes may not have been copied\n");
+    EXPECT_TRUE(ReadHostFile(output) == content);
 }
 
 TEST_F(Cli, ARelativePathInADeletedCurrentFolderFailsWithOneLineNamingIt)

@@ -123,7 +123,8 @@ TEST_F(Cli, WarnsOfANameAFatDisketteCannotHoldAndSplitsAllTheSame)
     WriteHostFile(source, PatternBytes(1000));
     const Outcome split = Run({"split", source});
     EXPECT_EQ(split.status, 0);
-    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n");
+    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n1 diskette in "
+                             + desktop.OutputFolder() + ": copy a:b?.doc Disk 1, a:b?.doc and a:b?.doc.sha256 onto it\n");
     EXPECT_EQ(split.err, "kestrovane-cli: warning: a:b?.doc Disk 1: a FAT diskette cannot hold ':' in a name\n"
                          "kestrovane-cli: warning: a:b?.doc Disk 1: a FAT diskette cannot hold '?' in a name\n");
     EXPECT_TRUE(PiecesOf("a:b?.doc") == PatternBytes(1000));

@@ -89,10 +89,13 @@ TEST(PrintingMessageBoxes, ABoxThatCannotBeWrittenIsAnsweredAndTheFailureKept)
     ASSERT_TRUE(file);
     OutputStream written(file.get(), "standard error");
     PrintingMessageBoxes boxes(written);
-    EXPECT_EQ(boxes.MsgBox("Split Files Failed  or \r\n You did not choose a file", MsgBoxStyle::Exclamation, "Split Failed"), MsgBoxAnswer::Ok);
+    EXPECT_EQ(boxes.MsgBox("a.doc: put in place, but\r\nnot confirmed", MsgBoxStyle::Exclamation, "Kestrovane"), MsgBoxAnswer::Ok);
+    boxes.FailureBox("Split Files Failed  or \r\n You did not choose a file", "Split Failed", "a.doc: No space left on device");
     EXPECT_EQ(written.Failure(), "");
-    const Bytes text = ReadHostFile(folder.Root() + "/err");  // the box is flushed at once
-    EXPECT_EQ(std::string(text.begin(), text.end()), "Split Failed: Split Files Failed  or \n You did not choose a file\n");
+    const Bytes text = ReadHostFile(folder.Root() + "/err");  // each box is flushed at once
+    EXPECT_EQ(std::string(text.begin(), text.end()), "kestrovane-cli: a.doc: put in place, but\n"
+                                                     "kestrovane-cli: not confirmed\n"
+                                                     "kestrovane-cli: a.doc: No space left on device\n");
 
     File full = Open("/dev/full");
     if (!full)

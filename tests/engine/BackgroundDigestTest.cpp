@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "BackgroundDigest.h"
@@ -78,6 +79,45 @@ TEST(BackgroundDigest, GivesEachPiecesDigestAndTheWholeFilesInFileOrder)
             EXPECT_EQ(hashed.wholeFileDigest, expected.wholeFileDigest);
         }
     }
+}
+
+// A piece longer than a buffer (cut by another tool) goes through in parts, on one processor
+// too, where a buffer refilled before both threads have read a part would show: its digest and
+// the whole file's are those of the bytes, and the pieces around it keep theirs.
+TEST(BackgroundDigest, APieceInPartsHasTheDigestOfAllItsBytes)
+{
+    const OneProcessor oneProcessor;
+    constexpr std::size_t Buffer = 1000;
+    const std::vector<std::size_t> pieceLengths = {999, 1000, 1001, 4500, 1, 2000};
+    std::size_t total = 0;
+    for (const std::size_t length : pieceLengths)
+        total += length;
+    const Bytes source = PatternBytes(total, 11);
+
+    BackgroundDigest digests(Buffer);
+    std::vector<Sha256Digest> expected;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < pieceLengths.size(); ++index) {
+        expected.push_back(DigestOf(source.data() + start, pieceLengths[index]));
+        for (std::size_t left = pieceLengths[index]; left > 0;) {
+            const std::size_t count = std::min(Buffer, left);
+            std::memcpy(digests.FreeBuffer(), source.data() + start, count);
+            start += count;
+            left -= count;
+            if (left > 0)
+                digests.HashPart(count);
+            else
+                EXPECT_EQ(digests.Hash(count), static_cast<int>(index + 1));
+        }
+    }
+    const SetDigests hashed = digests.Finish();
+    EXPECT_EQ(hashed.pieceDigests, expected);
+    EXPECT_EQ(hashed.wholeFileDigest, DigestOf(source.data(), source.size()));
+
+    BackgroundDigest unended(Buffer);
+    unended.FreeBuffer();
+    unended.HashPart(10);
+    EXPECT_THROW(unended.Finish(), std::logic_error);  // a piece begun in parts and never ended
 }
 
 // On one processor the copy runs ahead of the digest threads, which get their turn only when it

@@ -63,7 +63,8 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
          }, "report.doc Disk 3 does not match report.doc.sha256"},
         {"piece 1 of another file", [](const std::string& box) { WriteHostFile((box + " Disk 1"), PatternBytes(Capacity, 99)); },
          "report.doc Disk 1 does not match report.doc.sha256"},
-        // 1,457,645 bytes: one past what the join reads into a buffer of a diskette's worth.
+        // 1,457,645 bytes: one past a buffer of a diskette's worth, read in two parts; its digest is
+        // not the one listed.
         {"a piece one byte longer than a diskette holds", [](const std::string& box) {
              Bytes piece = ReadHostFile((box + " Disk 1"));
              piece.push_back(0x5a);

@@ -60,6 +60,25 @@ TEST_F(JoinOfHandMadePieces, RawSlicesOfAFileNamedAsPiecesJoinIntoThatFile)
     EXPECT_TRUE(ReadHostFile(Container()) == whole);
 }
 
+// Without a checksum file a last piece that fills a diskette may not be the last: the join goes
+// on as it always has, and says so under its status; any other last piece is no such sign.
+TEST_F(JoinOfHandMadePieces, AFullLastPieceWithoutAChecksumFileJoinsWithAWarningUnderTheStatus)
+{
+    const std::string warning = "file.bin Disk 2 fills a whole diskette and no file.bin.sha256 tells that it is"
+                                " the last: later diskettes may not have been copied";
+    for (const std::size_t lastLength : {Capacity, Capacity - 1, Capacity + 1, std::size_t{1}}) {
+        SCOPED_TRACE(lastLength);
+        Pieces({{1, PatternBytes(Capacity, 1)}, {2, PatternBytes(lastLength, 2)}});
+        WriteHostFile(Container(), {});
+
+        EXPECT_TRUE(Join(Container()));
+        EXPECT_EQ(label.Text(), lastLength == Capacity ? std::string(JoinedStatus) + "\r\n" + warning
+                                                       : std::string(JoinedStatus));
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(std::filesystem::file_size(Container()), Capacity + lastLength);
+    }
+}
+
 TEST_F(JoinOfHandMadePieces, AnEmptyPieceAddsNothing)
 {
     Pieces({{1, PatternBytes(10, 1)}, {2, {}}, {3, PatternBytes(20, 3)}});
@@ -164,3 +183,18 @@ TEST_F(JoinOfHandMadePieces, ReadOnlyPiecesJoinAndAHeldPieceLeavesTheContainerAs
 }
 
 }  // namespace
+
+#ifndef _WIN32  // POSIX only: "?" in a name
+// What has a name is that name's alone: "a?.bin.sha256" is not "ab.bin.sha256", the checksum
+// file of another set, though a listing's pattern matches one with the other.
+TEST_F(JoinOfHandMadePieces, AWildcardInTheNameMatchesNoOtherSetsFile)
+{
+    const std::string container = Folder() + "/a?.bin";
+    WriteHostFile(container, {});
+    WriteHostFile(container + " Disk 1", PatternBytes(1000, 2));
+    WriteHostFile(Folder() + "/ab.bin.sha256", PatternBytes(300, 3));
+
+    EXPECT_TRUE(Join(container)) << outcome.reason;
+    EXPECT_TRUE(ReadHostFile(container) == PatternBytes(1000, 2));
+}
+#endif

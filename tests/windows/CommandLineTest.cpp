@@ -78,7 +78,9 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
     // A relative name, as typed in the folder that holds the file.
     const Outcome split = Run({"split", "report.doc"}, desktop.Root());
     EXPECT_EQ(split.status, 0u);
-    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n");
+    EXPECT_EQ(split.out, "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks\r\n"
+                         "3 diskettes in " + desktop.Root() + "\\Desktop\\Kestrovane1: copy report.doc Disk n onto diskette n,"
+                         " report.doc and report.doc.sha256 onto the last\r\n");
     EXPECT_EQ(split.err, "");
 
     const std::string output = desktop.Desktop() + "\\Kestrovane1\\report.doc";
@@ -96,7 +98,7 @@ TEST_F(CommandLine, SplitLeavesTheDisketteSetOnTheDesktopAndJoinRebuildsIt)
 
     const Outcome join = Run({"join", output});
     EXPECT_EQ(join.status, 0u);
-    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n");
+    EXPECT_EQ(join.out, "The Files have been successfully joined\r\n" + output + " filled: 3000000 bytes from 3 pieces\r\n");
     EXPECT_EQ(join.err, "");
     EXPECT_TRUE(ReadHostFile(output) == content);
 }
@@ -106,22 +108,34 @@ TEST_F(CommandLine, AFailureGoesToStandardErrorWithStatusOne)
     const Outcome split = Run({"split", desktop.Root() + "\\missing.doc"});
     EXPECT_EQ(split.status, 1u);
     EXPECT_EQ(split.out, "");
-    const std::string splitBox = "Split Failed: Split Files Failed  or \r\n You did not choose a file\r\n";
-    EXPECT_EQ(split.err.substr(0, splitBox.size()), splitBox);
-    // The source named as it was given.
-    EXPECT_EQ(split.err.substr(splitBox.size()).rfind("kestrovane-cli: " + desktop.Root() + "\\missing.doc: ", 0), 0u)
-        << split.err;
+    // One line, the source named as it was given; the window's box texts are not printed.
+    EXPECT_EQ(split.err.rfind("kestrovane-cli: " + desktop.Root() + "\\missing.doc: ", 0), 0u) << split.err;
+    EXPECT_EQ(split.err.find("\r\n"), split.err.size() - 2) << split.err;
 
     const Outcome join = Run({"join", desktop.Root() + "\\missing.doc"});
     EXPECT_EQ(join.status, 1u);
     EXPECT_EQ(join.out, "Join Files Failed\r\n");
-    const std::string joinBox = "Join Failed: The file could not be located or \r\n You did not choose a file\r\n";
-    EXPECT_EQ(join.err.substr(0, joinBox.size()), joinBox);
-    EXPECT_EQ(join.err.substr(joinBox.size()), "kestrovane-cli: missing.doc Disk 1: not found beside the chosen file\r\n");
+    EXPECT_EQ(join.err, "kestrovane-cli: missing.doc Disk 1: not found beside the chosen file\r\n");
 
     const Outcome usage = Run({"cut", "x"});
     EXPECT_EQ(usage.status, 2u);
     EXPECT_EQ(usage.err, "kestrovane-cli: unknown command 'cut'\r\nTry 'kestrovane-cli --help' for more information.\r\n");
+}
+
+// The help of the Windows program tells of Windows: the desktop Windows names, Ctrl-C and
+// Ctrl-Break, the program's own check of the checksums; nothing of Linux's desktop lookup or
+// signals, and every line fits an 80-column console.
+TEST_F(CommandLine, TheHelpTellsOfWindows)
+{
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0u);
+    for (const char* windows : {"Ctrl-Break", "the one Windows names", "kestrovane-cli verify reads it", "DIR\\Kestrovane1"})
+        EXPECT_NE(help.out.find(windows), std::string::npos) << windows;
+    for (const char* linux : {"XDG", "user-dirs", "~/Desktop", "SIGTERM", "SIGHUP", "sha256sum", "mounted"})
+        EXPECT_EQ(help.out.find(linux), std::string::npos) << linux;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u + 1) << line;  // and the CR of the console's line break
 }
 
 }  // namespace

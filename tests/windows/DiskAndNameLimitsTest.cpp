@@ -66,21 +66,12 @@ TEST_F(EngineTest, APieceNameLongerThanAPathMayBeGivesTheFailureReportAndNoFileE
 TEST_F(EngineTest, ASetWhoseTenthPieceNameIsTooLongLeavesNoSetThatJoins)
 {
     // "<name> Disk 9" is as long as a path the system takes may be; "<name> Disk 10" is one
-    // character longer. The longest is found by trying, as the limit depends on the system.
+    // character longer. That is MAX_PATH - 1 characters on every Windows for a program that does
+    // not ask for longer paths, and the file layer holds its calls to it under Wine too.
     const std::string prefix = desktop.OutputFolder() + "\\";
     std::filesystem::create_directories(desktop.OutputFolder());
-    std::size_t longest = 0;
-    for (std::size_t length = prefix.size() + 20; length < 400 && longest == 0; ++length) {
-        const std::string probe = prefix + std::string(length - prefix.size(), 'p');
-        const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            longest = length - 1;
-        } else {
-            CloseHandle(file);
-            DeleteFileA(probe.c_str());
-        }
-    }
-    ASSERT_GT(longest, 0u);
+    const std::size_t longest = MAX_PATH - 1;
+    ASSERT_LT(prefix.size() + 40, longest);
     const std::string name = std::string(longest - std::string(" Disk 9").size() - prefix.size() - 4, 'n') + ".doc";
     const Bytes content = PatternBytes(9 * Capacity + 1, 8);
     const std::string source = MakeSource(name, content);

@@ -267,4 +267,31 @@ TEST_F(WindowsFileLayer, CommandLinePathsAreResolvedAgainstTheCurrentFolder)
     ASSERT_NE(SetCurrentDirectoryA(previous), 0);
 }
 
+// A device's name and a share that cannot be reached name no file: the reason names the path as
+// typed, not the last part the engine would name ("nul", "r.doc").
+TEST_F(WindowsFileLayer, ACommandLinePathThatNamesNoFileIsRefusedAsTyped)
+{
+    const struct {
+        std::string typed;
+        const char* reason;  // its start
+    } cases[] = {
+        {"nul", "a device, not a file"},
+        {"COM1", "a device, not a file"},
+        {"\\\\.\\nul", "a device, not a file"},
+        {"\\\\nosuchserver\\share\\r.doc", ""},
+        {"//nosuchserver/share/folder/r.doc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            const std::string mapped = fl::WindowsPathFromCommandLine(c.typed);
+            ADD_FAILURE() << "mapped to " << mapped;
+        } catch (const fl::RunTimeError& error) {
+            EXPECT_EQ(error.Path(), c.typed);
+            EXPECT_EQ(fl::FailureReason(error).rfind(c.typed + ": " + c.reason, 0), 0u) << fl::FailureReason(error);
+            EXPECT_FALSE(error.Reason().empty());
+        }
+    }
+}
+
 }  // namespace

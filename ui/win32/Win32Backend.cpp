@@ -6,6 +6,7 @@
 #include <cderr.h>
 
 #include "KestrovaneResourceIds.h"
+#include "Win32Text.h"
 #include "Win32ProgressWindow.h"
 #include "Win32Window.h"
 
@@ -14,13 +15,13 @@ namespace Win32Ui {
 namespace {
 
 constexpr UINT RunTasksMessage = WM_APP + 1;
-constexpr const char* TaskWindowClass = "KestrovaneTasks";
-// Room for any path the dialog can give, in UTF-8.
+constexpr const wchar_t* TaskWindowClass = L"KestrovaneTasks";
+// Room for any path the dialog can give.
 constexpr std::size_t FileNameBufferSize = 32768;
 
-// The filter as GetOpenFileNameA takes it: description and patterns, each ended by a NUL,
+// The filter as GetOpenFileNameW takes it: description and patterns, each ended by a NUL,
 // and one more NUL at the end.
-std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entries)
+std::wstring DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entries)
 {
     std::string text;
     for (const Toolkit::FileFilterEntry& entry : entries) {
@@ -31,7 +32,7 @@ std::vector<char> DialogFilter(const std::vector<Toolkit::FileFilterEntry>& entr
         text += '\0';
     }
     text += '\0';
-    return std::vector<char>(text.begin(), text.end());
+    return Wide(text);
 }
 
 // Why the open-file dialog could not give a file (CommDlgExtendedError), for the person who
@@ -64,8 +65,9 @@ HICON BoxIconSmall = nullptr;
 
 bool IsDialogBox(HWND window)
 {
-    char className[16] = {};
-    return GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770";
+    wchar_t className[16] = {};
+    return GetClassNameW(window, className, sizeof className / sizeof className[0]) > 0
+           && std::wstring_view(className) == L"#32770";
 }
 
 // A hook of this thread's window activations: the box or dialog, when first activated, shows the
@@ -74,9 +76,9 @@ bool IsDialogBox(HWND window)
 LRESULT CALLBACK LookAfterBox(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto box = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && IsDialogBox(box) && SendMessageA(box, WM_GETICON, ICON_BIG, 0) == 0) {
-        SendMessageA(box, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BoxIconBig));
-        SendMessageA(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BoxIconSmall));
+    if (code == HCBT_ACTIVATE && IsDialogBox(box) && SendMessageW(box, WM_GETICON, ICON_BIG, 0) == 0) {
+        SendMessageW(box, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BoxIconBig));
+        SendMessageW(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BoxIconSmall));
     }
     if (code == HCBT_ACTIVATE && CentreOver != nullptr) {
         if (GetWindow(box, GW_OWNER) == CentreOver) {
@@ -85,7 +87,7 @@ LRESULT CALLBACK LookAfterBox(int code, WPARAM wParam, LPARAM lParam)
             RECT workArea{};
             GetWindowRect(CentreOver, &owner);
             GetWindowRect(box, &shown);
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
             const int width = shown.right - shown.left;
             const int height = shown.bottom - shown.top;
             const int left = std::clamp((owner.left + owner.right - width) / 2, workArea.left,
@@ -104,7 +106,7 @@ LRESULT CALLBACK LookAfterBox(int code, WPARAM wParam, LPARAM lParam)
 class BoxOverOwner {
 public:
     BoxOverOwner(HWND owner, HICON big, HICON small)
-        : m_hook(SetWindowsHookExA(WH_CBT, LookAfterBox, nullptr, GetCurrentThreadId()))
+        : m_hook(SetWindowsHookExW(WH_CBT, LookAfterBox, nullptr, GetCurrentThreadId()))
     {
         CentreOver = m_hook == nullptr ? nullptr : owner;
         BoxIconBig = big;
@@ -137,16 +139,16 @@ int IconResource(Toolkit::PictureId picture)
 }
 
 Win32Backend::Win32Backend()
-    : m_instance(GetModuleHandleA(nullptr)), m_units(Win32Look::UnitsOfScreen()),
+    : m_instance(GetModuleHandleW(nullptr)), m_units(Win32Look::UnitsOfScreen()),
       m_defaultFont(Win32Look::CreateDefaultFont())
 {
-    WNDCLASSEXA taskClass{};
+    WNDCLASSEXW taskClass{};
     taskClass.cbSize = sizeof taskClass;
     taskClass.lpfnWndProc = TaskWindowProcedure;
     taskClass.hInstance = m_instance;
     taskClass.lpszClassName = TaskWindowClass;
-    RegisterClassExA(&taskClass);  // fails harmlessly when a backend made before registered it
-    m_taskWindow = CreateWindowExA(0, TaskWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, m_instance, this);
+    RegisterClassExW(&taskClass);  // fails harmlessly when a backend made before registered it
+    m_taskWindow = CreateWindowExW(0, TaskWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, m_instance, this);
     if (m_taskWindow == nullptr)
         throw std::runtime_error("The backend's task window could not be made");
     Win32Window::RegisterWindowClass(m_instance, ClassIcon(false), ClassIcon(true));
@@ -177,32 +179,35 @@ MsgBoxAnswer Win32Backend::MsgBox(const std::string& prompt, MsgBoxStyle style, 
     if (owner == nullptr)
         flags |= MB_TASKMODAL;
     const BoxOverOwner look(owner, ClassIcon(false), ClassIcon(true));
-    return Win32Look::AnswerOf(MessageBoxA(owner, prompt.c_str(), title.empty() ? ApplicationTitle : title.c_str(), flags));
+    return Win32Look::AnswerOf(
+        MessageBoxW(owner, Wide(prompt).c_str(), Wide(title.empty() ? ApplicationTitle : title).c_str(), flags));
 }
 
 std::optional<std::string> Win32Backend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
 {
-    const std::vector<char> filter = DialogFilter(request.filter);
-    std::vector<char> fileName(FileNameBufferSize, '\0');
-    std::copy_n(m_lastChosenFile.begin(), std::min(m_lastChosenFile.size(), FileNameBufferSize - 1), fileName.begin());
+    const std::wstring filter = DialogFilter(request.filter);
+    const std::wstring initialFolder = Wide(request.hostInitialFolder);
+    const std::wstring lastChosen = Wide(m_lastChosenFile);
+    std::vector<wchar_t> fileName(FileNameBufferSize, L'\0');
+    std::copy_n(lastChosen.begin(), std::min(lastChosen.size(), FileNameBufferSize - 1), fileName.begin());
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = ModalOwner();
     dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.data();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = fileName.data();
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
-    dialog.lpstrInitialDir = request.hostInitialFolder.empty() ? nullptr : request.hostInitialFolder.c_str();
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     const BoxOverOwner look(dialog.hwndOwner, ClassIcon(false), ClassIcon(true));
-    if (!GetOpenFileNameA(&dialog)) {
+    if (!GetOpenFileNameW(&dialog)) {
         const DWORD error = CommDlgExtendedError();
         if (error == 0)
             return std::nullopt;  // the user cancelled
         throw std::runtime_error(DialogFailure(error));
     }
-    m_lastChosenFile = fileName.data();
+    m_lastChosenFile = Utf8(fileName.data());
     return m_lastChosenFile;
 }
 
@@ -222,14 +227,14 @@ std::unique_ptr<Toolkit::ProgressWindow> Win32Backend::CreateProgressWindow()
 void Win32Backend::WakeForTasks()
 {
     // Posted to a window, not to the thread: a modal box's loop dispatches it too.
-    PostMessageA(m_taskWindow, RunTasksMessage, 0, 0);
+    PostMessageW(m_taskWindow, RunTasksMessage, 0, 0);
 }
 
 int Win32Backend::Run()
 {
     MSG message{};
     while (!m_events.Ended()) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1)
             break;
         Handle(message);
@@ -240,7 +245,7 @@ int Win32Backend::Run()
 void Win32Backend::ProcessQueuedMessages()
 {
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT)
             break;
         Handle(message);
@@ -254,10 +259,10 @@ void Win32Backend::Handle(MSG& message)
     const bool ours = (root != nullptr && root == m_progressWindow) ||
                       std::any_of(m_windows.begin(), m_windows.end(),
                                   [root](const Win32Window* window) { return window->Handle() == root; });
-    if (root != nullptr && ours && IsDialogMessageA(root, &message))
+    if (root != nullptr && ours && IsDialogMessageW(root, &message))
         return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 // No exception may cross the system's frames between the window procedure and the loop: the
@@ -276,13 +281,13 @@ void Win32Backend::ShowFailure(const std::string& what)
 {
     const HWND owner = ModalOwner();
     const BoxOverOwner look(owner, ClassIcon(false), ClassIcon(true));
-    MessageBoxA(owner, what.c_str(), ApplicationTitle, MB_ICONERROR | (owner != nullptr ? 0 : MB_TASKMODAL));
+    MessageBoxW(owner, Wide(what).c_str(), Wide(ApplicationTitle).c_str(), MB_ICONERROR | (owner != nullptr ? 0 : MB_TASKMODAL));
 }
 
 void Win32Backend::DeliverWaitingEvents()
 {
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));  // the main loop's, not the work's
             break;
@@ -294,14 +299,14 @@ void Win32Backend::DeliverWaitingEvents()
 LRESULT CALLBACK Win32Backend::TaskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     } else if (message == RunTasksMessage) {
-        if (auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+        if (auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
             backend->m_events.RunPendingTasks();
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND Win32Backend::ModalOwner() const
@@ -327,7 +332,7 @@ HICON Win32Backend::WindowIcon(Toolkit::PictureId picture, bool small)
 HICON Win32Backend::ClassIcon(bool small) const
 {
     const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
-    return static_cast<HICON>(LoadImageA(m_instance, MAKEINTRESOURCEA(IconResource(Toolkit::PictureId::WindowIcon)),
+    return static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(IconResource(Toolkit::PictureId::WindowIcon)),
                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
 }
 
@@ -336,7 +341,7 @@ HICON Win32Backend::LoadedIcon(Toolkit::PictureId picture, int size)
     const auto key = std::make_pair(picture, size);
     auto found = m_icons.find(key);
     if (found == m_icons.end()) {
-        const auto icon = static_cast<HICON>(LoadImageA(m_instance, MAKEINTRESOURCEA(IconResource(picture)), IMAGE_ICON,
+        const auto icon = static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(IconResource(picture)), IMAGE_ICON,
                                                         size, size, LR_DEFAULTCOLOR));
         if (icon == nullptr)
             return nullptr;

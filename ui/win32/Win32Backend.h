@@ -15,14 +15,14 @@
 //   [X] the picture control (no window of its own), the window icon, from the program's resources,
 //       also on the windows that set none (the classes' icon) and on every box and dialog
 //   [X] a label that names a control just before it in Z order, where screen readers look
-//   [X] message box styles 0, 48, 65 (MessageBoxA), answers OK and Cancel; untitled boxes bear "Kestrovane"
-//   [X] the open-file dialog (GetOpenFileNameA, explorer style), reopened in the folder of the
+//   [X] message box styles 0, 48, 65 (MessageBoxW), answers OK and Cancel; untitled boxes bear "Kestrovane"
+//   [X] the open-file dialog (GetOpenFileNameW, explorer style), reopened in the folder of the
 //       file chosen last with its name filled in
 //   [X] both modal to the program's window that is shown, and centred over it
 //   [X] End; Click, Paint and close events; tasks after the current event
 //   [X] the progress window of long work (a popup with PROGRESS_CLASS, comctl32); the messages
 //       let through during the work with PeekMessage, input doing nothing (EventPolicy)
-//   [X] a failure that escapes a handler: MessageBoxA, then End
+//   [X] a failure that escapes a handler: MessageBoxW, then End
 //   [X] drawing in WM_PAINT with GDI: pen style solid and inside-frame, copy mode, pen width,
 //       twip, pixel and user scales, box outlines, icons at their own size
 //   [X] twips through the screen's logical resolution (the program is DPI-aware); pictures and
@@ -32,7 +32,8 @@
 //       which they speak only for the control with the focus)
 //   [ ] drawing outside a paint event
 //
-// Texts go through the A functions: under the program's manifest the code page is UTF-8.
+// Texts go through the W functions (Win32Text.h): a name shows and comes back as it is, whatever
+// the system's ANSI code page.
 // A command runs inside the message that started it; while the engine works, the messages
 // waiting are handled between its pieces, so the windows repaint, but no input runs.
 

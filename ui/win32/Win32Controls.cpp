@@ -5,6 +5,7 @@
 #include "LabelFit.h"
 #include "Win32Backend.h"
 #include "Win32Look.h"
+#include "Win32Text.h"
 
 namespace Win32Ui {
 
@@ -25,13 +26,13 @@ HWND CreateChildWindow(Win32Backend& backend, HWND parent, int controlId, const 
 {
     const Win32Look::ScreenUnits& units = backend.Units();
     const Placement& place = child.placement;
-    const HWND handle = CreateWindowExA(child.extendedStyle, child.className, child.text.c_str(),
+    const HWND handle = CreateWindowExW(child.extendedStyle, child.className, Wide(child.text).c_str(),
                                         WS_CHILD | WS_VISIBLE | child.style, units.PixelsX(place.left),
                                         units.PixelsY(place.top), units.PixelsX(place.width), units.PixelsY(place.height),
                                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                                         backend.Instance(), nullptr);
     if (handle == nullptr)
-        throw std::runtime_error(std::string("A ") + child.className + " control could not be made");
+        throw std::runtime_error("A " + Utf8(child.className) + " control could not be made");
     return handle;
 }
 
@@ -53,7 +54,7 @@ Twips Win32Control<Interface>::Height() const
 template <class Interface>
 bool Win32Control<Interface>::Visible() const
 {
-    return (GetWindowLongA(m_handle, GWL_STYLE) & WS_VISIBLE) != 0;
+    return (GetWindowLongW(m_handle, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 template <class Interface>
@@ -70,10 +71,10 @@ template class Win32Control<PictureBox>;
 Win32Button::Win32Button(Win32Backend& backend, HWND parent, int controlId, const ButtonSettings& settings)
     : Win32Control(backend, settings.name,
                    CreateChildWindow(backend, parent, controlId,
-                                     ChildWindow{"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, settings.caption, settings.placement}))
+                                     ChildWindow{L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, settings.caption, settings.placement}))
 {
     const HFONT font = settings.font ? backend.Font(*settings.font) : backend.DefaultFont();
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void Win32Button::Command(WORD notification)
@@ -89,7 +90,7 @@ void Win32Button::Command(WORD notification)
 Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const LabelSettings& settings)
     : Win32Control(backend, settings.name,
                    CreateChildWindow(backend, parent, controlId,
-                                     ChildWindow{"STATIC",
+                                     ChildWindow{L"STATIC",
                                                  static_cast<DWORD>((settings.centred ? SS_CENTER : SS_LEFT) | SS_NOTIFY |
                                                                     WS_CLIPSIBLINGS |
                                                                     (settings.singleBorder ? WS_BORDER : 0)),
@@ -100,7 +101,7 @@ Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const 
       m_foreColour(Win32Look::LabelTextColour(settings.foreColour, settings.backColour)),
       m_background(CreateSolidBrush(m_backColour))
 {
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.Font(settings.font)), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.Font(settings.font)), FALSE);
     if (!settings.visible)
         ShowWindow(Handle(), SW_HIDE);
 }
@@ -116,7 +117,7 @@ void Win32Label::SetText(const std::string& text)
     if (m_autoSize)
         FitToText();
     else
-        SetWindowTextA(Handle(), text.c_str());
+        SetWindowTextW(Handle(), Wide(text).c_str());
 }
 
 void Win32Label::FitToText()
@@ -124,14 +125,14 @@ void Win32Label::FitToText()
     const HWND label = Handle();
     HDC dc = GetDC(label);
     if (dc == nullptr) {
-        SetWindowTextA(label, m_text.c_str());
+        SetWindowTextW(label, Wide(m_text).c_str());
         return;
     }
-    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     // The same measure the static control draws with, lines broken at line breaks only.
     const auto measure = [dc](const std::string& text) {
         RECT box{0, 0, 0, 0};
-        DrawTextA(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS);
+        DrawTextW(dc, Wide(text).c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS);
         return PixelSize{box.right - box.left, box.bottom - box.top};
     };
     RECT place{};
@@ -139,13 +140,17 @@ void Win32Label::FitToText()
     MapWindowPoints(HWND_DESKTOP, GetParent(label), reinterpret_cast<POINT*>(&place), 2);
     RECT client{};
     GetClientRect(GetParent(label), &client);
-    const int border = (GetWindowLongA(label, GWL_STYLE) & WS_BORDER) != 0 ? GetSystemMetrics(SM_CXBORDER) : 0;
+    const int border = (GetWindowLongW(label, GWL_STYLE) & WS_BORDER) != 0 ? GetSystemMetrics(SM_CXBORDER) : 0;
     const FittedText fitted =
         FitLabelText(m_text, AutoSizeMaxWidth(m_backend.Units(), place.left, client.right), border, measure);
     SelectObject(dc, previousFont);
     ReleaseDC(label, dc);
-    SetWindowTextA(label, fitted.shown.c_str());
+    SetWindowTextW(label, Wide(fitted.shown).c_str());
     SetWindowPos(label, nullptr, 0, 0, fitted.size.width, fitted.size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The static control may draw its new text at once, laid out in the size it had then, and a
+    // change of size repaints only what it uncovers: after one, all of it is drawn again.
+    if (fitted.size.width != place.right - place.left || fitted.size.height != place.bottom - place.top)
+        InvalidateRect(label, nullptr, TRUE);
 }
 
 void Win32Label::Command(WORD notification)
@@ -166,7 +171,7 @@ Win32TextBox::Win32TextBox(Win32Backend& backend, HWND parent, int controlId, co
     : Win32Control(backend, settings.name,
                    CreateChildWindow(
                        backend, parent, controlId,
-                       ChildWindow{"EDIT",
+                       ChildWindow{L"EDIT",
                                    static_cast<DWORD>(WS_TABSTOP | ES_AUTOHSCROLL | (settings.locked ? ES_READONLY : 0) |
                                                       (settings.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL : 0) |
                                                       (settings.scrollBars ? WS_HSCROLL | WS_VSCROLL : 0)),
@@ -176,7 +181,7 @@ Win32TextBox::Win32TextBox(Win32Backend& backend, HWND parent, int controlId, co
                        ? Win32Look::ReadableTextColour(Win32Look::ColourOf(*settings.foreColour), GetSysColor(COLOR_WINDOW))
                        : GetSysColor(COLOR_WINDOWTEXT))
 {
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.DefaultFont()), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(backend.DefaultFont()), FALSE);
 }
 
 std::string Win32TextBox::Text() const
@@ -186,12 +191,12 @@ std::string Win32TextBox::Text() const
 
 void Win32TextBox::SetText(const std::string& text)
 {
-    SetWindowTextA(Handle(), text.c_str());
+    SetWindowTextW(Handle(), Wide(text).c_str());
     // A line too long for the box shows its end, the file's name, as the Qt box does.
-    if ((GetWindowLongA(Handle(), GWL_STYLE) & ES_MULTILINE) == 0) {
-        const int length = GetWindowTextLengthA(Handle());
-        SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
-        SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
+    if ((GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE) == 0) {
+        const int length = GetWindowTextLengthW(Handle());
+        SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
+        SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
     }
 }
 

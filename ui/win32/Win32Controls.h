@@ -51,7 +51,7 @@ private:
 
 // The settings a child window is made from.
 struct ChildWindow {
-    const char* className;
+    const wchar_t* className;
     DWORD style;
     DWORD extendedStyle;
     const std::string& text;

@@ -1,4 +1,5 @@
 #include "Win32Look.h"
+#include "Win32Text.h"
 
 #include <cmath>
 #include <cstddef>
@@ -191,9 +192,9 @@ MsgBoxAnswer AnswerOf(int button)
     case IDCANCEL:
         return MsgBoxAnswer::Cancel;
     case 0:
-        throw std::runtime_error("MessageBoxA failed with error " + std::to_string(GetLastError()));
+        throw std::runtime_error("MessageBoxW failed with error " + std::to_string(GetLastError()));
     default:
-        throw std::logic_error("MessageBoxA answered " + std::to_string(button) + ", a button no box of ours has");
+        throw std::logic_error("MessageBoxW answered " + std::to_string(button) + ", a button no box of ours has");
     }
 }
 
@@ -237,10 +238,10 @@ HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units)
     return CreateFontIndirectA(&named);
 }
 
-// Built for Windows XP, the structure ends at lfMessageFont: the size every Windows from XP on
-// takes (Vista and later also take it with iPaddedBorderWidth, which XP refuses).
+// Built for Windows 2000, the structure ends at lfMessageFont: the size every Windows from 2000
+// on takes (Vista and later also take it with iPaddedBorderWidth, which 2000 and XP refuse).
 static_assert(sizeof(NONCLIENTMETRICSA) == offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA),
-              "NONCLIENTMETRICSA sized for a later system than Windows XP");
+              "NONCLIENTMETRICSA sized for a later system than Windows 2000");
 
 HFONT CreateDefaultFont()
 {
@@ -255,12 +256,12 @@ HFONT CreateDefaultFont()
 
 std::string WindowText(HWND window)
 {
-    const int length = GetWindowTextLengthA(window);
+    const int length = GetWindowTextLengthW(window);
     if (length <= 0)
         return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    const int copied = GetWindowTextA(window, text.data(), length + 1);
-    return std::string(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    return Win32Ui::Utf8(std::wstring_view(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0)));
 }
 
 }  // namespace Win32Look

@@ -28,9 +28,9 @@ COLORREF LabelTextColour(const Toolkit::Colour& text, const Toolkit::Colour& bac
 // The same rule for text on a background the system gives (a text box's window colour).
 COLORREF ReadableTextColour(COLORREF text, COLORREF back);
 
-// The MessageBoxA flags of a style (MB_OK, MB_ICONEXCLAMATION, MB_OKCANCEL | MB_ICONINFORMATION).
+// The MessageBoxW flags of a style (MB_OK, MB_ICONEXCLAMATION, MB_OKCANCEL | MB_ICONINFORMATION).
 UINT MessageBoxFlags(MsgBoxStyle style);
-// The button MessageBoxA returned (IDOK, IDCANCEL). No box of ours has another button: any other
+// The button MessageBoxW returned (IDOK, IDCANCEL). No box of ours has another button: any other
 // value is a programming error and raises std::logic_error; 0, the call's failure, raises
 // std::runtime_error with the system's error code.
 MsgBoxAnswer AnswerOf(int button);
@@ -50,8 +50,7 @@ HFONT CreateNamedFont(const Toolkit::Font& font, const ScreenUnits& units);
 // use. The caller deletes it.
 HFONT CreateDefaultFont();
 
-// The text of a window or control, as the A functions give it (UTF-8 under the program's
-// manifest).
+// The text of a window or control, in UTF-8.
 std::string WindowText(HWND window);
 
 }  // namespace Win32Look

@@ -30,7 +30,7 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND AddChild(const char* className, DWORD style, const std::string& text, int left, int top, int width, int height,
+    HWND AddChild(const wchar_t* className, DWORD style, const std::string& text, int left, int top, int width, int height,
                   int id);
 
     Win32Backend& m_backend;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Win32Backend.h"
+#include "Win32Text.h"
 #include "Win32Look.h"
 
 namespace Win32Ui {
@@ -13,7 +14,7 @@ using namespace Toolkit;
 
 namespace {
 
-constexpr const char* WindowClass = "KestrovaneForm";
+constexpr const wchar_t* WindowClass = L"KestrovaneForm";
 
 DWORD WindowStyle(const WindowSettings& settings)
 {
@@ -26,7 +27,7 @@ DWORD WindowStyle(const WindowSettings& settings)
 
 bool TakesFocus(HWND control)
 {
-    return (GetWindowLongA(control, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
+    return (GetWindowLongW(control, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
 }
 
 }  // namespace
@@ -59,15 +60,15 @@ private:
 
 void Win32Window::RegisterWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon)
 {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
     windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.lpszClassName = WindowClass;
-    RegisterClassExA(&windowClass);  // fails harmlessly when it is registered already
+    RegisterClassExW(&windowClass);  // fails harmlessly when it is registered already
 }
 
 Win32Window::Win32Window(Win32Backend& backend, const WindowSettings& settings)
@@ -89,7 +90,7 @@ Win32Window::Win32Window(Win32Backend& backend, const WindowSettings& settings)
     const DWORD style = WindowStyle(settings);
     AdjustWindowRectEx(&frame, style, FALSE, 0);
 
-    m_handle = CreateWindowExA(0, WindowClass, settings.caption.c_str(), style, frame.left, frame.top,
+    m_handle = CreateWindowExW(0, WindowClass, Wide(settings.caption).c_str(), style, frame.left, frame.top,
                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, backend.Instance(),
                                this);
     if (m_handle == nullptr) {
@@ -98,8 +99,8 @@ Win32Window::Win32Window(Win32Backend& backend, const WindowSettings& settings)
         throw std::runtime_error("The window " + settings.name + " could not be made");
     }
     if (settings.icon) {
-        SendMessageA(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, false)));
-        SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, true)));
+        SendMessageW(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, false)));
+        SendMessageW(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(backend.WindowIcon(*settings.icon, true)));
     }
     m_backend.Register(*this);
 }
@@ -284,8 +285,8 @@ void Win32Window::HeavyBorderOn(HWND focused)
             continue;
         const HWND button = control->Handle();
         const LONG_PTR type = button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        if ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) != type)
-            SendMessageA(button, BM_SETSTYLE, static_cast<WPARAM>(type), TRUE);
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) != type)
+            SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(type), TRUE);
     }
 }
 
@@ -305,16 +306,16 @@ void Win32Window::Paint()
 LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* self = static_cast<Win32Window*>(creation->lpCreateParams);
         self->m_handle = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY)
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return self->Receive(message, wParam, lParam);
 }
 
@@ -388,7 +389,7 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProcA(m_handle, message, wParam, lParam);
+    return DefWindowProcW(m_handle, message, wParam, lParam);
 }
 
 }  // namespace Win32Ui

@@ -6,6 +6,7 @@
 #include "FailureReason.h"
 #include "Forms.h"
 #include "Win32Backend.h"
+#include "Win32Text.h"
 
 int main()
 {
@@ -19,7 +20,8 @@ int main()
         return backend.Run();
     } catch (const std::exception& failure) {
         // Why, in the words the windows give every failure: never a call of ours.
-        MessageBoxA(nullptr, Toolkit::FailureReason(failure).c_str(), ApplicationTitle, MB_ICONERROR | MB_TASKMODAL);
+        MessageBoxW(nullptr, Win32Ui::Wide(Toolkit::FailureReason(failure)).c_str(), Win32Ui::Wide(ApplicationTitle).c_str(),
+                    MB_ICONERROR | MB_TASKMODAL);
         return 1;
     }
 }

@@ -22,8 +22,9 @@ enum class MsgBoxAnswer {
 // The title a box bears when it is shown without one.
 inline constexpr const char* ApplicationTitle = "Kestrovane";
 
-// A line that follows a split's size report: what the report's count leaves out, or a warning
-// about the set on diskettes ("report.doc.sha256 needs one more diskette").
+// A line that follows a status: under a split's size report, what the report's count leaves out
+// or a warning about the set on diskettes ("report.doc.sha256 needs one more diskette"); under a
+// join's success, what it could not check.
 struct ReportNote {
     enum class Kind { Note, Warning };
     Kind kind = Kind::Note;
@@ -35,14 +36,19 @@ public:
     virtual ~StatusLabel() = default;
     // Sets the whole text; the empty text clears it. Lines are separated by CR LF.
     virtual void SetText(const std::string& text) = 0;
-    // Shows a split's size report and, under it, its notes, one line each. A window shows them
+    // Shows a status and, under it, its notes, one line each: a split's size report and what
+    // its count leaves out, a join's success and what it could not check. A window shows them
     // all as the label's text; the command line prints the notes apart from the status.
-    virtual void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+    virtual void SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes)
     {
-        std::string text = report;
+        std::string text = status;
         for (const ReportNote& note : notes)
             text += "\r\n" + note.text;
         SetText(text);
+    }
+    void SetSizeReport(const std::string& report, const std::vector<ReportNote>& notes)
+    {
+        SetTextWithNotes(report, notes);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "TestFiles.h"
 #include "Win32Backend.h"
 #include "Win32TestSupport.h"
+#include "Win32Text.h"
 #include "clsMessage.h"
 #include "frmSplitJoin.h"
 #include "frmSplitJoinLayout.h"
@@ -504,6 +507,60 @@ TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
     EXPECT_EQ(shown, report);
 }
 
+// The pixels of a rectangle of a window's client area, row by row.
+std::vector<COLORREF> PixelsOf(HWND window, const RECT& area)
+{
+    const ClientPixels shown(window);
+    std::vector<COLORREF> pixels;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            pixels.push_back(shown.At(x, y));
+    return pixels;
+}
+
+// After every change of its size the status label shows its text as a full repaint draws it,
+// never the lines laid out for its size before ("Split c" after a cancelled split, "Join File"
+// after a failed join): shrinking, growing, and from one line to three and back.
+TEST(Win32StatusLabel, IsDrawnWholeAfterEveryChangeOfSize)
+{
+    Win32Ui::Win32Backend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
+    Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
+    window->Show();
+    label.SetVisible(true);
+    const HWND form = Handle(*window);
+    const HWND handle = Control(*window, "Label1");
+    const std::string report = "The length of the selcted file is 3000000 bytes\r\n This will require 2.06 Disks";
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } changes[] = {
+        {"shrinks to a cancelled split", report, "Split cancelled: nothing was written"},
+        {"grows from a failed join", "Join Files Failed", report},
+        {"grows on one line", "Join Files Failed", "The Files have been successfully joined"},
+        {"shrinks on one line", "The Files have been successfully joined", "Join Files Failed"},
+    };
+    for (const auto& change : changes) {
+        label.SetText(change.before);
+        UpdateWindow(form);
+        backend.ProcessQueuedMessages();
+        const Rect before = PlaceInParent(handle);
+        label.SetText(change.after);
+        UpdateWindow(form);
+        backend.ProcessQueuedMessages();
+        const Rect after = PlaceInParent(handle);
+        ASSERT_NE(before, after) << change.name;
+        // Both places, so that what the label left behind counts too.
+        const RECT area{std::min(before.left, after.left), std::min(before.top, after.top),
+                        std::max(before.left + before.width, after.left + after.width),
+                        std::max(before.top + before.height, after.top + after.height)};
+        const std::vector<COLORREF> shown = PixelsOf(form, area);
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(shown == PixelsOf(form, area)) << change.name;
+    }
+}
+
 // At another resolution the same twips give other pixels, and the fonts grow with them: the
 // program is DPI-aware, so nothing is stretched. Runs at 96 dots per inch with the other tests,
 // and once more in a Wine prefix set to 144.
@@ -546,10 +603,42 @@ TEST(Win32ScreenResolution, TurnsTwipsIntoPixels)
     GTEST_SKIP() << "no expectations for " << dpi << " dpi";
 }
 
-TEST(Win32Program, RunsWithUtf8AsItsCodePage)
+// Under an ANSI code page that cannot show them (1252, as Windows 2000 to 10 1809 have it in the
+// West; the test program carries the window program's manifest, which asks for no other), names
+// reach the boxes, the labels and the open-file dialog whole, and the dialog gives the chosen
+// one back as it is: never the closest name the code page can show ("Omega.doc" beside it).
+TEST_F(Win32MainWindow, NamesTheCodePageCannotShowAreShownAndChosenWhole)
 {
-    // The test program carries the window program's manifest.
-    EXPECT_EQ(GetACP(), 65001u);
+    ASSERT_EQ(GetACP(), 1252u) << "the test needs an ANSI code page without these letters";
+    const std::string name = "\u03A9mega.doc";
+    std::string folder = desktop.Desktop();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    const std::string chosen = folder + "\\" + name;
+    // Beside it a name an 8-bit call might take instead.
+    for (const std::string& file : {chosen, folder + "\\Omega.doc"})
+        std::ofstream(std::filesystem::path(std::u8string(file.begin(), file.end()))) << "x";
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(std::u8string(chosen.begin(), chosen.end()))));
+    constexpr int FileNameBox = 0x47C;  // cmb13: the explorer dialog's file name
+    BoxContent box;
+    const BoxAnswerer answerer({[&](HWND shown) {
+                                    box = ContentOf(shown);
+                                    PostClick(shown, IDOK);
+                                },
+                                [&](HWND dialog) {
+                                    SetDlgItemTextW(dialog, FileNameBox, Win32Ui::Wide(chosen).c_str());
+                                    PostClick(dialog, IDOK);
+                                }});
+    backend.MsgBox("Split " + name + "?", MsgBoxStyle::OkOnly, name);
+    EXPECT_EQ(backend.ChooseFileToOpen({folder, {{"All Files *.*", {"*"}}}}), chosen);
+    ASSERT_EQ(answerer.Answered(), 2);
+    EXPECT_EQ(box.title, name);
+    EXPECT_EQ(box.text, "Split " + name + "?");
+
+    std::unique_ptr<Toolkit::Window> other = backend.CreateWindow(frmSplitJoinLayout::Window());
+    Toolkit::Label& label = other->AddLabel(frmSplitJoinLayout::Label1());
+    label.SetText(name);
+    EXPECT_EQ(TextOf(Control(*other, "Label1")), name);
+    EXPECT_EQ(label.Text(), name);
 }
 
 }  // namespace

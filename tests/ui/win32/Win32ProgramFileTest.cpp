@@ -94,8 +94,7 @@ TEST_F(WindowProgramFile, CarriesItsVersionAndManifest)
     EXPECT_NE(version.find(kestrovane, name + productName.size()), std::string::npos);
 
     const std::string manifest = Resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
-    EXPECT_NE(manifest.find("<activeCodePage"), std::string::npos);
-    EXPECT_NE(manifest.find(">UTF-8<"), std::string::npos);
+    EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);  // texts go through the W calls
     EXPECT_NE(manifest.find("<dpiAware"), std::string::npos);
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Win32Text.h"
 #include "Win32Window.h"
 
 namespace Win32TestSupport {
@@ -60,9 +61,9 @@ std::string ClassOf(HWND window)
 
 std::string TextOf(HWND window)
 {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Win32Ui::Utf8(text);
 }
 
 LONG StyleOf(HWND window)
