@@ -24,7 +24,7 @@ std::string WhyNoDiskette(const DiskettePlace& place, const std::string& wanted)
     } catch (const FileLayer::RunTimeError& error) {
         return "There is no diskette in " + place.shown + " (" + error.Reason() + ")" + insert;
     }
-    return "There is no diskette in " + place.shown + insert;
+    return place.shown + " holds no diskette" + insert;
 }
 
 }  // namespace ModKestrovane

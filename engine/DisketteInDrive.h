@@ -11,7 +11,7 @@ namespace ModKestrovane {
 
 // Empty when a diskette is there; else what the person is told, naming the place as given and
 // the diskette wanted, when one is ("diskette 2 of 5"): "No diskette is mounted at
-// /media/floppy: mount diskette 2 of 5 there", "There is no diskette in A:: insert diskette 2 of 5".
+// /media/floppy: mount diskette 2 of 5 there", "A: holds no diskette: insert diskette 2 of 5".
 std::string WhyNoDiskette(const DiskettePlace& place, const std::string& wanted = "");
 
 }  // namespace ModKestrovane

@@ -84,7 +84,7 @@ WaitForQuestion() {
 
 # An empty drive, then diskette 1 of 4, then q.
 answering none d1 q -- split --diskettes=A: "C:\\$work\\report.doc" && fail "the stopped split succeeded"
-said 'There is no diskette in A:: insert diskette 1 of 4'
+said 'A: holds no diskette: insert diskette 1 of 4'
 said 'Diskette 1 of 4: report.doc Disk 1, read back and checked; label it: report.doc 1 of 4'
 said 'kestrovane-cli: stopped at diskette 2 of 4'
 holds d1 'report.doc Disk 1|'
