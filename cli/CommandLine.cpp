@@ -124,7 +124,7 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("missing FILE after '" + name + "'");
     if (outputDir && !command->writesPieces)
         return UsageError("option '--output-dir' does not go with '" + name + "'");
-    if (diskettes && name != "split" && name != "join")
+    if (diskettes && name != "split" && name != "join" && name != "verify")
         return UsageError("option '--diskettes' does not go with '" + name + "'");
     if (diskettes && outputDir)
         return UsageError("options '--diskettes' and '--output-dir' do not go together");

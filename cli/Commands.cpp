@@ -21,18 +21,25 @@ std::string RecoveryCount(const ModKestrovane::SetCheck& check)
     const auto part = [all](int matched, int listed, const char* one, const char* many) {
         return all ? Counted(listed, one, many) : std::to_string(matched) + " of " + Counted(listed, one, many);
     };
+    const std::string matching = !check.checksumUsable ? " are at hand"
+                                 : all && check.piecesListed + check.recoveryListed == 1
+                                     ? " matches " + check.checksumName
+                                     : " match " + check.checksumName;
     return part(check.piecesMatched, check.piecesListed, "piece", "pieces") + " and "
-           + part(check.recoveryMatched, check.recoveryListed, "recovery piece", "recovery pieces")
-           + (!check.checksumUsable ? " are at hand" : all && check.piecesListed + check.recoveryListed == 1 ? " matches " + check.checksumName : " match " + check.checksumName);
+           + part(check.recoveryMatched, check.recoveryListed, "recovery piece", "recovery pieces") + matching;
 }
 
-// The check of a set: the count of matching pieces on the status line, each problem a reason.
-ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,
-                              ProgressObserver*)
+}  // namespace
+
+// The check of a set: the count of matching pieces on the status line, each problem a reason,
+// and of a set with recovery pieces whether it can be rebuilt.
+ModKestrovane::Outcome ReportedCheck(const ModKestrovane::SetCheck& check, const std::string& path, StatusLabel& label)
 {
-    const ModKestrovane::SetCheck check = ModKestrovane::VerifySet(path);
+    std::string reasons;
+    for (const std::string& problem : check.problems)
+        reasons += (reasons.empty() ? "" : "\n") + problem;
     if (check.stopped)
-        return {false, true, check.problems.back()};
+        return {false, true, reasons};  // what was found before the stop, and the stop
     const std::string checksumName = ModKestrovane::ChecksumFileName(ModKestrovane::FileNameFromPath(path));
     if (check.hasRecovery)
         label.SetText(RecoveryCount(check));
@@ -45,12 +52,17 @@ ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, St
     if (check.piecesListed > 0 && !check.hasRecovery)
         label.SetText(std::to_string(check.piecesMatched) + " of " + std::to_string(check.piecesListed)
                       + " pieces match " + checksumName);
-    std::string reasons;
-    for (const std::string& problem : check.problems)
-        reasons += (reasons.empty() ? "" : "\n") + problem;
     if (!check.verdict.empty())
         reasons += "\n" + check.verdict;
     return {false, false, reasons};
+}
+
+namespace {
+
+ModKestrovane::Outcome Verify(const std::string& path, const CommandOptions&, StatusLabel& label, MessageBoxService&,
+                              ProgressObserver*)
+{
+    return ReportedCheck(ModKestrovane::VerifySet(path), path, label);
 }
 
 constexpr std::array CommandTable{

@@ -36,3 +36,7 @@ std::span<const Command> Commands();
 
 // The command of that name, or nullptr.
 const Command* FindCommand(std::string_view name);
+
+// The outcome of a check of a set (verify), of the pieces beside the container or on its
+// diskettes: the count of matching pieces on the status line, each problem a reason.
+ModKestrovane::Outcome ReportedCheck(const ModKestrovane::SetCheck& check, const std::string& path, StatusLabel& label);

@@ -1,5 +1,7 @@
 #include "DisketteCommands.h"
 
+#include <algorithm>
+
 #include "Commands.h"
 #include "DisketteJoin.h"
 #include "DisketteSplit.h"
@@ -53,9 +55,19 @@ public:
     bool shown = false;
 };
 
+ModKestrovane::Outcome Run(const Command& command, const std::string& path, const DiskettePlace& place,
+                           PromptLabel& label, NotingBoxes& boxes, TerminalDrive& drive)
+{
+    if (command.writesPieces)
+        return SplitOntoDiskettes(path, place, label, drive);
+    if (command.name == "verify")  // a check, which writes nothing
+        return ReportedCheck(ModKestrovane::VerifyFromDiskettes(path, place, drive), path, label);
+    return JoinFromDiskettes(path, place, label, boxes, nullptr, drive);
+}
+
 }  // namespace
 
-int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
+int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err, bool& doneDespiteStop)
 {
     const std::string& file = request.files.front();
     std::string path;
@@ -72,13 +84,25 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err)
     PromptLabel label(out, err);
     NotingBoxes boxes(err);
     TerminalDrive drive(err);
+    // A diskette pulled out or write-protected mid-run is the program's to tell, in its words:
+    // no box of the system's stops the run to ask about it.
+    const FileLayer::NoSystemErrorBoxes quietly;
     // The interruptions are the run's one guard's, which the program holds (main.cpp).
-    const ModKestrovane::Outcome outcome = request.command->writesPieces
-                                               ? SplitOntoDiskettes(path, place, label, drive)
-                                               : JoinFromDiskettes(path, place, label, boxes, nullptr, drive);
+    const ModKestrovane::Outcome outcome = Run(*request.command, path, place, label, boxes, drive);
     label.PrintRest();
-    if (!outcome.done && !boxes.shown && !outcome.reason.empty())
-        err.Write("kestrovane-cli: " + FileLayer::HostSpelling(outcome.reason) + "\n");
+    if (!outcome.done && !boxes.shown && !outcome.reason.empty()) {
+        const std::string reasons = FileLayer::HostSpelling(outcome.reason);
+        for (std::size_t start = 0; start < reasons.size();) {  // one a line, as a check gives them
+            const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
+            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
+            start = end + 1;
+        }
+    }
+    if (outcome.done && FileLayer::InterruptionRequested()) {
+        // The stop came once every diskette was done: the set is whole, and the status says so.
+        err.Write("kestrovane-cli: interrupted once all was done: nothing of it was undone\n");
+        doneDespiteStop = true;
+    }
     if (const int signal = FileLayer::InterruptingSignal(); outcome.cancelled && signal != 0)
         return 128 + signal;
     return outcome.done ? 0 : 1;

@@ -9,5 +9,6 @@
 
 // The exit status: 0 done, 1 failed or stopped (q, the end of the input), 128 + the signal
 // when interrupted. The caller holds the run's interruption guard (Interruption.h), which
-// only one may hold at a time.
-int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err);
+// only one may hold at a time. A stop that came only once all was done leaves it done:
+// doneDespiteStop is then set, and the program ends with status 0, not by the signal.
+int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err, bool& doneDespiteStop);

@@ -6,8 +6,6 @@
 #include <unistd.h>
 #endif
 
-#include <cerrno>
-
 #include "FileLayer.h"
 #include "Interruption.h"
 
@@ -16,23 +14,24 @@ namespace {
 enum class LineRead { Line, End, Interrupted };
 
 // One line of standard input without its end. Read a byte at a time, so that nothing of the
-// next answer is taken in ahead, and without stdio's restart, so that Ctrl-C ends the wait.
+// next answer is taken in ahead; a stop ends the wait whenever it comes, while the question
+// was written too (FileLayer::ReadInputByte), and a stop during the answer is the answer.
 LineRead ReadAnswer(std::string& line)
 {
     line.clear();
     for (;;) {
         char c = 0;
-#ifdef _WIN32
-        const int got = _read(0, &c, 1);
-#else
-        const ssize_t got = read(0, &c, 1);
-#endif
+        switch (FileLayer::ReadInputByte(c)) {
+        case FileLayer::InputRead::Interrupted:
+            return LineRead::Interrupted;
+        case FileLayer::InputRead::End:
+        case FileLayer::InputRead::Failed:
+            return line.empty() ? LineRead::End : LineRead::Line;
+        case FileLayer::InputRead::Byte:
+            break;
+        }
         if (FileLayer::InterruptionRequested())
             return LineRead::Interrupted;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return line.empty() ? LineRead::End : LineRead::Line;
         if (c == '\n')
             return LineRead::Line;
         if (c != '\r')
@@ -62,13 +61,36 @@ bool InputIsTerminal()
 
 DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
 {
-    // A Ctrl-C while a diskette was written or read is no reason to ask for the next one.
+    std::string line;
+    if (const std::optional<Answer> ended = Question(request + " and press Enter (q to stop) ", line))
+        return *ended;
+    return line == "q" || line == "Q" ? Answer::Stop : Answer::Ready;
+}
+
+DisketteDrive::Answer TerminalDrive::Confirm(const std::string& question)
+{
+    for (;;) {
+        std::string line;
+        if (const std::optional<Answer> ended = Question(question + " (y/n, q to stop) ", line))
+            return *ended;
+        if (line == "y" || line == "Y" || line == "yes")
+            return Answer::Ready;
+        if (line == "n" || line == "N" || line == "no")
+            return Answer::No;
+        if (line == "q" || line == "Q")
+            return Answer::Stop;
+        // Anything else is no answer to the question: it is asked again.
+    }
+}
+
+std::optional<DisketteDrive::Answer> TerminalDrive::Question(const std::string& text, std::string& line)
+{
+    // A Ctrl-C while a diskette was written or read is no reason to ask anything more.
     if (FileLayer::InterruptionRequested())
         return Answer::Interrupted;
     ClearWorking();
-    m_err.Write(FileLayer::HostSpelling(request) + " and press Enter (q to stop) ");
+    m_err.Write(FileLayer::HostSpelling(text));
     m_err.Flush();
-    std::string line;
     switch (ReadAnswer(line)) {
     case LineRead::End:
         m_err.Write("\n");
@@ -81,7 +103,7 @@ DisketteDrive::Answer TerminalDrive::Ask(const std::string& request)
     }
     if (!InputIsTerminal())
         m_err.Write("\n");  // the terminal's echo of the answer ends the line; a script's does not
-    return line == "q" || line == "Q" ? Answer::Stop : Answer::Ready;
+    return std::nullopt;
 }
 
 void TerminalDrive::Tell(const std::string& line)

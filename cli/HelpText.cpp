@@ -9,8 +9,8 @@ namespace {
 #ifdef _WIN32
 constexpr const char* ChecksumReader = "kestrovane-cli verify reads it";
 constexpr const char* OutputFolder = "DIR\\Kestrovane1";
-constexpr const char* DiskettePlaces = "                        PLACE (A:, or the folder of the diskette),\n"
-                                       "                        or join FILE from them: it asks on standard\n";
+constexpr const char* DiskettePlaces = "                        PLACE (A:, or the folder of the diskette), join FILE\n"
+                                       "                        from them, or check it on them:\n";
 constexpr const char* DesktopAndStop =
     "The desktop is the one Windows names for the user. A split notes when\n"
     "FILE.sha256 needs one more diskette, and warns of a name that a FAT diskette\n"
@@ -23,7 +23,7 @@ constexpr const char* DesktopAndStop =
 constexpr const char* ChecksumReader = "sha256sum -c reads it";
 constexpr const char* OutputFolder = "DIR/Kestrovane1";
 constexpr const char* DiskettePlaces = "                        PLACE (A:, or the folder where the diskette is\n"
-                                       "                        mounted), or join FILE from them: it asks on standard\n";
+                                       "                        mounted), join FILE from them, or check it on them:\n";
 constexpr const char* DesktopAndStop =
     "The desktop is $XDG_DESKTOP_DIR, else the XDG_DESKTOP_DIR entry of\n"
     "user-dirs.dirs, else ~/Desktop. A split notes when FILE.sha256 needs one more\n"
@@ -41,7 +41,7 @@ std::string HelpText()
     return std::string("Usage: kestrovane-cli [--output-dir DIR] [--recovery=K] split FILE...\n"
            "  or:  kestrovane-cli join|repair FILE...\n"
            "  or:  kestrovane-cli [--quiet | --status] verify FILE...\n"
-           "  or:  kestrovane-cli --diskettes=PLACE split|join FILE\n"
+           "  or:  kestrovane-cli --diskettes=PLACE split|join|verify FILE\n"
            "Cut files into pieces that fit 1.44 MB floppy diskettes, and join them back.\n"
            "\n"
            "  split FILE...   cut each FILE into pieces of at most 1,457,644 bytes in the\n"
@@ -64,8 +64,10 @@ std::string HelpText()
            "                        \"FILE Recovery 1 of K for LENGTH bytes\", ...\n"
            "      --diskettes=PLACE write the set straight onto diskettes in the drive at\n"
            + DiskettePlaces +
-           "                        error for each diskette and reads Enter or q from\n"
-           "                        standard input; each file is read back and checked\n"
+           "                        it asks on standard error for each diskette and reads\n"
+           "                        Enter or q from standard input; each file is read\n"
+           "                        back and checked, a finished diskette is taken as\n"
+           "                        done, and a join that stops keeps what it read\n"
            "      --quiet           verify prints nothing when a set matches, only what\n"
            "                        is wrong\n"
            "      --status          verify prints nothing: the exit status tells\n"

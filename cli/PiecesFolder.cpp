@@ -56,6 +56,6 @@ std::string PreparePiecesFolder(const std::optional<std::string>& outputDir)
         return "there is no desktop folder (" + failure.Reason() + ")" + GiveOne;
     }
     if (!IsFolder(desktop))
-        return "there is no desktop folder " + desktop + " for the pieces" + GiveOne;
+        return FileLayer::NoDesktopFolder(desktop) + GiveOne;
     return "";
 }

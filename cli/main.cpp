@@ -142,7 +142,8 @@ ModKestrovane::Outcome RunOne(const Command& command, const CommandOptions& opti
     return outcome;
 }
 
-int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
+// doneDespiteStop: a diskette run that was complete when the stop came (DisketteCommands.h).
+int Run(int argc, char** argv, OutputStream& out, OutputStream& err, bool& doneDespiteStop)
 {
     const Request request = ReadCommandLine(argc, argv);
     switch (request.kind) {
@@ -160,7 +161,7 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err)
     }
 
     if (request.diskettes)
-        return RunOnDiskettes(request, out, err);
+        return RunOnDiskettes(request, out, err, doneDespiteStop);
     if (request.command->writesPieces) {
         if (const std::string problem = PreparePiecesFolder(request.outputDir); !problem.empty()) {
             err.Write("kestrovane-cli: " + problem + "\n");
@@ -213,13 +214,15 @@ int main(int argc, char** argv)
     for (std::string& argument : arguments)
         typed.push_back(argument.data());
     typed.push_back(nullptr);
-    const int status = Run(static_cast<int>(typed.size() - 1), typed.data(), out, err);
+    bool doneDespiteStop = false;
+    const int status = Run(static_cast<int>(typed.size() - 1), typed.data(), out, err, doneDespiteStop);
 
     // A report that did not reach its reader is a failure, whatever the command's outcome.
     out.Flush();
     err.Flush();
     if (out.Failure().empty() && err.Failure().empty()) {
-        FileLayer::EndByInterruption();
+        if (!doneDespiteStop)
+            FileLayer::EndByInterruption();
         return status;
     }
     for (const std::string& failure : {out.Failure(), err.Failure()}) {

@@ -24,6 +24,15 @@ target_compile_definitions(kestrovane_windows_headers INTERFACE WIN32_LEAN_AND_M
 add_compile_options(-Wno-restrict)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_link_options($<$<NOT:$<CONFIG:Debug>>:-s>)
+# -O2 rather than CMake's -O3 for a release: the programs wait on the disk, not on the processor,
+# and -O3's inlining and unrolling made kestrovane-cli.exe a fifth larger.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Each function and datum in a section of its own, and the linker keeps only those a program
+# reaches: the statically linked C++ library would otherwise bring much that no program calls,
+# and a program is to travel on one diskette with room to spare.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections> $<$<NOT:$<CONFIG:Debug>>:-fdata-sections>)
+add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,--gc-sections>)
 
 if(KESTROVANE_TESTS)
   include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestFromSource.cmake)

@@ -188,6 +188,79 @@ void GatheredPieces::ListDigests(const ListedSet& listed)
     }
 }
 
+std::string GatheredPieces::KeptBase() const
+{
+    return m_state->container + " (gathered)";
+}
+
+std::vector<int> GatheredPieces::Keep(const ListedSet& listed) noexcept
+{
+    std::vector<int> kept;
+    try {
+        // The list first: at every instant the kept pieces there are those it describes.
+        const std::string base = KeptBase();
+        RemoveSetChecksum(base);
+        bool placed = false;
+        WriteSetChecksum(base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, {}, placed);
+        for (const int number : m_state->numbers) {
+            if (MoveFileExA(PieceName(m_state->base, number).c_str(), PieceName(base, number).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                != 0)
+                kept.push_back(number);
+        }
+    } catch (const std::exception&) {
+        // What could not be kept goes with the gathering, as it always did.
+    }
+    for (const int number : kept)
+        m_state->numbers.erase(number);
+    return kept;
+}
+
+std::vector<int> GatheredPieces::TakeKept(const ListedSet& listed)
+{
+    const std::string base = KeptBase();
+    std::optional<ListedSet> keptFor;
+    try {
+        keptFor = ReadSetChecksum(base);
+    } catch (const RunTimeError&) {
+        keptFor.reset();  // no list of this form: what it kept cannot be told
+    }
+    const bool sameSet = keptFor && keptFor->pieceDigests == listed.pieceDigests
+                         && keptFor->wholeFileDigest == listed.wholeFileDigest;
+    std::vector<int> taken;
+    for (const FoundPiece& piece : sameSet ? ListPieces(base) : std::vector<FoundPiece>{}) {
+        if (!piece.ordinaryFile || piece.number < 1 || piece.number > static_cast<std::int64_t>(listed.pieceDigests.size()))
+            continue;
+        const int number = static_cast<int>(piece.number);
+        const std::string path = PieceName(m_state->base, number);
+        // Taken under this run's name, or not at all: another join may take it first.
+        if (Has(number) || MoveFileExA(PieceName(base, number).c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) == 0)
+            continue;
+        m_state->numbers.insert(number);
+        const std::vector<unsigned char> bytes = ReadFromMedium(path, PieceCapacity);
+        if (DigestOf(bytes.data(), bytes.size()) != listed.pieceDigests[static_cast<std::size_t>(number - 1)]) {
+            m_state->numbers.erase(number);
+            Kill(path);
+            continue;
+        }
+        taken.push_back(number);
+    }
+    RemoveKept();  // what is left is another set's, or no piece of this one
+    return taken;
+}
+
+void GatheredPieces::RemoveKept() noexcept
+{
+    try {
+        RemovePiecesFrom(KeptBase(), 1, true);
+    } catch (const std::exception&) {
+    }
+    try {
+        RemoveSetChecksum(KeptBase());
+    } catch (const std::exception&) {
+    }
+}
+
 Outcome GatheredPieces::Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)
 {
     const std::string& container = m_state->container;

@@ -51,6 +51,18 @@ public:
     // The checksum file the join checks the pieces against.
     void ListDigests(const ListedSet& listed);
 
+    // A join from diskettes that stops keeps what it gathered beside the container, under
+    // names that say so: "report.doc (gathered) Disk 3" and "report.doc (gathered).sha256", a
+    // set of their own that sha256sum can check. The numbers kept; none when they cannot be.
+    std::vector<int> Keep(const ListedSet& listed) noexcept;
+    // The next one takes back the kept pieces of its set (the same checksum file), each checked
+    // again; what was kept of another set, or cannot be told, goes. The numbers taken.
+    std::vector<int> TakeKept(const ListedSet& listed);
+    // A join that went through leaves nothing kept.
+    void RemoveKept() noexcept;
+    // "report.doc (gathered)": the base path of the kept pieces.
+    std::string KeptBase() const;
+
     // Rebuilds the container (made empty first when it is missing, and removed again when the
     // join fails) from pieces 1 to the highest kept.
     Outcome Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DisketteInDrive.h"
 #include "FileLayer.h"
 #include "PieceListing.h"
 #include "SetChecksum.h"
@@ -9,11 +10,12 @@
 
 namespace ModKestrovane {
 
-DisketteGathering::DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+DisketteGathering::DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive,
+                                     GatheredPieces* pieces)
     : m_set(FileNameFromPath(containerPath))
     , m_place(place)
     , m_drive(drive)
-    , m_pieces(containerPath)
+    , m_pieces(pieces)
 {
 }
 
@@ -22,13 +24,17 @@ std::vector<int> DisketteGathering::StillNeeded() const
     std::vector<int> needed;
     const int count = m_listed ? static_cast<int>(m_listed->pieceDigests.size()) : m_highest;
     for (int n = 1; n <= count; ++n)
-        if (!m_pieces.Has(n))
+        if (!Has(n))
             needed.push_back(n);
     return needed;
 }
 
 bool DisketteGathering::DisketteThere()
 {
+    if (const std::string why = WhyNoDiskette(m_place); !why.empty()) {
+        m_drive.Tell(why);
+        return false;
+    }
     try {
         FileLayer::FreeSpace(m_place.path);
         return true;
@@ -65,8 +71,31 @@ bool DisketteGathering::HasMarker() const
     }
 }
 
+bool DisketteGathering::HoldsAnotherSetsChecksumFile()
+{
+    if (!m_listed)
+        return false;
+    const std::string path = m_place.PathOf(m_set.Checksum());
+    try {
+        if (!FileLayer::FileExists(path))
+            return false;
+        const std::vector<unsigned char> bytes = ReadFromMedium(path, LargestChecksumFile);
+        const ListedSet other = ListedSetFromText(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), m_set.Name(), path);
+        if (other.pieceDigests == m_listed->pieceDigests && other.wholeFileDigest == m_listed->wholeFileDigest)
+            return false;
+    } catch (const std::exception&) {
+        return false;  // not a checksum file of this name: its pieces tell the rest
+    }
+    m_drive.Tell(m_place.shown + " holds the last diskette of another set of " + m_set.Name() + ": its "
+                 + m_set.Checksum() + " is not the one read first; insert a diskette of the set begun with, or q to "
+                 "begin again with this one");
+    return true;
+}
+
 std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
 {
+    m_toldWhy = false;
     std::vector<FoundPiece> found;
     try {
         found = ListPieces(m_place.PathOf(m_set.Name()));
@@ -77,6 +106,12 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
     }
     int taken = 0;
     for (const FoundPiece& piece : found) {
+        if (piece.ordinaryFile && m_listed && piece.number > static_cast<std::int64_t>(m_listed->pieceDigests.size())) {
+            m_drive.Tell(piece.name + " on " + m_place.shown + " is of another set: " + m_set.Checksum() + " lists "
+                         + std::to_string(m_listed->pieceDigests.size()) + " pieces; insert a diskette of this set, or q");
+            m_toldWhy = true;
+            continue;
+        }
         if (!piece.ordinaryFile || !Needs(piece.number))
             continue;
         const int number = static_cast<int>(piece.number);
@@ -84,7 +119,9 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
         if (!bytes)
             continue;
         // Kept beside the file; a failure there (a full disk) is the join's, not the diskette's.
-        m_pieces.Add(number, *bytes);
+        if (m_pieces != nullptr)
+            m_pieces->Add(number, *bytes);
+        m_taken.insert(number);
         ++taken;
         m_drive.Tell(m_set.Piece(number) + (m_listed ? ": read and checked" : ": read"));
         if (takesHighest || !m_listed)
@@ -96,7 +133,7 @@ std::optional<int> DisketteGathering::TakePieces(bool takesHighest)
 bool DisketteGathering::Needs(std::int64_t number) const
 {
     const std::int64_t last = m_listed ? static_cast<std::int64_t>(m_listed->pieceDigests.size()) : MaxPieceNumber;
-    return number >= 1 && number <= last && !m_pieces.Has(static_cast<int>(number));
+    return number >= 1 && number <= last && !Has(static_cast<int>(number));
 }
 
 std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int number)
@@ -114,7 +151,16 @@ std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int numbe
         FileLayer::Sha256 digest;
         digest.Update(bytes.data(), bytes.size());
         if (digest.Finish() != m_listed->pieceDigests[static_cast<std::size_t>(number - 1)]) {
-            TellCleanAndRetry(name + " on " + m_place.shown + " does not match " + m_set.Checksum());
+            if (m_pieces != nullptr) {
+                TellCleanAndRetry(name + " on " + m_place.shown + " does not match " + m_set.Checksum());
+                return std::nullopt;
+            }
+            // A check names the bad diskette, and goes on with the others.
+            m_drive.Tell(name + " on " + m_place.shown + " does not match " + m_set.Checksum() + ": diskette "
+                         + std::to_string(number) + " is bad");
+            m_toldWhy = true;
+            m_taken.insert(number);
+            m_bad.push_back(number);
             return std::nullopt;
         }
     }
@@ -124,6 +170,7 @@ std::optional<std::vector<unsigned char>> DisketteGathering::ReadPiece(int numbe
 void DisketteGathering::TellCleanAndRetry(const std::string& what)
 {
     m_drive.Tell(what + ": clean the drive and insert it again, or q");
+    m_toldWhy = true;
 }
 
 }  // namespace ModKestrovane

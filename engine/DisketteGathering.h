@@ -4,6 +4,7 @@
 // still needed that a diskette holds, each checked against the checksum file as it is read.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ namespace ModKestrovane {
 
 class DisketteGathering {
 public:
-    // Throws RunTimeError when nothing can be made in the container's folder.
-    DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive);
+    // The pieces taken go to pieces, beside the container; without (a check of the diskettes),
+    // nowhere: each is read, compared, and let go, and one that does not match is named bad.
+    DisketteGathering(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive,
+                      GatheredPieces* pieces);
 
-    GatheredPieces& Pieces() { return m_pieces; }
     const std::optional<ListedSet>& Listed() const { return m_listed; }
+    bool Has(int number) const { return m_taken.count(number) != 0; }
+    // Pieces had from elsewhere (kept by a join before).
+    void Took(const std::vector<int>& numbers) { m_taken.insert(numbers.begin(), numbers.end()); }
+    // A check's pieces that did not match their line, in the order found.
+    const std::vector<int>& Bad() const { return m_bad; }
 
     // The pieces still needed: with a checksum file, those it lists; without, 1 to the highest seen.
     std::vector<int> StillNeeded() const;
@@ -35,6 +42,12 @@ public:
     // takesHighest: without a checksum file, the diskette with the marker file tells by its
     // highest piece how many the set has.
     std::optional<int> TakePieces(bool takesHighest);
+    // Whether the last TakePieces told the person why a piece of the diskette was not taken
+    // (damaged, unreadable, of another set), so that nothing else need be said of it.
+    bool ToldWhyNotTaken() const { return m_toldWhy; }
+    // Whether the diskette holds the checksum file of another set of the same name than the
+    // one read first (another set's last diskette); says so when it does.
+    bool HoldsAnotherSetsChecksumFile();
 
 private:
     bool Needs(std::int64_t number) const;
@@ -46,9 +59,12 @@ private:
     SetLayout m_set;  // the set by its name alone, as a diskette holds it
     const DiskettePlace& m_place;
     DisketteDrive& m_drive;
-    GatheredPieces m_pieces;
+    GatheredPieces* m_pieces;  // nullptr for a check
+    std::set<int> m_taken;
+    std::vector<int> m_bad;
     std::optional<ListedSet> m_listed;
     int m_highest = 0;
+    bool m_toldWhy = false;
 };
 
 }  // namespace ModKestrovane

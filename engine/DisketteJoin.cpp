@@ -1,5 +1,6 @@
 // The join from diskettes: the last diskette first, then the others in any order until the set
-// is complete, then the ordinary join of the gathered pieces (DisketteFlows.h).
+// is complete, then the ordinary join of the gathered pieces (DisketteFlows.h). A check of the
+// diskettes goes the same way, and keeps nothing.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -12,13 +13,13 @@ namespace ModKestrovane {
 
 namespace {
 
-// "report.doc Disk 2, 4 and 5"
-std::string Missing(const std::string& name, const std::vector<int>& numbers)
+// "report.doc Disk 2, 4 and 5": the first piece by its name, the others by their numbers.
+std::string Pieces(const SetLayout& set, const std::vector<int>& numbers)
 {
-    std::string text = name + " Disk ";
+    std::string text = set.Piece(numbers.front());
     const std::size_t shown = std::min<std::size_t>(numbers.size(), 8);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+    for (std::size_t i = 1; i < shown; ++i)
+        text += (i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
     if (shown < numbers.size())
         text += " and " + std::to_string(numbers.size() - shown) + " more";
     return text;
@@ -38,13 +39,17 @@ bool GoesOn(DisketteDrive::Answer answer)
     return answer == DisketteDrive::Answer::Ready && !FileLayer::InterruptionRequested();
 }
 
+enum class Reading { Join, Check };
+
 class DisketteJoin {
 public:
-    DisketteJoin(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+    // Throws RunTimeError when a join can make nothing in the container's folder.
+    DisketteJoin(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive, Reading reading)
         : m_set(FileNameFromPath(containerPath))
         , m_place(place)
         , m_drive(drive)
-        , m_gathering(containerPath, place, drive)
+        , m_pieces(reading == Reading::Join ? std::make_optional<GatheredPieces>(containerPath) : std::nullopt)
+        , m_gathering(containerPath, place, drive, m_pieces ? &*m_pieces : nullptr)
     {
     }
 
@@ -54,10 +59,37 @@ public:
         if (std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum))
             return *stop;
         if (std::optional<Outcome> stop = TakeTheOthers())
-            return *stop;
+            return KeptForTheNextJoin(*stop);
         if (const auto& listed = m_gathering.Listed())
-            m_gathering.Pieces().ListDigests(*listed);
-        return m_gathering.Pieces().Join(label, messageBoxes, progress);
+            m_pieces->ListDigests(*listed);
+        const Outcome joined = m_pieces->Join(label, messageBoxes, progress);
+        if (joined.done)
+            m_pieces->RemoveKept();
+        return joined.cancelled ? KeptForTheNextJoin(joined) : joined;
+    }
+
+    // Every piece the checksum file lists, read from its diskette and compared.
+    SetCheck Check()
+    {
+        SetCheck check;
+        bool withoutChecksum = false;
+        std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum);
+        if (!stop)
+            stop = TakeTheOthers();
+        if (const auto& listed = m_gathering.Listed())
+            check.piecesListed = static_cast<int>(listed->pieceDigests.size());
+        for (const int number : m_gathering.Bad())
+            check.problems.push_back(m_set.Piece(number) + " does not match " + m_set.Checksum() + " (diskette "
+                                     + std::to_string(number) + ")");
+        for (int number = 1; number <= check.piecesListed; ++number)
+            if (m_gathering.Has(number))
+                ++check.piecesMatched;
+        check.piecesMatched -= static_cast<int>(m_gathering.Bad().size());
+        check.stopped = stop && stop->cancelled;
+        if (stop)
+            check.problems.push_back(stop->reason);
+        check.matched = check.problems.empty();
+        return check;
     }
 
 private:
@@ -68,8 +100,8 @@ private:
         const std::string name = m_set.Name();
         const std::string checksumName = m_set.Checksum();
         for (bool offeredWithout = false;;) {
-            const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (with " + name
-                                                             + " and " + checksumName + ") into " + m_place.shown);
+            const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (the one with "
+                                                             + checksumName + ") into " + m_place.shown);
             if (!GoesOn(answer))
                 return Stopped(answer);
             if (!m_gathering.DisketteThere())
@@ -79,6 +111,11 @@ private:
                 continue;
             if (found)
                 break;
+            if (m_gathering.HasMarker() && !m_pieces) {
+                m_drive.Tell(m_place.shown + " holds " + name + " but no " + checksumName
+                             + ", which the check needs: insert the diskette that has it, or q");
+                continue;
+            }
             if (m_gathering.HasMarker() && offeredWithout) {
                 withoutChecksum = true;
                 break;
@@ -92,8 +129,10 @@ private:
             m_drive.Tell(m_place.shown + " holds neither " + name + " nor " + checksumName
                          + ": insert the last diskette of the set");
         }
+        if (const auto& listed = m_gathering.Listed())
+            TakeWhatAJoinBeforeKept(*listed);
         m_gathering.TakePieces(withoutChecksum);
-        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Pieces().Has(1))
+        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
             m_drive.Tell("The diskette with " + name + " holds no piece of it");
         return std::nullopt;
     }
@@ -104,20 +143,44 @@ private:
     {
         for (;;) {
             const std::vector<int> needed = m_gathering.StillNeeded();
-            const bool complete = needed.empty() && m_gathering.Pieces().Has(1);
+            const bool complete = needed.empty() && m_gathering.Has(1);
             if (complete && m_gathering.Listed())
                 return std::nullopt;
             const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, complete));
             if (!GoesOn(answer))
                 return Stopped(answer);
-            if (!m_gathering.DisketteThere())
+            if (!m_gathering.DisketteThere() || m_gathering.HoldsAnotherSetsChecksumFile())
                 continue;
             const std::optional<int> taken = m_gathering.TakePieces(false);
             if (complete && taken == 0)
                 return std::nullopt;  // the person said the last one was in
-            if (taken == 0 && !needed.empty())
+            // Said once: a piece refused was named with why, and what to do.
+            if (taken == 0 && !needed.empty() && !m_gathering.ToldWhyNotTaken())
                 m_drive.Tell(m_place.shown + " holds none of the pieces still needed");
         }
+    }
+
+    // The pieces a join of the same set that stopped kept beside the file: no diskette is asked
+    // for them again.
+    void TakeWhatAJoinBeforeKept(const ListedSet& listed)
+    {
+        if (!m_pieces)
+            return;  // a check reads every diskette
+        const std::vector<int> taken = m_pieces->TakeKept(listed);
+        m_gathering.Took(taken);
+        if (!taken.empty())
+            m_drive.Tell(Pieces(m_set, taken) + ": kept by a join before, and checked");
+    }
+
+    // A stop: what was gathered and checked stays beside the file for the next join.
+    Outcome KeptForTheNextJoin(const Outcome& stop)
+    {
+        const auto& listed = m_gathering.Listed();
+        const std::vector<int> kept = listed && m_pieces ? m_pieces->Keep(*listed) : std::vector<int>{};
+        if (!kept.empty())
+            m_drive.Tell("Kept beside " + m_set.Name() + " for the next join from diskettes, which asks only for the "
+                         "others: " + Pieces(SetLayout(FileNameFromPath(m_pieces->KeptBase())), kept));
+        return stop;
     }
 
     std::string Request(const std::vector<int>& needed, bool complete) const
@@ -127,13 +190,14 @@ private:
                    + " (or insert one with more pieces)";
         if (needed.empty())
             return "Insert a diskette with " + m_set.Piece(1) + " into " + m_place.shown;
-        return "Insert a diskette with " + Missing(m_set.Name(), needed) + " (" + std::to_string(needed.size())
+        return "Insert a diskette with " + Pieces(m_set, needed) + " (" + std::to_string(needed.size())
                + " still needed) into " + m_place.shown;
     }
 
     SetLayout m_set;  // the set by its name alone, as the diskettes hold it
     const DiskettePlace& m_place;
     DisketteDrive& m_drive;
+    std::optional<GatheredPieces> m_pieces;  // beside the container, for a join
     DisketteGathering m_gathering;
 };
 
@@ -146,7 +210,7 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
     try {
         if (containerPath.empty())
             throw FileLayer::RunTimeError("JoinPieces", "", "no file was chosen");
-        join.emplace(containerPath, place, drive);
+        join.emplace(containerPath, place, drive, Reading::Join);
     } catch (const std::exception& failure) {
         return {false, false, FileLayer::FailureReason(failure)};
     }
@@ -156,6 +220,19 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
         return {false, false,
                 FileLayer::FailureReason(failure) + "; " + FileLayer::HostSpelling(FileNameFromPath(containerPath))
                     + " is as it was"};
+    }
+}
+
+SetCheck VerifyFromDiskettes(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive)
+{
+    try {
+        if (containerPath.empty())
+            throw FileLayer::RunTimeError("VerifySet", "", "no file was chosen");
+        return DisketteJoin(containerPath, place, drive, Reading::Check).Check();
+    } catch (const std::exception& failure) {
+        SetCheck check;
+        check.problems.push_back(FileLayer::FailureReason(failure));
+        return check;
     }
 }
 

@@ -25,9 +25,9 @@ struct RoomNeeded {
 RoomNeeded RoomFor(const DiskettePlace& place, const std::vector<DisketteFile>& files, std::uint64_t clusterBytes);
 
 // A file is written beside its earlier copy and replaces it only once checked, so both take
-// room for a moment. Where the diskette cannot hold both (a full piece of an earlier split of
-// the same file, the room check counted on what it gives back), the earlier copy, which the new
-// file replaces in any case, goes first.
+// room for a moment. Where the diskette cannot hold both (a full piece of another set, which
+// the person agreed to replace, and the room check counted on what it gives back, so the new
+// file is known to fit once it is gone), the earlier copy goes first.
 void MakeRoomBesideEarlierCopy(const DiskettePlace& place, const DisketteFile& file, std::uint64_t clusterBytes);
 
 // "report.doc Disk 3, report.doc and report.doc.sha256"

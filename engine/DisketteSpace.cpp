@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ChecksumFile.h"
+#include "QuotedName.h"
 
 namespace ModKestrovane {
 
@@ -96,7 +97,7 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
         return notes;  // no piece, no set to carry
     const std::string checksumName = ChecksumFileName(fileName);
     if (DiskettesNeeded(fileName, length) > pieces)
-        notes.push_back({ReportNote::Kind::Note, checksumName + " needs one more diskette"});
+        notes.push_back({ReportNote::Kind::Note, NameInLine(checksumName) + " needs one more diskette"});
 
     // Each problem once, on the first of the set's names that shows it: the characters on piece
     // 1, the length on the longest piece name, an ending on the marker file.
@@ -108,7 +109,7 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
             if (std::find(seen.begin(), seen.end(), problem) != seen.end())
                 continue;
             seen.push_back(problem);
-            notes.push_back({ReportNote::Kind::Warning, name + ": " + problem});
+            notes.push_back({ReportNote::Kind::Warning, NameInLine(name) + ": " + problem});
         }
     }
     return notes;

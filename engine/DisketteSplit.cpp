@@ -1,11 +1,13 @@
-// The split onto diskettes: one diskette after another, each asked for, checked for room,
-// written and read back (DisketteFlows.h).
+// The split onto diskettes: one diskette after another, each asked for by the number it will
+// bear on its label, looked at, checked for room, written and read back (DisketteFlows.h).
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "DisketteFiles.h"
 #include "DisketteFlows.h"
+#include "DisketteHoldings.h"
+#include "DisketteInDrive.h"
 #include "DisketteRoom.h"
 #include "DisketteSplitPlan.h"
 #include "FileLayer.h"
@@ -17,27 +19,49 @@ namespace ModKestrovane {
 
 namespace {
 
-Outcome Stopped(DisketteDrive::Answer answer, int diskette, int diskettes)
+using Answer = DisketteDrive::Answer;
+
+Outcome Stopped(Answer answer, const std::string& which)
 {
-    const std::string at = " at diskette " + std::to_string(diskette) + " of " + std::to_string(diskettes);
+    const std::string at = " at " + which;
     switch (answer) {
-    case DisketteDrive::Answer::EndOfInput:
+    case Answer::EndOfInput:
         return {false, true, "no answer on standard input" + at
                                  + ": the diskette mode asks for every diskette, and needs someone to answer"};
-    case DisketteDrive::Answer::Interrupted:
+    case Answer::Interrupted:
         return {false, true, "interrupted" + at};
     default:
         return {false, true, "stopped" + at};
     }
 }
 
-// The files a diskette in the drive takes, and whether they fit there.
-struct Fitting {
-    std::vector<DisketteFile> files;
-    std::uint64_t needed = 0;
-    std::uint64_t room = 0;
-    bool checksumBeside = false;
+bool GoesOn(Answer answer)
+{
+    return answer == Answer::Ready && !FileLayer::InterruptionRequested();
+}
+
+// A diskette as the person knows it: as asked for ("diskette 2 of 4"), as refused ("Diskette
+// 2"), as done ("Diskette 2 of 4") and as labelled ("report.doc 2 of 4").
+struct Target {
+    std::string which;
+    std::string refusedAs;
+    std::string doneAs;
+    std::string label;
 };
+
+// How one diskette in the drive was taken.
+enum class Taken { Done, Refused, LookAgain, Stopped };
+
+// Removes what this attempt put on a diskette that then failed: it holds nothing new.
+void RemovePlaced(const DiskettePlace& place, const std::vector<DisketteFile>& placed) noexcept
+{
+    for (const DisketteFile& file : placed) {
+        try {
+            FileLayer::Kill(place.PathOf(file.name));
+        } catch (const std::exception&) {
+        }
+    }
+}
 
 class DisketteSplit {
 public:
@@ -56,18 +80,22 @@ public:
     {
         for (int diskette = 1; diskette <= m_plan.diskettes; ++diskette) {
             std::vector<DisketteFile> files = FilesOf(diskette);
-            bool checksumBeside = false;
-            if (std::optional<Outcome> stop = PutOnDiskette(diskette, files, checksumBeside))
+            const Target target{"diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes),
+                                "Diskette " + std::to_string(diskette),
+                                "Diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes),
+                                m_plan.Label(diskette)};
+            if (std::optional<Outcome> stop = PutOnDiskette(target, files))
                 return stop;
-            m_drive.Tell("Diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes) + ": "
-                         + NamesOf(files) + ", read back and checked");
-            if (m_plan.TakesLastPiece(diskette))
-                TellWhereTheChecksumWent(diskette, checksumBeside);
         }
-        return std::nullopt;
+        if (!m_checksumOnOneMore)
+            return std::nullopt;
+        std::vector<DisketteFile> checksum{{m_set.Checksum(), &m_checksum}};
+        return PutOnDiskette({"one more diskette (for " + m_set.Checksum() + ")", "The diskette", "One more diskette",
+                              m_plan.name + " checksum"},
+                             checksum);
     }
 
-    int Diskettes() const { return m_plan.diskettes; }
+    int Diskettes() const { return m_plan.diskettes + (m_checksumOnOneMore ? 1 : 0); }
 
 private:
     // The diskette's files as planned; its piece read and hashed, and with the last piece the
@@ -86,7 +114,7 @@ private:
         }
         if (m_plan.TakesMarker(diskette))
             files.push_back({m_plan.name, &m_empty});
-        if (m_plan.TakesChecksumAlone(diskette))
+        if (m_plan.TakesChecksum(diskette))
             files.push_back({m_set.Checksum(), &m_checksum});
         return files;
     }
@@ -103,103 +131,168 @@ private:
         m_wholeFile.Update(m_piece.data(), m_piece.size());
     }
 
-    // Asks for the diskette until one takes its files; files then are those it took.
-    std::optional<Outcome> PutOnDiskette(int diskette, std::vector<DisketteFile>& files, bool& checksumBeside)
+    // Asks for the diskette until one holds its files, read back and checked.
+    std::optional<Outcome> PutOnDiskette(const Target& target, std::vector<DisketteFile>& files)
     {
-        const std::string which = Which(diskette);
         for (;;) {
-            const DisketteDrive::Answer answer = m_drive.Ask("Insert " + which + " into " + m_place.shown);
-            if (answer != DisketteDrive::Answer::Ready || FileLayer::InterruptionRequested())
-                return Stopped(FileLayer::InterruptionRequested() ? DisketteDrive::Answer::Interrupted : answer,
-                               diskette, m_plan.diskettes);
-            FileLayer::VolumeSpace space;
-            try {
-                space = FileLayer::FreeSpace(m_place.path);
-            } catch (const FileLayer::RunTimeError& error) {
-                m_drive.Tell("There is no diskette in " + m_place.shown + " (" + error.Reason() + "): insert " + which);
-                continue;
-            }
-            const std::uint64_t cluster = std::max<std::uint64_t>(space.clusterBytes, 1);
-            const Fitting fitting = Fit(diskette, files, space, cluster);
-            if (fitting.needed > fitting.room) {
-                m_drive.Tell("The diskette in " + m_place.shown + " has " + GroupedBytes(fitting.room)
-                             + " bytes free, and " + which + " needs " + GroupedBytes(fitting.needed)
-                             + ": insert an empty one");
-                continue;
-            }
-            m_drive.Working("Writing " + which + " and reading it back ...");
-            if (Write(diskette, fitting.files, space.known, cluster)) {
-                files = fitting.files;
-                checksumBeside = fitting.checksumBeside;
+            const Answer answer = m_drive.Ask("Insert " + target.which + " into " + m_place.shown);
+            if (!GoesOn(answer))
+                return Stopped(FileLayer::InterruptionRequested() ? Answer::Interrupted : answer, target.which);
+            Answer stop = Answer::Ready;
+            Taken taken;
+            do {
+                taken = TakeDiskette(target, files, stop);
+            } while (taken == Taken::LookAgain);
+            if (taken == Taken::Stopped)
+                return Stopped(stop, target.which);
+            if (taken == Taken::Done)
                 return std::nullopt;
-            }
         }
     }
 
-    // The room the files take on the diskette in the drive, and the room it has for them. The
-    // checksum file goes beside the last piece when the diskette has room for it too. Where the
-    // drive does not tell its free space, the writes find out.
-    Fitting Fit(int diskette, const std::vector<DisketteFile>& files, const FileLayer::VolumeSpace& space,
-                std::uint64_t cluster) const
+    // The diskette in the drive: looked at, and given what it does not hold yet.
+    Taken TakeDiskette(const Target& target, std::vector<DisketteFile>& files, Answer& stop)
     {
-        Fitting fitting;
-        fitting.files = files;
-        if (m_plan.TakesLastPiece(diskette)) {
-            std::vector<DisketteFile> withChecksum = files;
-            withChecksum.push_back({m_set.Checksum(), &m_checksum});
-            const RoomNeeded with = RoomFor(m_place, withChecksum, cluster);
-            fitting.checksumBeside = space.known ? with.files <= space.freeBytes + with.earlierCopies
-                                                 : !m_plan.checksumAlonePlanned;
-            if (fitting.checksumBeside) {
-                fitting.files = withChecksum;
-                fitting.needed = with.files;
-                fitting.room = space.known ? space.freeBytes + with.earlierCopies : with.files;
-                return fitting;
-            }
+        if (const std::string why = WhyNoDiskette(m_place, target.which); !why.empty()) {
+            m_drive.Tell(why);  // nothing is written beside an empty drive
+            return Taken::Refused;
         }
-        const RoomNeeded without = RoomFor(m_place, files, cluster);
-        fitting.needed = without.files;
-        fitting.room = space.known ? space.freeBytes + without.earlierCopies : without.files;
-        return fitting;
+        FileLayer::VolumeSpace space;
+        try {
+            space = FileLayer::FreeSpace(m_place.path);
+        } catch (const FileLayer::RunTimeError& error) {
+            m_drive.Tell("There is no diskette in " + m_place.shown + " (" + error.Reason() + "): insert " + target.which);
+            return Taken::Refused;
+        }
+        std::vector<DisketteHolding> holdings;
+        for (const DisketteFile& file : files)
+            holdings.push_back(HoldingOf(m_place, file));
+        if (const std::optional<Taken> refused = RefusedForWhatItHolds(files, holdings, stop))
+            return *refused;
+        const std::vector<DisketteFile> toWrite = Without(files, HeldAs(files, holdings, DisketteHolding::Kind::Same));
+        const std::uint64_t cluster = std::max<std::uint64_t>(space.clusterBytes, 1);
+        if (space.known) {
+            if (const std::optional<Taken> refused = RefusedForRoom(target, files, toWrite, space, cluster))
+                return *refused;
+        }
+        if (!toWrite.empty() && !Write(target, toWrite, space.known, cluster))
+            return Taken::Refused;
+        const std::vector<DisketteFile> there = HeldAs(files, holdings, DisketteHolding::Kind::Same);
+        const std::string already = there.empty() ? ""
+                                    : toWrite.empty() ? " (there already)"
+                                                      : " (" + NamesOf(there) + " there already)";
+        m_drive.Tell(target.doneAs + ": " + NamesOf(files) + ", read back and checked" + already + "; label it: "
+                     + target.label);
+        return Taken::Done;
     }
 
-    // Each file written and checked; false, told why, when the diskette refused one.
-    bool Write(int diskette, const std::vector<DisketteFile>& files, bool spaceKnown, std::uint64_t cluster)
+    // What is no file, what cannot be read, and another set's files, which go only when the
+    // person says so.
+    std::optional<Taken> RefusedForWhatItHolds(const std::vector<DisketteFile>& files,
+                                               const std::vector<DisketteHolding>& holdings, Answer& stop)
     {
-        const std::string refused = "Diskette " + std::to_string(diskette);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (holdings[i].kind == DisketteHolding::Kind::NoFile) {
+                m_drive.Tell(m_place.shown + " holds " + files[i].name + ", which is no file: insert another diskette");
+                return Taken::Refused;
+            }
+            if (holdings[i].kind == DisketteHolding::Kind::Unreadable) {
+                m_drive.Tell(holdings[i].why + " on " + m_place.shown + ": clean the drive and insert it again, or another");
+                return Taken::Refused;
+            }
+        }
+        const std::vector<DisketteFile> others = HeldAs(files, holdings, DisketteHolding::Kind::Other);
+        if (others.empty())
+            return std::nullopt;
+        const Answer answer = m_drive.Confirm(m_place.shown + " holds " + NamesOf(others) + " of another set: replace "
+                                              + (others.size() == 1 ? "it?" : "them?"));
+        if (answer == Answer::No)
+            return Taken::Refused;
+        if (!GoesOn(answer)) {
+            stop = FileLayer::InterruptionRequested() ? Answer::Interrupted : answer;
+            return Taken::Stopped;
+        }
+        return std::nullopt;
+    }
+
+    // Room for what is to be written, another set's copies counted as free since they go. A
+    // diskette smaller than a 1.44 MB one sends the checksum file on to one more diskette, where
+    // that is all it lacks room for; one that is merely full is refused.
+    std::optional<Taken> RefusedForRoom(const Target& target, std::vector<DisketteFile>& files,
+                                        const std::vector<DisketteFile>& toWrite, const FileLayer::VolumeSpace& space,
+                                        std::uint64_t cluster)
+    {
+        const RoomNeeded room = RoomFor(m_place, toWrite, cluster);
+        const std::uint64_t free = space.freeBytes + room.earlierCopies;
+        if (room.files <= free)
+            return std::nullopt;
+        const std::uint64_t whole = RoomFor(m_place, files, cluster).files;
+        if (space.totalBytes == 0 || whole <= space.totalBytes) {
+            m_drive.Tell("The diskette in " + m_place.shown + " has " + GroupedBytes(free) + " bytes free, and "
+                         + target.which + " needs " + GroupedBytes(room.files) + ": insert an empty one");
+            return Taken::Refused;
+        }
+        if (SendsChecksumOn(files, space, cluster))
+            return Taken::LookAgain;
+        m_drive.Tell("The diskette in " + m_place.shown + " holds only " + GroupedBytes(space.totalBytes) + " bytes, and "
+                     + target.which + " needs " + GroupedBytes(whole) + ": insert a 1.44 MB one");
+        return Taken::Refused;
+    }
+
+    // The last piece's diskette, too small for the checksum file beside it: the checksum file
+    // goes on one more diskette, asked for and labelled as such.
+    bool SendsChecksumOn(std::vector<DisketteFile>& files, const FileLayer::VolumeSpace& space, std::uint64_t cluster)
+    {
+        if (files.size() < 2 || files.back().name != m_set.Checksum() || files.front().name == m_set.Checksum())
+            return false;
+        const std::vector<DisketteFile> without(files.begin(), files.end() - 1);
+        if (RoomFor(m_place, without, cluster).files > space.totalBytes)
+            return false;
+        m_drive.Tell("The diskette in " + m_place.shown + " is smaller than a 1.44 MB one: " + m_set.Checksum()
+                     + " does not fit beside " + files.front().name + " on it, and goes on one more diskette");
+        files = without;
+        m_checksumOnOneMore = true;
+        return true;
+    }
+
+    // Each file written and checked; false, told why, when the diskette refused one, which
+    // then holds nothing this attempt put on it.
+    bool Write(const Target& target, const std::vector<DisketteFile>& files, bool spaceKnown, std::uint64_t cluster)
+    {
+        m_drive.Working("Writing " + target.which + " and reading it back ...");
+        std::vector<DisketteFile> placed;
         for (const DisketteFile& file : files) {
             try {
                 if (spaceKnown)
                     MakeRoomBesideEarlierCopy(m_place, file, cluster);
                 WriteCheckedFile(m_place.PathOf(file.name), file.bytes->data(),
                                  static_cast<std::uint32_t>(file.bytes->size()));
+                placed.push_back(file);
+                continue;
             } catch (const NotAsWritten&) {
-                m_drive.Tell(refused + " did not read back as written: try another");
-                return false;
+                m_drive.Tell(target.refusedAs + " did not read back as written: try another");
+            } catch (const FileLayer::RunTimeError& failure) {
+                if (FileLayer::MeansVolumeFull(failure.ErrorCode(), spaceKnown))
+                    m_drive.Tell(target.refusedAs + " is full (" + file.name + " did not fit): insert an empty one");
+                else
+                    m_drive.Tell(target.refusedAs + " was not written (" + FileLayer::FailureReason(failure)
+                                 + "): try another");
             } catch (const std::exception& failure) {
-                m_drive.Tell(refused + " was not written (" + FileLayer::FailureReason(failure) + "): try another");
-                return false;
+                m_drive.Tell(target.refusedAs + " was not written (" + FileLayer::FailureReason(failure) + "): try another");
             }
+            RemovePlaced(m_place, placed);
+            return false;
         }
         return true;
     }
 
-    // Where the diskette of the last piece put the checksum file, when not where the count had it.
-    void TellWhereTheChecksumWent(int diskette, bool checksumBeside)
+    static std::vector<DisketteFile> Without(const std::vector<DisketteFile>& files, const std::vector<DisketteFile>& left)
     {
-        if (checksumBeside && m_plan.checksumAlonePlanned) {
-            m_plan.diskettes = m_plan.pieces;
-            m_drive.Tell(m_set.Checksum() + " fitted beside " + m_set.Piece(diskette) + ": no diskette more is needed");
-        } else if (!checksumBeside && !m_plan.checksumAlonePlanned) {
-            m_plan.diskettes = m_plan.pieces + 1;
-            m_drive.Tell(m_set.Checksum() + " does not fit beside " + m_set.Piece(diskette) + " on " + m_place.shown
-                         + ": it goes on one more diskette");
-        }
-    }
-
-    std::string Which(int diskette) const
-    {
-        return "diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes);
+        std::vector<DisketteFile> kept;
+        for (const DisketteFile& file : files)
+            if (std::none_of(left.begin(), left.end(), [&](const DisketteFile& l) { return l.name == file.name; }))
+                kept.push_back(file);
+        return kept;
     }
 
     DisketteSplitPlan m_plan;
@@ -212,6 +305,7 @@ private:
     std::vector<unsigned char> m_checksum;
     std::vector<FileLayer::Sha256Digest> m_pieceDigests;
     FileLayer::Sha256 m_wholeFile;
+    bool m_checksumOnOneMore = false;  // the last piece's diskette was too small for it
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // What a split onto diskettes puts on which diskette. Piece n goes on diskette n, the marker
 // file on the last piece's (the only one, for an empty file), and the checksum file beside the
 // last piece or, where 1.44 MB diskettes cannot hold it there, on one more, alone. The count is
-// that of 1.44 MB diskettes; the diskette in the drive when the last piece is written decides
-// where the checksum file goes.
+// that of 1.44 MB diskettes, known from the first question on and kept to the end, so that the
+// labels written on the diskettes stay right; only a diskette smaller than a 1.44 MB one can
+// send the checksum file on to one more (DisketteSplit.cpp).
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,15 @@ struct DisketteSplitPlan {
     bool TakesLastPiece(int diskette) const { return pieces > 0 && diskette == pieces; }
     bool TakesMarker(int diskette) const { return diskette == (pieces > 0 ? pieces : 1); }
     bool TakesChecksumAlone(int diskette) const { return pieces > 0 && diskette == pieces + 1; }
+    bool TakesChecksum(int diskette) const
+    {
+        return (TakesLastPiece(diskette) && !checksumAlonePlanned) || TakesChecksumAlone(diskette);
+    }
+    // What the person writes on diskette n once it is checked: "report.doc 2 of 4".
+    std::string Label(int diskette) const
+    {
+        return name + " " + std::to_string(diskette) + " of " + std::to_string(diskettes);
+    }
 };
 
 // The plan for a source of that path and length. Throws FileLayer::RunTimeError when the file is

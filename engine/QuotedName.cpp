@@ -82,4 +82,18 @@ std::string QuotedName(std::string_view name)
     return quoted + "\"";
 }
 
+std::string NameInLine(std::string_view name)
+{
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = ShownCharacterLength(name, at);
+        if (length == 0) {
+            std::string quoted = "\"";
+            AppendQuoted(quoted, name);
+            return quoted + "\"";
+        }
+        at += length;
+    }
+    return std::string(name);
+}
+
 }  // namespace ModKestrovane

@@ -15,6 +15,12 @@ namespace ModKestrovane {
 // LongestShownName bytes shows its first and last ShownNameEnd bytes with "…" between.
 std::string QuotedName(std::string_view name);
 
+// The name as a line of a report shows it (a split's notes, which the window and the command
+// line both show): as it is when every character of it shows as itself, else whole in
+// QuotedName's quotes and escapes, however long, so that a newline never breaks the line and a
+// control character never reaches a terminal ("tab\there" for a name with a tab).
+std::string NameInLine(std::string_view name);
+
 inline constexpr std::size_t LongestShownName = 200;
 inline constexpr std::size_t ShownNameEnd = 100;
 

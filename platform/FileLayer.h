@@ -123,6 +123,10 @@ inline constexpr DWORD ERROR_NOT_ORDINARY_FILE = 0x2FFF0001u;
 // A symbolic link whose target is not there, where a file is to be opened or created (POSIX
 // only: nothing is created through a link): this layer's own code too.
 inline constexpr DWORD ERROR_LINK_LEADS_NOWHERE = 0x2FFF0002u;
+// A folder to be made in C:\Windows\Desktop where the host folder that stands for it is not
+// there (POSIX only: the shell always has a desktop): this layer's own code too. Its text says
+// so and how to name another (NoDesktopFolder).
+inline constexpr DWORD ERROR_NO_DESKTOP_FOLDER = 0x2FFF0003u;
 inline constexpr DWORD MAX_PATH = 260;
 
 // What FindFirstFileA and FindNextFileA tell of one name (the fields this program reads).
@@ -255,10 +259,17 @@ struct VolumeSpace {
     // False where the file system does not tell (some FUSE file systems report no blocks at
     // all): then only a write finds a full volume.
     bool known = true;
+    std::uint64_t totalBytes = 0;  // the room of the whole volume, empty; 0 where not known
 };
 // Throws RunTimeError when the folder cannot be reached: a drive without a diskette
 // (ERROR_NOT_READY on Windows), a mount point that is not there.
 VolumeSpace FreeSpace(const std::string& folderPath);
+
+// Whether a failed call's error says the volume is full (ENOSPC; ERROR_DISK_FULL and
+// ERROR_HANDLE_DISK_FULL on Windows). On a volume that does not tell its room
+// (VolumeSpace::known false) a FUSE file system refuses a write that finds it full as not
+// permitted (fusefat's EPERM, ERROR_ACCESS_DENIED through Wine): that counts as full there.
+bool MeansVolumeFull(DWORD error, bool roomKnown);
 
 // Reads a file that was written through this handle again from its start, as the medium holds
 // it rather than as the system's cache remembers it: first what the handle wrote is flushed to
@@ -269,6 +280,45 @@ VolumeSpace FreeSpace(const std::string& folderPath);
 // where the file system refuses such a handle, the holder's own handle reads it again). Up to
 // bytesToRead bytes, fewer at the end of the file. Zero on failure.
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead);
+
+// What is at the place where a diskette is to be, so that nothing is written beside the drive:
+// into the empty folder of a diskette not mounted, or onto a disk that is no diskette.
+enum class MediumState {
+    Mounted,         // a volume of its own is there: what is written there goes onto it
+    NothingMounted,  // POSIX: a folder of the volume it lies on, as an empty mount point is
+    NoDrive,         // Windows: no drive of that letter, or a place that is no drive's root
+    NotRemovable,    // Windows: a drive whose medium cannot be taken out (a hard disk, a share, a CD)
+    NoMedium,        // Windows: a drive for removable media that holds none now
+};
+// On POSIX the folder is Mounted when it is a mount point: its device differs from its
+// parent's, or /proc/self/mountinfo lists it (a bind mount); a link to it counts as it.
+// On Windows the place is a drive's root ("A:") of a drive for removable media
+// (GetDriveTypeA) that holds a medium (GetVolumeInformationA, and its root folder is there, as
+// Wine's floppy drives that stand for a folder tell). Throws RunTimeError when the place cannot
+// be looked at: not there, no folder, a medium that cannot be read (not formatted).
+MediumState MediumAt(const std::string& folderPath);
+
+// While one lives, the system shows none of its own boxes for a drive without a diskette or a
+// write-protected one (SetErrorMode(SEM_FAILCRITICALERRORS) on Windows, for the whole of a
+// diskette run): the call fails, and the program says so in its own words. Nothing on POSIX,
+// which has no such boxes.
+class NoSystemErrorBoxes {
+public:
+    NoSystemErrorBoxes();
+    ~NoSystemErrorBoxes();
+    NoSystemErrorBoxes(const NoSystemErrorBoxes&) = delete;
+    NoSystemErrorBoxes& operator=(const NoSystemErrorBoxes&) = delete;
+
+private:
+    [[maybe_unused]] unsigned m_earlierMode = 0;  // the mode it replaced (Windows)
+};
+
+// One byte of standard input, for the answer to a question: waited for until it comes, the
+// input ends, or a stop is asked for (platform/interruption/Interruption.h). A stop ends the
+// wait at once whenever it arrives, before the wait began too, while the question was written.
+// Only the byte is taken from the input, so that nothing of the next answer is read ahead.
+enum class InputRead { Byte, End, Interrupted, Failed };
+InputRead ReadInputByte(char& byte);
 
 // Path mapping. Both refuse, with RunTimeError, a name that cannot be expressed on the other side.
 // HostPathFromWindows takes an absolute path on drive C: ("C:\..."); "." and ".." are resolved,
@@ -299,6 +349,13 @@ std::string Utf8FromAnsiCodePage(std::string_view text);
 
 // The host folder that stands for C:\Windows\Desktop.
 std::string DesktopFolder();
+
+// The words for a desktop folder that is not there: "there is no desktop folder
+// /home/ann/Desktop for the pieces". The command line adds its own ways to give one.
+inline std::string NoDesktopFolder(const std::string& hostFolder)
+{
+    return "there is no desktop folder " + hostFolder + " for the pieces";
+}
 
 // From now on the given host folder stands for C:\Windows\Desktop (a command line's choice of
 // where the pieces go); an empty text goes back to the user's desktop.

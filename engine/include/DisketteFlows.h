@@ -24,7 +24,8 @@ struct DiskettePlace {
 class DisketteDrive {
 public:
     enum class Answer {
-        Ready,       // Enter: the diskette is in the drive
+        Ready,       // Enter: the diskette is in the drive (to a question, yes)
+        No,          // to a question: no
         Stop,        // q
         EndOfInput,  // nothing more to read
         Interrupted  // Ctrl-C or a request to terminate
@@ -32,6 +33,9 @@ public:
     virtual ~DisketteDrive() = default;
     // "Insert diskette 2 of 5 into A:": the request, to which the drive adds how to answer.
     virtual Answer Ask(const std::string& request) = 0;
+    // "A: holds report.doc Disk 2 of another set: replace it?": Ready for yes, No for no, or a
+    // stop as for Ask.
+    virtual Answer Confirm(const std::string& question) = 0;
     // One line for the person: why a diskette was refused, what was written or read.
     virtual void Tell(const std::string& line) = 0;
     // What is under way meanwhile ("Writing diskette 2 of 5 ..."), while a diskette is
@@ -41,15 +45,24 @@ public:
 };
 
 // The set of the source written onto diskettes. Piece n goes on diskette n; the last also gets
-// the marker file and, when there is room, the checksum file, else one more diskette is asked
-// for, for it alone. Before each diskette is written the drive must hold one with room for its
-// files (an earlier copy of the same files counts as free); each file is written under a
-// temporary name, read back from the diskette and compared before it takes its name, and a
-// diskette that fails is refused and the same one asked for again. Nothing goes to the desktop.
-// The status (the size report, then where the set went) is set on the label; the notes under
-// the size report come with it. A stop (q, Ctrl-C, the end of the input) is a cancelled
-// outcome, its reason naming the diskette it came at; the diskettes finished before it keep
-// their checked files, and nothing unchecked is left under a name of the set.
+// the marker file and, where a 1.44 MB diskette has room for it there, the checksum file, else
+// it goes on one more, alone. The count is said at the first question ("Insert diskette 1 of 4")
+// and kept to the end, so that each diskette, once checked, can be labelled for good ("label
+// it: report.doc 2 of 4"); only a diskette smaller than a 1.44 MB one sends the checksum file on
+// to one more, asked for and labelled as such. The drive must hold a diskette of its own
+// (nothing is ever written beside an empty drive) with room for the files not on it yet: a
+// diskette that holds some of them already, read back as they were written, gets only the rest,
+// so that a split stopped part way and run again goes through the diskettes it finished at
+// reading speed. Another set's files of the same names go only once the person says so
+// (Confirm), and nothing of them before the new ones are known to fit. Each file is written
+// under a temporary name, read back from the diskette and compared before it takes its name; a
+// diskette that fails is refused, holding nothing of the attempt, and the same one asked for
+// again; where the drive tells no free space, the write finds a full diskette and says so.
+// Nothing goes to the desktop. The status (the size report, then where the set went) is set on
+// the label; the notes under the size report come with it. A stop (q, Ctrl-C, the end of the
+// input) is a cancelled outcome, its reason naming the diskette it came at; the diskettes
+// finished before it keep their checked files, and nothing unchecked is left under a name of
+// the set.
 Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& place, StatusLabel& label,
                            DisketteDrive& drive);
 
@@ -64,5 +77,13 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
 // that leaves the container as it was.
 Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
                           MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive);
+
+// The set of the container's name checked straight from its diskettes, writing nothing: the last
+// diskette first for the checksum file, then the others in any order, each piece read from its
+// diskette past the cache and compared with its line. A piece that does not match is named with
+// its diskette ("report.doc Disk 2 does not match report.doc.sha256 (diskette 2)") and the check
+// goes on with the others. The whole file's line is checked only by a join, which has the pieces
+// in order. A stop (q, Ctrl-C, the end of the input) ends it with what was checked so far.
+SetCheck VerifyFromDiskettes(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive);
 
 }  // namespace ModKestrovane

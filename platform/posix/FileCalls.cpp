@@ -51,6 +51,18 @@ bool IsLinkLeadingNowhere(const char* hostPath)
     return lstat(hostPath, &status) == 0 && S_ISLNK(status.st_mode) && stat(hostPath, &status) != 0 && errno == ENOENT;
 }
 
+// Whether the host path names something right in the desktop folder, and that folder is not
+// there: a folder made there then fails for want of the desktop, not of some folder.
+bool IsInMissingDesktop(const std::string& hostPath)
+{
+    const std::string desktop = DesktopFolder();
+    if (hostPath.size() <= desktop.size() + 1 || hostPath.compare(0, desktop.size(), desktop) != 0
+        || hostPath[desktop.size()] != '/' || hostPath.find('/', desktop.size() + 1) != std::string::npos)
+        return false;
+    struct stat status {};
+    return stat(desktop.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
+}
+
 // Why an open failed, as a last error: a FIFO without a reader refuses a write-only open with
 // ENXIO, which is no ordinary file too; a link that leads nowhere, which OPEN_ALWAYS may neither
 // open nor create through, is named as such.
@@ -158,6 +170,10 @@ BOOL CreateDirectoryA(const char* pathName, void* /*securityAttributes*/)
         return Posix::Failed(EINVAL);
     if (mkdir(hostPath.c_str(), 0777) == 0)
         return 1;
+    if (errno == ENOENT && IsInMissingDesktop(hostPath)) {
+        Posix::SetLastErrorCode(ERROR_NO_DESKTOP_FOLDER);
+        return 0;
+    }
     if (errno != EEXIST)
         return Posix::FailedWithErrno();
     Posix::SetLastErrorCode(ERROR_ALREADY_EXISTS);  // as Windows tells a taken name here

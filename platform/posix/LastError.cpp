@@ -51,6 +51,8 @@ std::string ErrorText(DWORD error)
         return "not an ordinary file";
     if (error == ERROR_LINK_LEADS_NOWHERE)
         return "a link that leads nowhere";
+    if (error == ERROR_NO_DESKTOP_FOLDER)
+        return NoDesktopFolder(DesktopFolder()) + ": make it, or name another in XDG_DESKTOP_DIR";
     if ((error & HostErrorMark) != 0)
         return std::strerror(static_cast<int>(error & ~HostErrorMark));
     switch (error) {

@@ -23,8 +23,9 @@ VolumeSpace FreeSpace(const std::string& folderPath)
     }
     const std::uint64_t unit = status.f_frsize != 0 ? status.f_frsize : status.f_bsize;
     if (status.f_blocks == 0)
-        return {0, unit, false};
-    return {static_cast<std::uint64_t>(status.f_bavail) * unit, status.f_bsize != 0 ? status.f_bsize : unit, true};
+        return {0, unit, false, 0};
+    return {static_cast<std::uint64_t>(status.f_bavail) * unit, status.f_bsize != 0 ? status.f_bsize : unit, true,
+            static_cast<std::uint64_t>(status.f_blocks) * unit};
 }
 
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead)

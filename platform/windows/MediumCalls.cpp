@@ -54,9 +54,10 @@ VolumeSpace FreeSpace(const std::string& folderPath)
     if (!Windows::MapForCall(folder.c_str(), systemPath))
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(::GetLastError()), ::GetLastError());
     ::ULARGE_INTEGER available{};
+    ::ULARGE_INTEGER total{};
     // An empty drive answers ERROR_NOT_READY; the system's critical-error box is not wanted.
     const ::UINT earlierMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
-    const BOOL found = ::GetDiskFreeSpaceExW(systemPath.c_str(), &available, nullptr, nullptr);
+    const BOOL found = ::GetDiskFreeSpaceExW(systemPath.c_str(), &available, &total, nullptr);
     const ::DWORD error = ::GetLastError();
     ::DWORD sectorsPerCluster = 0;
     ::DWORD bytesPerSector = 0;
@@ -68,7 +69,11 @@ VolumeSpace FreeSpace(const std::string& folderPath)
     if (found == 0)
         throw RunTimeError("FreeSpace", folderPath, Windows::SystemErrorText(error), error);
     const std::uint64_t cluster = clustersKnown != 0 ? std::uint64_t{sectorsPerCluster} * bytesPerSector : 0;
-    return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes, true};
+    // A volume of no size at all (a FUSE file system under Wine that reports no blocks) does not
+    // tell its room: only a write finds it full.
+    if (total.QuadPart == 0)
+        return {0, cluster != 0 ? cluster : UsualClusterBytes, false, 0};
+    return {available.QuadPart, cluster != 0 ? cluster : UsualClusterBytes, true, total.QuadPart};
 }
 
 BOOL ReadBackFromMedium(HANDLE file, const char* fileName, void* buffer, DWORD bytesToRead, DWORD* bytesRead)

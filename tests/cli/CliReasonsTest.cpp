@@ -242,6 +242,9 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
     WriteHostFile(desktop.Root() + "/" + name, content);
     const std::string drive = desktop.Root() + "/floppy";
     std::filesystem::create_directory(drive);
+    const SmallDisk diskette(drive, 4 << 20);  // a diskette is a volume mounted there
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
     const std::string copy = desktop.Root() + "/copy";
     std::filesystem::create_directory(copy);
     const std::string answers = desktop.Root() + "/answers";
@@ -254,13 +257,14 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
                          "The set of s\\m.doc is on 1 diskette, each read back and checked\n");
     EXPECT_EQ(split.err, "kestrovane-cli: warning: s\\m.doc Disk 1: a FAT diskette cannot hold '\\' in a name\n"
                          "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
-                         "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked\n");
+                         "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked; label it: "
+                         "s\\m.doc 1 of 1\n");
     const CommandResult check = RunCommand("cd " + ShellQuoted(drive) + " && sha256sum -c 's\\m.doc.sha256' 2>/dev/null");
     EXPECT_EQ(Unescaped(check.output), "s\\m.doc Disk 1: OK\n");  // the whole file's line is a comment
 
     const Outcome join = Run({"join", "--diskettes=" + drive, copy + "/" + name}, {.folder = -1, .out = "", .err = "", .in = answers});
     EXPECT_EQ(join.status, 0) << join.err;
-    EXPECT_EQ(join.err, "Insert the last diskette of s\\m.doc (with s\\m.doc and s\\m.doc.sha256) into " + drive
+    EXPECT_EQ(join.err, "Insert the last diskette of s\\m.doc (the one with s\\m.doc.sha256) into " + drive
                             + " and press Enter (q to stop) \ns\\m.doc Disk 1: read and checked\n");
     EXPECT_TRUE(ReadHostFile(copy + "/" + name) == content);
 }

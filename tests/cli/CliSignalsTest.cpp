@@ -1,7 +1,9 @@
 // Ctrl-C, a request to terminate and a hang-up, each at one exact moment of a run: the program
 // cleans up, begins no further file, and then ends by the signal itself, so that a shell loop
 // around it stops too. A stop that comes once piece 1 is on its way into place lets that file
-// finish, and still ends the run by the signal.
+// finish, and still ends the run by the signal. In the diskette mode a stop that comes as a
+// question is printed ends the wait for its answer at once, and one that comes once every
+// diskette is done leaves the set done.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,6 +15,7 @@
 
 #include "CliFixture.h"
 #include "SignalledRun.h"
+#include "SmallDisk.h"
 
 namespace {
 
@@ -128,6 +131,69 @@ TEST_F(CliSignals, ASignalIgnoredByWhoeverStartedTheProgramStaysIgnored)
                                           {SIGHUP, "open", "a.bin Disk 3"}, desktop.Root());
     EXPECT_EQ(end.exitStatus, 0) << end.err;
     EXPECT_EQ(PiecesOf("a.bin"), sources[0]);
+}
+
+// The person has answered every question before this one and waits: the stop comes as the
+// question is printed, and ends the run at once, by the signal, with nothing of the diskette
+// it asked for written. One that comes with the last line, once the set is on the diskettes,
+// leaves it there and ends the run as done.
+TEST_F(CliSignals, ADisketteRunStopsAtOnceAtASignalAsAQuestionIsPrinted)
+{
+    const std::string floppy = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(floppy);
+    const SmallDisk diskette(floppy, 8 << 20);  // one diskette, big enough for the whole set
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only): a diskette is a mounted volume";
+    const std::string source = Source("a.bin");  // four pieces
+    const struct {
+        const char* what;
+        int answered;  // the questions before it, each answered
+        std::string printed;
+        std::set<std::string> written;
+    } cases[] = {
+        {"the first question", 0, "Insert diskette 1 of 4", {}},
+        {"the second", 1, "Insert diskette 2 of 4", {"a.bin Disk 1"}},
+        {"the last", 3, "Insert diskette 4 of 4", {"a.bin Disk 1", "a.bin Disk 2", "a.bin Disk 3"}},
+    };
+    const auto namesOnDiskette = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(floppy))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(floppy))
+            std::filesystem::remove(entry.path());
+        const SignalledEnd end = RunSignalled({KESTROVANE_CLI, "split", "--diskettes=" + floppy, source},
+                                              {SIGINT, "fwrite", c.printed}, desktop.Root(), {}, 30,
+                                              std::string(static_cast<std::size_t>(c.answered), '\n'));
+        EXPECT_FALSE(end.timedOut) << "the stop was lost: still waiting for an answer";
+        EXPECT_EQ(end.signal, SIGINT) << end.err;
+        EXPECT_NE(end.err.find("kestrovane-cli: interrupted at " + c.printed.substr(7)), std::string::npos) << end.err;
+        EXPECT_EQ(namesOnDiskette(), c.written);
+    }
+
+    const std::string set = "a.bin Disk 4, a.bin and a.bin.sha256, read back and checked";
+    const SignalledEnd done = RunSignalled({KESTROVANE_CLI, "split", "--diskettes=" + floppy, source},
+                                           {SIGINT, "fwrite", set}, desktop.Root(), {}, 30, "\n\n\n\n");
+    EXPECT_EQ(done.exitStatus, 0) << done.err;
+    EXPECT_NE(done.out.find("The set of a.bin is on 4 diskettes, each read back and checked"), std::string::npos)
+        << done.out;
+    EXPECT_NE(done.err.find("kestrovane-cli: interrupted once all was done: nothing of it was undone"),
+              std::string::npos)
+        << done.err;
+    EXPECT_EQ(namesOnDiskette(), (std::set<std::string>{"a.bin Disk 1", "a.bin Disk 2", "a.bin Disk 3", "a.bin Disk 4",
+                                                         "a.bin", "a.bin.sha256"}));
+
+    // The join's first question, and the run ends by the signal with nothing gathered.
+    const std::string copy = desktop.Root() + "/copy";
+    std::filesystem::create_directory(copy);
+    const SignalledEnd join = RunSignalled({KESTROVANE_CLI, "join", "--diskettes=" + floppy, copy + "/a.bin"},
+                                           {SIGTERM, "fwrite", "Insert the last diskette"}, desktop.Root(), {}, 30, "");
+    EXPECT_FALSE(join.timedOut) << "the stop was lost: still waiting for an answer";
+    EXPECT_EQ(join.signal, SIGTERM) << join.err;
+    EXPECT_TRUE(std::filesystem::is_empty(copy));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CliFixture.h"
 #include "ModKestrovane.h"
 #include "RunCommand.h"
+#include "SmallDisk.h"
 
 namespace {
 
@@ -141,6 +142,9 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     WriteHostFile(source, PatternBytes(1000));
     const std::string drive = desktop.Root() + "/floppy";
     std::filesystem::create_directory(drive);
+    const SmallDisk diskette(drive, 4 << 20);  // a diskette is a volume mounted there
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
     const std::string answers = desktop.Root() + "/answers";
     WriteHostFile(answers, Bytes{'\n'});
 
@@ -149,7 +153,8 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n"
                          "The set of report.doc is on 1 diskette, each read back and checked\n");
     EXPECT_EQ(split.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
-                         "Diskette 1 of 1: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked\n");
+                         "Diskette 1 of 1: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked; label it: "
+                         "report.doc 1 of 1\n");
     EXPECT_FALSE(std::filesystem::exists(desktop.OutputFolder()));
 
     const std::string copy = desktop.Root() + "/copy";
@@ -165,12 +170,41 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     EXPECT_EQ(stopped.status, 1);
     EXPECT_EQ(stopped.err, "Insert diskette 1 of 1 into " + drive + " and press Enter (q to stop) \n"
                            "kestrovane-cli: stopped at diskette 1 of 1\n");
+    // The set checked on its diskette, which takes no file beside it.
+    const std::string elsewhere = desktop.Root() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    WriteHostFile(answers, Bytes{'\n'});
+    const Outcome verify = Run({"verify", "--diskettes=" + drive, elsewhere + "/report.doc"},
+                               {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_EQ(verify.out, "1 piece matches report.doc.sha256\n");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     const Outcome unanswered = Run({"join", "--diskettes=" + drive, copy + "/report.doc"});
     EXPECT_EQ(unanswered.status, 1);
-    EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into "
+    EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (the one with report.doc.sha256) into "
                                   + drive + " and press Enter (q to stop) \n"
                               "kestrovane-cli: no answer on standard input: the diskette mode asks for every diskette, "
                               "and needs someone to answer\n");
+}
+
+// A person who forgot to mount the diskette: the folder below the drive is no diskette, so
+// nothing of the set lands there, on the host's own disk, whatever the answers.
+TEST_F(Cli, DisketteModeWritesNothingWhereNoDisketteIsMounted)
+{
+    const std::string source = desktop.Root() + "/r.doc";
+    WriteHostFile(source, PatternBytes(3000000));
+    const std::string floppy = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(floppy);
+    const std::string answers = desktop.Root() + "/answers";
+    WriteHostFile(answers, Bytes{'\n', '\n', '\n'});
+    const Outcome split = Run({"--diskettes=" + floppy, "split", source}, {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(split.status, 1);
+    const std::string refused = "No diskette is mounted at " + floppy + ": mount diskette 1 of 3 there\n";
+    const std::string asked = "Insert diskette 1 of 3 into " + floppy + " and press Enter (q to stop) \n";
+    EXPECT_EQ(split.err, asked + refused + asked + refused + asked + refused + asked
+                             + "kestrovane-cli: no answer on standard input at diskette 1 of 3: the diskette mode asks "
+                               "for every diskette, and needs someone to answer\n");
+    EXPECT_TRUE(std::filesystem::is_empty(floppy));
 }
 
 TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)
@@ -179,7 +213,6 @@ TEST_F(Cli, DisketteModeTakesOneFileOfASplitOrAJoin)
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {{"verify", "--diskettes=/tmp", "x"}, "option '--diskettes' does not go with 'verify'"},
         {{"split", "--diskettes=/tmp", "x", "y"}, "option '--diskettes' takes one FILE"},
         {{"split", "--diskettes=/tmp", "--output-dir=/tmp", "x"},
          "options '--diskettes' and '--output-dir' do not go together"},

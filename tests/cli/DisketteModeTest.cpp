@@ -5,6 +5,7 @@
 // they must fit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "DisketteJoin.h"
 #include "DisketteSplit.h"
 #include "FaultInjection.h"
+#include "FlippingDrive.h"
 #include "RunCommand.h"
 #include "SmallDisk.h"
 #include "TempDesktop.h"
@@ -65,9 +67,18 @@ public:
             return Answer::EndOfInput;
         return m_steps[m_next++]();
     }
+    // A question to confirm is answered by the next step, as a question for a diskette is.
+    Answer Confirm(const std::string& question) override
+    {
+        confirmed.push_back(question);
+        if (m_next >= m_steps.size())
+            return Answer::EndOfInput;
+        return m_steps[m_next++]();
+    }
     void Tell(const std::string& line) override { told.push_back(line); }
 
     std::vector<std::string> asked;
+    std::vector<std::string> confirmed;
     std::vector<std::string> told;
 
 private:
@@ -75,6 +86,13 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
 };
+
+// A file taken from one diskette to another: no rename crosses from one volume to another.
+void MoveFile(const std::string& from, const std::string& to)
+{
+    fs::copy_file(from, to);
+    fs::remove(from);
+}
 
 std::set<std::string> NamesIn(const std::string& folder)
 {
@@ -173,8 +191,24 @@ protected:
         place.shown = "the drive";
     }
 
-    // A fresh, empty diskette.
-    std::string Diskette(const std::string& name)
+    // Diskettes are volumes of their own, mounted: a tmpfs each, which needs root (as CI runs).
+    void SetUp() override
+    {
+        if (!SmallDisk(1474560).Available())
+            GTEST_SKIP() << "no tmpfs can be mounted here (root only): a diskette is a mounted volume";
+    }
+
+    // A fresh, empty diskette, with room to spare (4 MiB), mounted on a folder of that name.
+    std::string Diskette(const std::string& name, std::size_t bytes = 4 << 20)
+    {
+        const std::string folder = Folder(name);
+        mounted.push_back(std::make_unique<SmallDisk>(folder, bytes));
+        EXPECT_TRUE(mounted.back()->Available()) << folder;
+        return folder;
+    }
+
+    // A plain folder: where a join's file goes, or an empty mount point.
+    std::string Folder(const std::string& name)
     {
         const std::string folder = desktop.Root() + "/" + name;
         fs::create_directory(folder);
@@ -204,19 +238,21 @@ protected:
     }
 
     TempDesktop desktop;
+    std::vector<std::unique_ptr<SmallDisk>> mounted;  // unmounted before the desktop goes
     ScriptedDrive drive;
     DiskettePlace place;
     RecordingLabel label;
     RecordingMessageBoxes boxes;
 };
 
-// A file of three full pieces: on 1.44 MB diskettes its checksum file would need a fourth, but
-// these "diskettes" are folders with room to spare, so it goes beside the last piece.
+// A file of three full pieces: on 1.44 MB diskettes its checksum file needs a fourth, and the
+// count says so from the first question on, so every label stays right, even though these
+// diskettes would have room for it beside the last piece.
 TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
 {
     const std::string source = Source(3 * Full);
     std::vector<std::string> diskettes;
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         diskettes.push_back(Diskette("diskette" + std::to_string(n)));
         drive.Then(drive.Insert(diskettes.back()));
     }
@@ -224,20 +260,26 @@ TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
     ASSERT_TRUE(split.done) << split.reason;
     EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 4 into the drive",
                                                      "Insert diskette 2 of 4 into the drive",
-                                                     "Insert diskette 3 of 4 into the drive"}));
-    EXPECT_TRUE(Told("report.doc.sha256 fitted beside report.doc Disk 3: no diskette more is needed"));
+                                                     "Insert diskette 3 of 4 into the drive",
+                                                     "Insert diskette 4 of 4 into the drive"}));
+    EXPECT_EQ(drive.told,
+              (std::vector<std::string>{
+                  "Diskette 1 of 4: report.doc Disk 1, read back and checked; label it: report.doc 1 of 4",
+                  "Diskette 2 of 4: report.doc Disk 2, read back and checked; label it: report.doc 2 of 4",
+                  "Diskette 3 of 4: report.doc Disk 3 and report.doc, read back and checked; label it: report.doc 3 of 4",
+                  "Diskette 4 of 4: report.doc.sha256, read back and checked; label it: report.doc 4 of 4"}));
     EXPECT_EQ(NamesIn(diskettes[0]), (std::set<std::string>{"report.doc Disk 1"}));
     EXPECT_EQ(NamesIn(diskettes[1]), (std::set<std::string>{"report.doc Disk 2"}));
-    EXPECT_EQ(NamesIn(diskettes[2]), (std::set<std::string>{"report.doc Disk 3", "report.doc", "report.doc.sha256"}));
+    EXPECT_EQ(NamesIn(diskettes[2]), (std::set<std::string>{"report.doc Disk 3", "report.doc"}));
+    EXPECT_EQ(NamesIn(diskettes[3]), (std::set<std::string>{"report.doc.sha256"}));
     EXPECT_EQ(label.Text(), "The length of the selcted file is 4372932 bytes\r\n This will require 3.00 Disks\r\n"
-                            "The set of report.doc is on 3 diskettes, each read back and checked");
+                            "The set of report.doc is on 4 diskettes, each read back and checked");
     EXPECT_TRUE(NamesIn(desktop.Desktop()).empty());  // nothing went to the desktop
-    // A 1.44 MB diskette holds each of the first two, but not the third's three files.
+    // A 1.44 MB diskette holds each of them.
     if (HaveFatTools()) {
         std::string why;
-        EXPECT_TRUE(FitsOnAFatDiskette(diskettes[0], desktop.Root() + "/image", why)) << why;
-        EXPECT_TRUE(FitsOnAFatDiskette(diskettes[1], desktop.Root() + "/image", why)) << why;
-        EXPECT_FALSE(FitsOnAFatDiskette(diskettes[2], desktop.Root() + "/image", why));
+        for (const std::string& diskette : diskettes)
+            EXPECT_TRUE(FitsOnAFatDiskette(diskette, desktop.Root() + "/image", why)) << diskette << ": " << why;
     }
 
     // The join: the last diskette first, then the others in any order.
@@ -245,19 +287,49 @@ TEST_F(DisketteMode, SplitFillsEachDisketteAndJoinTakesThemInAnyOrder)
     fs::create_directory(desktop.Root() + "/copy");
     ScriptedDrive& person = drive;
     person.asked.clear();
-    person.Then(person.Insert(diskettes[2]));
-    person.Then(person.Insert(diskettes[1]));
-    person.Then(person.Insert(diskettes[0]));
+    for (const std::size_t d : {3u, 2u, 1u, 0u})
+        person.Then(person.Insert(diskettes[d]));
     const ModKestrovane::Outcome join = Join(target);
     ASSERT_TRUE(join.done) << join.reason;
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
+                  "Insert a diskette with report.doc Disk 1, 2 and 3 (3 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1 and 2 (2 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive"}));
     EXPECT_TRUE(ReadHostFile(target) == PatternBytes(static_cast<std::size_t>(3 * Full)));
     EXPECT_EQ(label.Text(), "The Files have been successfully joined");
     EXPECT_EQ(NamesIn(desktop.Root() + "/copy"), (std::set<std::string>{"report.doc"}));  // nothing gathered stays
+}
+
+// An empty mount point, a diskette not mounted or unmounted since, is a folder of the disk
+// below: the split and the join say so and ask again, and write nothing there.
+TEST_F(DisketteMode, AFolderWithNoDisketteMountedOnItIsRefusedAndNothingIsWrittenThere)
+{
+    const std::string emptyMountPoint = Folder("floppy");
+    const std::string diskette = Diskette("d1");
+    drive.Then(drive.Insert(emptyMountPoint));
+    drive.Then(drive.Insert(diskette));
+    const ModKestrovane::Outcome split = Split(Source(1000));
+    ASSERT_TRUE(split.done) << split.reason;
+    EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive",
+                                                     "Insert diskette 1 of 1 into the drive"}));
+    ASSERT_FALSE(drive.told.empty());
+    EXPECT_EQ(drive.told[0], "No diskette is mounted at the drive: mount diskette 1 of 1 there");
+    EXPECT_TRUE(NamesIn(emptyMountPoint).empty());
+    EXPECT_EQ(NamesIn(diskette), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+
+    // The set copied where no diskette is: a join does not take it from there.
+    for (const std::string& name : NamesIn(diskette))
+        fs::copy_file(diskette + "/" + name, emptyMountPoint + "/" + name);
+    const std::string copy = Folder("copy");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(emptyMountPoint));
+    person.Then([] { return Answer::Stop; });
+    const ModKestrovane::Outcome join = JoinFromDiskettes(WindowsPath(copy + "/report.doc"), place, label, boxes, nullptr, person);
+    EXPECT_TRUE(join.cancelled);
+    EXPECT_EQ(person.told, (std::vector<std::string>{"No diskette is mounted at the drive: mount one there"}));
+    EXPECT_TRUE(NamesIn(copy).empty());
 }
 
 TEST_F(DisketteMode, AMissingOrFullDisketteIsRefusedWithWhyAndAskedForAgain)
@@ -278,7 +350,7 @@ TEST_F(DisketteMode, AMissingOrFullDisketteIsRefusedWithWhyAndAskedForAgain)
     ASSERT_FALSE(drive.told.empty());
     EXPECT_EQ(drive.told[0], "There is no diskette in the drive (No such file or directory): insert diskette 1 of 1");
     if (full.Available()) {
-        EXPECT_EQ(drive.told[1], "The diskette in the drive has 0 bytes free, and diskette 1 of 1 needs 4,096: insert "
+        EXPECT_EQ(drive.told[1], "The diskette in the drive has 0 bytes free, and diskette 1 of 1 needs 8,192: insert "
                                  "an empty one");
         EXPECT_EQ(NamesIn(full.Folder()), (std::set<std::string>{"old.txt"}));
     } else {
@@ -287,51 +359,155 @@ TEST_F(DisketteMode, AMissingOrFullDisketteIsRefusedWithWhyAndAskedForAgain)
     EXPECT_EQ(NamesIn(good), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
 }
 
-// The last diskette has room for the last piece but not for the checksum file as well: the
-// checksum file goes on one more, asked for as such.
-TEST_F(DisketteMode, AChecksumFileWithoutRoomBesideTheLastPieceGoesOnOneMoreDiskette)
+// The count stays as it was said: a last diskette merely too full for the checksum file beside
+// the last piece is refused, and an empty one takes both. Only a diskette smaller than a 1.44 MB
+// one sends the checksum file on to one more diskette, asked for and labelled as such; one too
+// small even for its piece is refused.
+TEST_F(DisketteMode, TheCountSaidAtTheFirstQuestionHoldsAndOnlyASmallerDisketteAddsOneMore)
 {
-    SmallDisk small(1474560);
-    if (!small.Available())
-        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
-    WriteHostFile(small.Folder() + "/old.txt", PatternBytes(1474560 - 4096));  // one page free
-    const std::string source = Source(1000);
-    const std::string extra = Diskette("extra");
-    drive.Then(drive.Insert(small.Folder()));
-    drive.Then(drive.Insert(extra));
-    const ModKestrovane::Outcome split = Split(source);
-    ASSERT_TRUE(split.done) << split.reason;
+    const std::string tooFull = Diskette("too full", 1474560);
+    WriteHostFile(tooFull + "/old.txt", PatternBytes(1474560 - 4096));  // one page free
+    const std::string empty = Diskette("empty");
+    drive.Then(drive.Insert(tooFull));
+    drive.Then(drive.Insert(empty));
+    ASSERT_TRUE(Split(Source(1000)).done) << ::testing::PrintToString(drive.told);
     EXPECT_EQ(drive.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive",
-                                                     "Insert diskette 2 of 2 into the drive"}));
-    EXPECT_TRUE(Told("report.doc.sha256 does not fit beside report.doc Disk 1 on the drive: it goes on one more diskette"));
-    EXPECT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"old.txt", "report.doc Disk 1", "report.doc"}));
-    EXPECT_EQ(NamesIn(extra), (std::set<std::string>{"report.doc.sha256"}));
+                                                     "Insert diskette 1 of 1 into the drive"}));
+    EXPECT_EQ(drive.told[0], "The diskette in the drive has 4,096 bytes free, and diskette 1 of 1 needs 8,192: insert "
+                             "an empty one");
+    EXPECT_EQ(NamesIn(tooFull), (std::set<std::string>{"old.txt"}));
+    EXPECT_EQ(NamesIn(empty), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+
+    // A last piece of 2,846 clusters of 512 bytes leaves a 1.44 MB diskette one for the checksum
+    // file; a diskette of 356 pages of 4,096 bytes holds the piece and no more.
+    const std::int64_t lastPiece = 2846 * 512;
+    const std::string small = Diskette("small", 356 * 4096);
+    const std::string oneMore = Diskette("one more");
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(small));
+    person.Then(person.Insert(oneMore));
+    const ModKestrovane::Outcome split = SplitOntoDiskettes(WindowsPath(Source(lastPiece)), place, label, person);
+    ASSERT_TRUE(split.done) << split.reason << ::testing::PrintToString(person.told);
+    EXPECT_EQ(person.asked, (std::vector<std::string>{"Insert diskette 1 of 1 into the drive",
+                                                      "Insert one more diskette (for report.doc.sha256) into the drive"}));
+    EXPECT_EQ(person.told,
+              (std::vector<std::string>{
+                  "The diskette in the drive is smaller than a 1.44 MB one: report.doc.sha256 does not fit beside "
+                  "report.doc Disk 1 on it, and goes on one more diskette",
+                  "Diskette 1 of 1: report.doc Disk 1 and report.doc, read back and checked; label it: report.doc 1 of 1",
+                  "One more diskette: report.doc.sha256, read back and checked; label it: report.doc checksum"}));
+    EXPECT_EQ(NamesIn(small), (std::set<std::string>{"report.doc Disk 1", "report.doc"}));
+    EXPECT_EQ(NamesIn(oneMore), (std::set<std::string>{"report.doc.sha256"}));
+    EXPECT_NE(label.Text().find("The set of report.doc is on 2 diskettes, each read back and checked"), std::string::npos);
+
+    const std::string tiny = Diskette("tiny", 1 << 20);
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(tiny));
+    EXPECT_TRUE(SplitOntoDiskettes(WindowsPath(Source(Full)), place, label, again).cancelled);
+    EXPECT_EQ(again.told, (std::vector<std::string>{"The diskette in the drive holds only 1,048,576 bytes, and diskette 1 "
+                                                    "of 2 needs 1,458,176: insert a 1.44 MB one"}));
+    EXPECT_TRUE(NamesIn(tiny).empty());
 }
 
-// A diskette that holds an earlier copy of the set takes the new one, even where the new piece
-// and the earlier copy do not both fit: the earlier copy, which the new piece replaces in any
-// case, goes first then.
-TEST_F(DisketteMode, ADisketteFullOfAnEarlierCopyOfTheSetTakesTheNewOne)
+// A diskette that holds another set's files of the same names takes the new ones once the
+// person says so, even where the new piece and the other's do not both fit: the other's, which
+// the new one replaces in any case, goes first then. Told no, the diskette is asked for again.
+TEST_F(DisketteMode, ADisketteFullOfAnotherSetTakesTheNewOneOnceThePersonSaysSo)
 {
-    SmallDisk small(1474560);  // a tmpfs of a diskette's size: one full piece fills most of it
-    if (!small.Available())
-        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    const std::string small = Diskette("small", 1474560);  // one full piece fills most of it
     const std::string extra = Diskette("extra");
-    drive.Then(drive.Insert(small.Folder()));
+    drive.Then(drive.Insert(small));
     drive.Then(drive.Insert(extra));
     ASSERT_TRUE(Split(Source(Full, 1)).done) << ::testing::PrintToString(drive.told);
+    ASSERT_EQ(NamesIn(small), (std::set<std::string>{"report.doc Disk 1", "report.doc"}));
 
-    ASSERT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
-
-    ScriptedDrive again(desktop.Root() + "/drive");  // the same diskette, and no other
-    again.Then(again.Insert(small.Folder()));
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(small));
+    again.Then([] { return Answer::No; });
+    again.Then(again.Insert(small));
+    again.Then([] { return Answer::Ready; });
+    again.Then(again.Insert(extra));
+    again.Then([] { return Answer::Ready; });
     const std::string source = Source(Full, 2);
     const ModKestrovane::Outcome split = SplitOntoDiskettes(WindowsPath(source), place, label, again);
     ASSERT_TRUE(split.done) << split.reason << "; told: " << ::testing::PrintToString(again.told);
-    EXPECT_EQ(again.asked, (std::vector<std::string>{"Insert diskette 1 of 2 into the drive"}));
-    EXPECT_TRUE(ReadHostFile(small.Folder() + "/report.doc Disk 1") == PatternBytes(static_cast<std::size_t>(Full), 2));
-    EXPECT_EQ(NamesIn(small.Folder()), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
-    EXPECT_TRUE(NamesIn(extra).empty());
+    EXPECT_EQ(again.confirmed, (std::vector<std::string>{"the drive holds report.doc Disk 1 of another set: replace it?",
+                                                         "the drive holds report.doc Disk 1 of another set: replace it?",
+                                                         "the drive holds report.doc.sha256 of another set: replace it?"}));
+    EXPECT_EQ(again.asked, (std::vector<std::string>{"Insert diskette 1 of 2 into the drive",
+                                                     "Insert diskette 1 of 2 into the drive",
+                                                     "Insert diskette 2 of 2 into the drive"}));
+    EXPECT_TRUE(ReadHostFile(small + "/report.doc Disk 1") == PatternBytes(static_cast<std::size_t>(Full), 2));
+    EXPECT_EQ(NamesIn(small), (std::set<std::string>{"report.doc Disk 1", "report.doc"}));
+    EXPECT_EQ(NamesIn(extra), (std::set<std::string>{"report.doc.sha256"}));
+}
+
+// The file's identity on its volume: a file written anew (under a temporary name, then
+// renamed) is another one.
+ino_t IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_ino;
+}
+
+// A split stopped part way and run again goes through the diskettes it finished reading them
+// back, without writing them again; a diskette finished but for some of its files gets those
+// alone.
+TEST_F(DisketteMode, ASplitRunAgainTakesTheDisketteItFinishedAsDoneWithoutWritingIt)
+{
+    const std::string source = Source(2 * Full + 10);
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    drive.Then(drive.Insert(diskettes[0]));
+    drive.Then([] { return Answer::Stop; });
+    ASSERT_EQ(Split(source).reason, "stopped at diskette 2 of 3");
+    const ino_t first = IdentityOf(diskettes[0] + "/report.doc Disk 1");
+
+    ScriptedDrive again(desktop.Root() + "/drive");
+    for (const std::string& diskette : diskettes)
+        again.Then(again.Insert(diskette));
+    ASSERT_TRUE(SplitOntoDiskettes(WindowsPath(source), place, label, again).done);
+    ASSERT_EQ(again.told.size(), 3u);
+    EXPECT_EQ(again.told[0], "Diskette 1 of 3: report.doc Disk 1, read back and checked (there already); label it: "
+                             "report.doc 1 of 3");
+    EXPECT_EQ(again.told[1], "Diskette 2 of 3: report.doc Disk 2, read back and checked; label it: report.doc 2 of 3");
+    EXPECT_EQ(IdentityOf(diskettes[0] + "/report.doc Disk 1"), first);
+
+    // The last diskette without its checksum file: that alone is written.
+    fs::remove(diskettes[2] + "/report.doc.sha256");
+    const ino_t last = IdentityOf(diskettes[2] + "/report.doc Disk 3");
+    ScriptedDrive third(desktop.Root() + "/drive");
+    for (const std::string& diskette : diskettes)
+        third.Then(third.Insert(diskette));
+    ASSERT_TRUE(SplitOntoDiskettes(WindowsPath(source), place, label, third).done);
+    EXPECT_EQ(third.told.back(), "Diskette 3 of 3: report.doc Disk 3, report.doc and report.doc.sha256, read back and "
+                                 "checked (report.doc Disk 3 and report.doc there already); label it: report.doc 3 of 3");
+    EXPECT_EQ(IdentityOf(diskettes[2] + "/report.doc Disk 3"), last);
+    EXPECT_EQ(NamesIn(diskettes[2]), (std::set<std::string>{"report.doc Disk 3", "report.doc", "report.doc.sha256"}));
+    EXPECT_TRUE(third.confirmed.empty());  // its own files are no other set's
+}
+
+// Done means read back from the diskette as written: a piece of the right name and length that
+// the diskette gives back otherwise (a bad sector since) is no piece of this set, and goes only
+// once the person says so.
+TEST_F(DisketteMode, APieceThatReadsBackOtherwiseIsNotTakenAsDone)
+{
+    FlippingDrive flipping(" Disk 1");
+    if (!flipping.Available())
+        GTEST_SKIP() << "no drive that reads back wrong can be mounted here: " << flipping.Why();
+    const std::string source = Source(1000);
+    const std::string good = Diskette("good");
+    drive.Then(drive.Insert(good));
+    ASSERT_TRUE(Split(source).done);
+    for (const std::string& name : NamesIn(good))
+        fs::copy_file(good + "/" + name, flipping.Backing() + "/" + name);
+
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(flipping.Folder()));
+    again.Then([] { return Answer::No; });
+    again.Then([] { return Answer::Stop; });
+    EXPECT_TRUE(SplitOntoDiskettes(WindowsPath(source), place, label, again).cancelled);
+    EXPECT_EQ(again.confirmed, (std::vector<std::string>{"the drive holds report.doc Disk 1 of another set: replace it?"}));
 }
 
 // A diskette that reads back otherwise than written, as one with a bad sector does.
@@ -416,6 +592,8 @@ TEST_F(DisketteMode, JoinNamesADamagedPieceWhileTheDisketteIsInTheDrive)
                         "it again, or q"),
               person.told.end());
     EXPECT_TRUE(ReadHostFile(container) == PatternBytes(5, 3));  // the file as it was
+    EXPECT_EQ(std::count(person.told.begin(), person.told.end(), "the drive holds none of the pieces still needed"), 0)
+        << "the damaged piece was named, and that is all there is to say of the diskette";
     EXPECT_EQ(NamesIn(desktop.Root()).count("report.doc Disk 1"), 0u);
     for (const std::string& name : NamesIn(desktop.Root()))
         EXPECT_NE(name.rfind("~kv", 0), 0u) << name << " was left beside the file";
@@ -428,6 +606,143 @@ TEST_F(DisketteMode, JoinNamesADamagedPieceWhileTheDisketteIsInTheDrive)
     const ModKestrovane::Outcome joined = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, again);
     ASSERT_TRUE(joined.done) << joined.reason;
     EXPECT_TRUE(ReadHostFile(container) == original);
+}
+
+// Two sets of the same name: whichever last diskette came first, the other's is named as the
+// last diskette of another set, not as one that lacks the pieces still needed.
+TEST_F(DisketteMode, JoinNamesTheLastDisketteOfAnotherSetAsSuch)
+{
+    const std::vector<std::string> ours = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : ours)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(2 * Full + 10)).done);
+    const std::vector<std::string> theirs = {Diskette("o1"), Diskette("o2")};
+    ScriptedDrive other(desktop.Root() + "/drive");
+    for (const std::string& diskette : theirs)
+        other.Then(other.Insert(diskette));
+    ASSERT_TRUE(SplitOntoDiskettes(WindowsPath(Source(Full + 5000, 9)), place, label, other).done);
+
+    const std::string anotherSet = "the drive holds the last diskette of another set of report.doc: its "
+                                   "report.doc.sha256 is not the one read first; insert a diskette of the set begun "
+                                   "with, or q to begin again with this one";
+    for (const bool theirsFirst : {true, false}) {
+        SCOPED_TRACE(theirsFirst ? "the other set's last diskette first" : "this set's last diskette first");
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(theirsFirst ? theirs[1] : ours[2]));
+        person.Then(person.Insert(theirsFirst ? ours[2] : theirs[1]));
+        person.Then([] { return Answer::Stop; });
+        const ModKestrovane::Outcome join
+            = JoinFromDiskettes(WindowsPath(Folder("copy") + "/report.doc"), place, label, boxes, nullptr, person);
+        EXPECT_TRUE(join.cancelled);
+        EXPECT_EQ(std::count(person.told.begin(), person.told.end(), anotherSet), 1) << ::testing::PrintToString(person.told);
+        EXPECT_EQ(std::count(person.told.begin(), person.told.end(), "the drive holds none of the pieces still needed"), 0)
+            << ::testing::PrintToString(person.told);
+    }
+}
+
+// A join that stops keeps what it gathered and checked beside the file, as a set of its own that
+// sha256sum checks; the next join of the file asks only for the rest. What was kept of another
+// set, or no longer matches, is not taken, and goes.
+TEST_F(DisketteMode, AJoinThatStopsKeepsWhatItGatheredAndTheNextAsksOnlyForTheRest)
+{
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    const std::string source = Source(2 * Full + 10);
+    ASSERT_TRUE(Split(source).done);
+    const std::string copy = Folder("copy");
+    const std::string container = copy + "/report.doc";
+    const std::set<std::string> kept = {"report.doc (gathered) Disk 1", "report.doc (gathered) Disk 3",
+                                        "report.doc (gathered).sha256"};
+    const auto stopAfter = [&](const std::vector<std::string>& inserted) {
+        ScriptedDrive person(desktop.Root() + "/drive");
+        for (const std::string& diskette : inserted)
+            person.Then(person.Insert(diskette));
+        person.Then([] { return Answer::Stop; });
+        const ModKestrovane::Outcome join = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, person);
+        EXPECT_TRUE(join.cancelled);
+        return person.told;
+    };
+    const std::vector<std::string> told = stopAfter({diskettes[2], diskettes[0]});
+    EXPECT_EQ(told.back(), "Kept beside report.doc for the next join from diskettes, which asks only for the others: "
+                           "report.doc (gathered) Disk 1 and 3");
+    EXPECT_EQ(NamesIn(copy), kept);
+    const CommandResult check = RunCommand("cd " + ShellQuoted(copy) + " && sha256sum -c 'report.doc (gathered).sha256' 2>/dev/null");
+    EXPECT_NE(check.output.find("report.doc (gathered) Disk 1: OK\n"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("report.doc (gathered) Disk 3: OK\n"), std::string::npos) << check.output;
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    person.Then(person.Insert(diskettes[2]));
+    person.Then(person.Insert(diskettes[1]));
+    const ModKestrovane::Outcome join = JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, person);
+    ASSERT_TRUE(join.done) << join.reason << ::testing::PrintToString(person.told);
+    EXPECT_EQ(person.asked, (std::vector<std::string>{
+                                "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
+                                "Insert a diskette with report.doc Disk 2 (1 still needed) into the drive"}));
+    EXPECT_EQ(person.told[0], "report.doc Disk 1 and 3: kept by a join before, and checked");
+    EXPECT_TRUE(ReadHostFile(container) == ReadHostFile(source));
+    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));  // nothing kept stays
+
+    // Kept again; then one of them damaged, and the other set's last diskette joined instead.
+    fs::remove(container);
+    stopAfter({diskettes[2], diskettes[0]});
+    ASSERT_EQ(NamesIn(copy), kept);
+    WriteHostFile(copy + "/report.doc (gathered) Disk 1", PatternBytes(static_cast<std::size_t>(Full), 5));
+    const std::vector<std::string> damaged = stopAfter({diskettes[2]});
+    EXPECT_EQ(damaged[0], "report.doc Disk 3: kept by a join before, and checked") << ::testing::PrintToString(damaged);
+    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc (gathered) Disk 3", "report.doc (gathered).sha256"}));
+    const std::string other = Diskette("other");
+    ScriptedDrive split(desktop.Root() + "/drive");
+    split.Then(split.Insert(other));
+    ASSERT_TRUE(SplitOntoDiskettes(WindowsPath(Source(5000, 4)), place, label, split).done);
+    ScriptedDrive otherJoin(desktop.Root() + "/drive");
+    otherJoin.Then(otherJoin.Insert(other));
+    ASSERT_TRUE(JoinFromDiskettes(WindowsPath(container), place, label, boxes, nullptr, otherJoin).done);
+    EXPECT_TRUE(ReadHostFile(container) == PatternBytes(5000, 4));
+    EXPECT_EQ(NamesIn(copy), (std::set<std::string>{"report.doc"}));
+}
+
+// A check of the set straight from its diskettes writes nothing, reads each piece from its
+// diskette (a drive that reads one back wrong shows), names the bad one with its diskette, and
+// goes on with the others.
+TEST_F(DisketteMode, ACheckFromTheDiskettesNamesTheBadOneAndWritesNothing)
+{
+    const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2"), Diskette("d3")};
+    for (const std::string& diskette : diskettes)
+        drive.Then(drive.Insert(diskette));
+    ASSERT_TRUE(Split(Source(2 * Full + 10)).done);
+    const std::string copy = Folder("copy");
+    const std::string container = WindowsPath(copy + "/report.doc");
+
+    ScriptedDrive person(desktop.Root() + "/drive");
+    for (const std::size_t d : {2u, 0u, 1u})
+        person.Then(person.Insert(diskettes[d]));
+    const ModKestrovane::SetCheck sound = VerifyFromDiskettes(container, place, person);
+    EXPECT_TRUE(sound.matched) << ::testing::PrintToString(sound.problems);
+    EXPECT_EQ(sound.piecesMatched, 3);
+    EXPECT_EQ(sound.piecesListed, 3);
+    EXPECT_TRUE(NamesIn(copy).empty());
+
+    FlippingDrive flipping(" Disk 2");
+    if (!flipping.Available())
+        GTEST_SKIP() << "no drive that reads back wrong can be mounted here: " << flipping.Why();
+    for (const std::string& name : NamesIn(diskettes[1]))
+        fs::copy_file(diskettes[1] + "/" + name, flipping.Backing() + "/" + name);
+    ScriptedDrive again(desktop.Root() + "/drive");
+    again.Then(again.Insert(diskettes[2]));
+    again.Then(again.Insert(flipping.Folder()));
+    again.Then(again.Insert(diskettes[0]));
+    const ModKestrovane::SetCheck bad = VerifyFromDiskettes(container, place, again);
+    EXPECT_FALSE(bad.matched);
+    EXPECT_FALSE(bad.stopped);
+    EXPECT_EQ(bad.piecesMatched, 2);
+    EXPECT_EQ(bad.problems, (std::vector<std::string>{"report.doc Disk 2 does not match report.doc.sha256 (diskette 2)"}));
+    EXPECT_NE(std::find(again.told.begin(), again.told.end(),
+                        "report.doc Disk 2 on the drive does not match report.doc.sha256: diskette 2 is bad"),
+              again.told.end())
+        << ::testing::PrintToString(again.told);
+    EXPECT_EQ(again.asked.size(), 3u);  // the bad one is not asked for again
+    EXPECT_TRUE(NamesIn(copy).empty());
 }
 
 // A set without its checksum file: the pieces up to the highest on the marker's diskette, and
@@ -500,6 +815,31 @@ TEST_F(DisketteMode, SplitAndJoinOnFatDisketteImages)
 
 namespace {
 
+// A FAT diskette mounted with fusefat tells no free space at all: the writes find out. One too
+// full for the checksum file beside the piece is said to be full, and holds nothing of this
+// attempt afterwards: not the piece nor the marker that did fit.
+TEST_F(DisketteMode, ADisketteThatTellsNoFreeSpaceIsFoundFullByTheWriteAndHoldsNothingNew)
+{
+    if (!HaveFatTools())
+        GTEST_SKIP() << "mkfs.fat and mcopy (dosfstools, mtools) are not installed";
+    FatDiskette full(desktop.Root(), "full");
+    FatDiskette empty(desktop.Root(), "empty");
+    if (!full.Mounted() || !empty.Mounted())
+        GTEST_SKIP() << "fusefat cannot mount a diskette image here: " << full.Why() << empty.Why();
+    // A piece of 977 clusters of 512 bytes fits beside it; the checksum file's one more does not.
+    WriteHostFile(full.Folder() + "/old.txt", PatternBytes((2847 - 977) * 512));
+    drive.Then(drive.Insert(full.Folder()));
+    drive.Then(drive.Insert(empty.Folder()));
+    const ModKestrovane::Outcome split = Split(Source(500000));
+    ASSERT_TRUE(split.done) << split.reason << ::testing::PrintToString(drive.told);
+    ASSERT_FALSE(drive.told.empty());
+    EXPECT_EQ(drive.told[0], "Diskette 1 is full (report.doc.sha256 did not fit): insert an empty one");
+    full.Unmount();
+    empty.Unmount();
+    EXPECT_EQ(full.NamesOnImage(), (std::set<std::string>{"old.txt"}));
+    EXPECT_EQ(empty.NamesOnImage(), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
+}
+
 // A diskette join cut short (killed) leaves its gathered pieces beside the file; the next one
 // removes those whose anchor has gone, and nothing else: not the pieces of a gathering whose
 // anchor is there, not a file of the user's that only looks like one.
@@ -533,6 +873,52 @@ TEST_F(DisketteMode, JoinRemovesThePiecesAGatheringCutShortLeftAndNothingElse)
 
 namespace {
 
+// A question to confirm takes y or n (or q); anything else is no answer, and it is asked again.
+TEST(TerminalDrive, AQuestionToConfirmTakesYOrNAndIsAskedAgainForAnythingElse)
+{
+    const struct {
+        const char* typed;
+        DisketteDrive::Answer answer;
+        std::size_t asked;
+    } cases[] = {
+        {"y\n", DisketteDrive::Answer::Ready, 1}, {"no\n", DisketteDrive::Answer::No, 1},
+        {"maybe\n\nY\n", DisketteDrive::Answer::Ready, 3}, {"q\n", DisketteDrive::Answer::Stop, 1},
+        {"", DisketteDrive::Answer::EndOfInput, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int answers[2];
+        ASSERT_EQ(pipe(answers), 0);
+        const std::string typed = c.typed;
+        ASSERT_EQ(write(answers[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        close(answers[1]);
+        const int savedInput = dup(0);
+        dup2(answers[0], 0);
+        close(answers[0]);
+        std::FILE* printed = std::tmpfile();
+        ASSERT_NE(printed, nullptr);
+        DisketteDrive::Answer answer;
+        {
+            OutputStream err(printed, "standard error");
+            TerminalDrive terminal(err);
+            answer = terminal.Confirm("A: holds report.doc Disk 2 of another set: replace it?");
+            err.Flush();
+        }
+        dup2(savedInput, 0);
+        close(savedInput);
+        std::rewind(printed);
+        std::string shown;
+        for (int ch; (ch = std::fgetc(printed)) != EOF;)
+            shown += static_cast<char>(ch);
+        std::fclose(printed);
+        EXPECT_EQ(answer, c.answer);
+        std::size_t asked = 0;
+        for (std::size_t at = 0; (at = shown.find("replace it? (y/n, q to stop) ", at)) != std::string::npos; ++at)
+            ++asked;
+        EXPECT_EQ(asked, c.asked) << shown;
+    }
+}
+
 // A Ctrl-C that came while a diskette was written is the answer to the next question: it is
 // not asked, and standard input, which holds an answer, is left unread.
 TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
@@ -564,25 +950,40 @@ TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
 
 namespace {
 
-// A diskette that refuses the write although it seemed to have room (its root folder full, a
-// write-protect tab): said with the system's words, and the same diskette asked for again.
+// A diskette that refuses the write although it seemed to have room: a full one (its root
+// folder full) said to be full, another failure (a write-protect tab, a bad sector) with the
+// system's words; either way it holds nothing of this attempt, and the same diskette is asked
+// for again.
 TEST_F(DisketteMode, ADisketteThatRefusesTheWriteIsNamedAndAskedForAgain)
 {
+    const struct {
+        IoFault fault;
+        int skip;  // the writes let through before it
+        const char* told;
+    } cases[] = {
+        {IoFault::WriteFails, 0, "Diskette 1 is full (report.doc Disk 1 did not fit): insert an empty one"},
+        {IoFault::WriteFails, 1, "Diskette 1 is full (report.doc.sha256 did not fit): insert an empty one"},
+        {IoFault::FlushFails, 0, "Diskette 1 was not written (report.doc Disk 1: Input/output error): try another"},
+    };
     const std::string source = Source(1000);
-    const std::string refusing = Diskette("refusing");
-    const std::string good = Diskette("good");
-    drive.Then(drive.Insert(refusing));
-    drive.Then(drive.Insert(good));
-    ModKestrovane::Outcome split;
-    {
-        const ScopedIoFault full(IoFault::WriteFails, 0, 1);  // the first write of a file
-        split = Split(source);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const std::string refusing = Diskette("refusing" + std::to_string(&c - cases));
+        const std::string good = Diskette("good" + std::to_string(&c - cases));
+        ScriptedDrive person(desktop.Root() + "/drive");
+        person.Then(person.Insert(refusing));
+        person.Then(person.Insert(good));
+        ModKestrovane::Outcome split;
+        {
+            const ScopedIoFault failing(c.fault, c.skip, 1);
+            split = SplitOntoDiskettes(WindowsPath(source), place, label, person);
+        }
+        ASSERT_TRUE(split.done) << split.reason;
+        ASSERT_FALSE(person.told.empty());
+        EXPECT_EQ(person.told[0], c.told);
+        EXPECT_TRUE(NamesIn(refusing).empty()) << ::testing::PrintToString(NamesIn(refusing));
+        EXPECT_EQ(NamesIn(good), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
     }
-    ASSERT_TRUE(split.done) << split.reason;
-    EXPECT_TRUE(Told("Diskette 1 was not written (report.doc Disk 1: No space left on device): try another"))
-        << ::testing::PrintToString(drive.told);
-    EXPECT_TRUE(NamesIn(refusing).empty());
-    EXPECT_EQ(NamesIn(good), (std::set<std::string>{"report.doc Disk 1", "report.doc", "report.doc.sha256"}));
 }
 
 }  // namespace
@@ -713,7 +1114,7 @@ TEST_F(DisketteMode, ADisketteThatCannotBeListedIsNamedWithTheSystemsReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string copy = Diskette(std::string("copy ") + c.what);
+        const std::string copy = Folder(std::string("copy ") + c.what);
         ScriptedDrive person(desktop.Root() + "/drive");
         std::optional<ScopedIoFault> listingFails;
         const std::vector<std::string> inserted = c.question == 0
@@ -773,7 +1174,8 @@ TEST(DisketteCommands, LeaveTheInterruptionsToTheRunsOneGuard)
         OutputStream out(printed, "standard output");
         OutputStream err(printed, "standard error");
         const FileLayer::InterruptionGuard run;  // the program's
-        status = RunOnDiskettes(request, out, err);
+        bool doneDespiteStop = false;
+        status = RunOnDiskettes(request, out, err, doneDespiteStop);
     }
     dup2(savedInput, 0);
     close(savedInput);
@@ -854,18 +1256,18 @@ TEST_F(DisketteMode, TheQuestionsNameEveryPieceStillNeeded)
     }
     ASSERT_TRUE(Split(Source(9 * Full + 10)).done);
     const std::string alone = Diskette("checksum");
-    fs::rename(diskettes[9] + "/report.doc.sha256", alone + "/report.doc.sha256");
+    MoveFile(diskettes[9] + "/report.doc.sha256", alone + "/report.doc.sha256");
 
     ScriptedDrive person(desktop.Root() + "/drive");
     person.Then(person.Insert(alone));
     person.Then(person.Insert(diskettes[9]));
     person.Then([] { return Answer::Stop; });
     const ModKestrovane::Outcome join
-        = JoinFromDiskettes(WindowsPath(Diskette("copy") + "/report.doc"), place, label, boxes, nullptr, person);
+        = JoinFromDiskettes(WindowsPath(Folder("copy") + "/report.doc"), place, label, boxes, nullptr, person);
     EXPECT_TRUE(join.cancelled);
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
                   "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 2 more (10 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1, 2, 3, 4, 5, 6, 7, 8 and 1 more (9 still needed) into the drive"}));
 }
@@ -884,9 +1286,9 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen
     const std::string source = Source(4 * Full + 10);
     ASSERT_TRUE(Split(source).done);
     fs::remove(diskettes[4] + "/report.doc.sha256");
-    fs::rename(diskettes[4] + "/report.doc", diskettes[1] + "/report.doc");
+    MoveFile(diskettes[4] + "/report.doc", diskettes[1] + "/report.doc");
 
-    const std::string copy = Diskette("copy");
+    const std::string copy = Folder("copy");
     ScriptedDrive person(desktop.Root() + "/drive");
     for (const int d : {2, 2, 4, 1, 3, 5})
         person.Then(person.Insert(diskettes[static_cast<std::size_t>(d - 1)]));
@@ -898,17 +1300,17 @@ TEST_F(DisketteMode, JoinWithoutAChecksumFileAsksForEveryPieceUpToTheHighestSeen
                                  "the drive (or insert one with more pieces)";
     EXPECT_EQ(person.asked,
               (std::vector<std::string>{
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
-                  "Insert the last diskette of report.doc (with report.doc and report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
+                  "Insert the last diskette of report.doc (the one with report.doc.sha256) into the drive",
                   "Insert a diskette with report.doc Disk 1 (1 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 1 and 3 (2 still needed) into the drive",
                   "Insert a diskette with report.doc Disk 3 (1 still needed) into the drive", complete, complete}));
     EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == ReadHostFile(source));
 }
 
-// What only looks like a piece on a diskette is not taken: a folder of that name and a piece
-// the checksum file does not list (an earlier, longer set's) are passed over, and a file longer
-// than a diskette's worth is refused with why.
+// What only looks like a piece on a diskette is not taken: a folder of that name is passed over,
+// a piece the checksum file does not list (an earlier, longer set's) is named as another set's,
+// and a file longer than a diskette's worth is refused with why, each said once.
 TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
 {
     const std::vector<std::string> diskettes = {Diskette("d1"), Diskette("d2")};
@@ -923,11 +1325,11 @@ TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
         {"a folder", [](const std::string& d) { fs::create_directory(d + "/report.doc Disk 1"); },
          {"the drive holds none of the pieces still needed"}},
         {"a piece not listed", [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 3", PatternBytes(10)); },
-         {"the drive holds none of the pieces still needed"}},
-        {"a file too long",
+         {"report.doc Disk 3 on the drive is of another set: report.doc.sha256 lists 2 pieces; insert a diskette of "
+          "this set, or q"}},
+        {"a file too long",  // named once, with what to do
          [](const std::string& d) { WriteHostFile(d + "/report.doc Disk 1", PatternBytes(Full + 1)); },
-         {"report.doc Disk 1: longer than 1457644 bytes on the drive: clean the drive and insert it again, or q",
-          "the drive holds none of the pieces still needed"}},
+         {"report.doc Disk 1: longer than 1457644 bytes on the drive: clean the drive and insert it again, or q"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -938,12 +1340,15 @@ TEST_F(DisketteMode, JoinTakesNothingThatIsNoPieceOfTheSet)
         person.Then(person.Insert(other));
         person.Then([] { return Answer::Stop; });
         const ModKestrovane::Outcome join
-            = JoinFromDiskettes(WindowsPath(Diskette(std::string("copy ") + c.what) + "/report.doc"), place, label,
+            = JoinFromDiskettes(WindowsPath(Folder(std::string("copy ") + c.what) + "/report.doc"), place, label,
                                 boxes, nullptr, person);
         EXPECT_TRUE(join.cancelled);
         ASSERT_FALSE(person.told.empty());
         EXPECT_EQ(person.told[0], "report.doc Disk 2: read and checked");
-        EXPECT_EQ(std::vector<std::string>(person.told.begin() + 1, person.told.end()), c.told);
+        std::vector<std::string> told = c.told;  // and at the stop, what was read is kept
+        told.push_back("Kept beside report.doc for the next join from diskettes, which asks only for the others: "
+                       "report.doc (gathered) Disk 2");
+        EXPECT_EQ(std::vector<std::string>(person.told.begin() + 1, person.told.end()), told);
     }
 }
 
@@ -954,7 +1359,7 @@ TEST_F(DisketteMode, JoinLeavesWhatLooksLikeTheLeftoversOfAnotherKindOfTemporary
     const std::string diskette = Diskette("d1");
     drive.Then(drive.Insert(diskette));
     ASSERT_TRUE(Split(Source(1000)).done);
-    const std::string copy = Diskette("copy");
+    const std::string copy = Folder("copy");
     const std::set<std::string> kept = {"~kvjoin-999999-1.tmp Disk 1", "~kvdisk-999999-1.tmp.sha256"};
     for (const std::string& name : kept)
         WriteHostFile(copy + "/" + name, PatternBytes(10));

@@ -381,3 +381,25 @@ TEST(QuotedName, EscapesWhatATerminalWouldActOnAndShortensWhatIsTooLong)
         accents += "\xc3\xa9";
     EXPECT_EQ(QuotedName("x" + accents).find('\\'), std::string::npos);
 }
+
+// A line of a report shows a name as it is unless a character of it would not show as itself;
+// then the whole name, however long, in QuotedName's quoting.
+TEST(NameInLine, QuotesANameOnlyWhenACharacterOfItIsEscapedAndNeverShortensIt)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"report.doc", "report.doc"},
+        {"say \"hi\" \\ here", "say \"hi\" \\ here"},  // shown as they are: nothing to escape
+        {"caf\xc3\xa9.doc", "caf\xc3\xa9.doc"},
+        {"two\nlines.doc", "\"two\\nlines.doc\""},
+        {"a\"b\tc", "\"a\\\"b\\tc\""},  // once quoted, the quote is escaped too
+        {"bad\xff.doc", "\"bad\\377.doc\""},
+        {"\x1b[31mred", "\"\\033[31mred\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameInLine(c.name), c.shown) << c.name;
+    const std::string longName = std::string(300, 'n') + "\n.doc";
+    EXPECT_EQ(NameInLine(longName), "\"" + std::string(300, 'n') + "\\n.doc\"");
+}

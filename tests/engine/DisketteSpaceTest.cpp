@@ -77,7 +77,9 @@ TEST(DisketteNotes, WarnOfEachNameAFatDisketteCannotHoldOnTheFirstFileThatShowsI
         {"\"q\"", {"\"q\" Disk 1: a FAT diskette cannot hold '\"' in a name"}},
         {"<a>", {"<a> Disk 1: a FAT diskette cannot hold '<' in a name", "<a> Disk 1: a FAT diskette cannot hold '>' in a name"}},
         {"a|b", {"a|b Disk 1: a FAT diskette cannot hold '|' in a name"}},
-        {"tab\there", {"tab\there Disk 1: a FAT diskette cannot hold the control character 0x09 in a name"}},
+        // A control character is shown escaped, the name in quotes, so that the line stays one.
+        {"tab\there", {"\"tab\\there Disk 1\": a FAT diskette cannot hold the control character 0x09 in a name"}},
+        {"two\nlines.doc", {"\"two\\nlines.doc Disk 1\": a FAT diskette cannot hold the control character 0x0a in a name"}},
         {"report.", {"report.: a FAT diskette cannot hold a name that ends in '.'"}},
         {"report ", {"report : a FAT diskette cannot hold a name that ends in ' '"}},
         // The checksum file's name is as long: the same words are not said twice.

@@ -27,7 +27,8 @@ std::string Slurped(const std::string& path)
 }  // namespace
 
 SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& at, const std::string& scratchFolder,
-                          const std::vector<std::string>& extraEnvironment, int timeoutSeconds)
+                          const std::vector<std::string>& extraEnvironment, int timeoutSeconds,
+                          const std::optional<std::string>& answers)
 {
     std::vector<std::string> environment;
     std::string sanitizerOptions = "verify_asan_link_order=0";  // the preload comes before the sanitizer
@@ -57,9 +58,20 @@ SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& 
 
     const std::string out = scratchFolder + "/signalled-stdout";
     const std::string err = scratchFolder + "/signalled-stderr";
+    int input[2] = {-1, -1};
+    if (answers && pipe2(input, O_CLOEXEC) != 0)
+        return SignalledEnd{};
+    if (answers && write(input[1], answers->data(), answers->size()) != static_cast<ssize_t>(answers->size())) {
+        close(input[0]);
+        close(input[1]);
+        return SignalledEnd{};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (answers)
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawnattr_t attributes;
@@ -78,9 +90,14 @@ SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& 
         posix_spawn(&child, argumentPointers[0], &actions, &attributes, argumentPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (answers)
+        close(input[0]);
     SignalledEnd end;
-    if (spawned != 0)
+    if (spawned != 0) {
+        if (answers)
+            close(input[1]);
         return end;
+    }
     int status = 0;
     for (int tenths = 0; waitpid(child, &status, WNOHANG) == 0; ++tenths) {
         if (tenths == timeoutSeconds * 10) {
@@ -89,6 +106,8 @@ SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& 
         }
         usleep(100000);
     }
+    if (answers)
+        close(input[1]);  // held open until now: the program never saw its input end
     if (WIFEXITED(status))
         end.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status))

@@ -3,6 +3,7 @@
 // call (SignalAtCall.cpp, loaded with LD_PRELOAD), as Ctrl-C at a terminal reaches the job in
 // the foreground, and gives how it ended. POSIX only.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct SignalAt {
 
 // Runs argv (argv[0] a path) with its output streams in files of scratchFolder, in
 // workingFolder when it is not empty, with extra "NAME=value" entries in its environment.
-// A run that has not ended after timeoutSeconds is killed (its group, with SIGKILL).
+// Its standard input is empty, or with answers given, a pipe that holds them and stays open
+// until the program ends, as a person who has typed them and waits. A run that has not ended
+// after timeoutSeconds is killed (its group, with SIGKILL).
 SignalledEnd RunSignalled(const std::vector<std::string>& argv, const SignalAt& at, const std::string& scratchFolder,
-                          const std::vector<std::string>& extraEnvironment = {}, int timeoutSeconds = 120);
+                          const std::vector<std::string>& extraEnvironment = {}, int timeoutSeconds = 120,
+                          const std::optional<std::string>& answers = std::nullopt);

@@ -11,6 +11,8 @@ public:
     enum class Access { ReadWrite, ReadOnly };  // read-only: a write-protected disk, even for root
 
     explicit SmallDisk(std::size_t bytes, Access access = Access::ReadWrite);
+    // Mounted on that folder, which is there and stays when the object ends.
+    SmallDisk(const std::string& folder, std::size_t bytes);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -21,4 +23,5 @@ public:
 private:
     std::string m_folder;
     bool m_mounted = false;
+    bool m_ownsFolder = true;
 };

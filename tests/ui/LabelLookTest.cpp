@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "HeadlessFormsFixture.h"
 #include "LabelFit.h"
@@ -91,6 +92,94 @@ TEST(StatusLabel, BreaksALongLineBetweenWordsAndGrowsDownwards)
     label.SetText("");
     EXPECT_EQ(label.Width(), 2 * 15);
     EXPECT_EQ(label.Height(), 2 * 15);
+}
+
+// The lines of a text as the label shows it.
+std::vector<std::string> ShownLines(const std::string& shown)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = shown.find("\r\n", start);
+        lines.push_back(shown.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 2;
+    }
+}
+
+// A name too long for the window with two characters a FAT diskette cannot hold, on a file one
+// byte short of a diskette: the size report, the checksum file's line and two warnings. The
+// report wraps as before; each note keeps to one line, shortened in its middle, so the label
+// stays above the buttons; the whole text stays the label's (for its tooltip and a screen reader).
+TEST(StatusLabel, KeepsEachNoteUnderTheSizeReportToOneLineAboveTheButtons)
+{
+    const HeadlessForms headless;
+    HeadlessUi::HeadlessLabel& label = headless.MainWindow().FindLabel("Label1");
+    const Toolkit::Twips buttonsTop = frmSplitJoinLayout::cmdJoin().placement.top;
+    const std::string name = "quarterly report: first draft? with a name longer than the window is wide.doc";
+    const std::vector<ReportNote> notes = ModKestrovane::DisketteNotes(name, 1457643);
+    ASSERT_EQ(notes.size(), 3u);
+    label.SetSizeReport(ModKestrovane::SizeReport(1457643), notes);
+
+    const std::vector<std::string> lines = ShownLines(label.ShownText());
+    ASSERT_EQ(lines.size(), 4u + notes.size());  // the report's four lines, as it breaks alone
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const std::string& shown = lines[4 + i];
+        SCOPED_TRACE(shown);
+        const std::size_t cut = shown.find(Toolkit::Ellipsis);
+        ASSERT_NE(cut, std::string::npos);
+        EXPECT_EQ(notes[i].text.substr(0, cut), shown.substr(0, cut));  // its start and its end
+        const std::string end = shown.substr(cut + std::string(Toolkit::Ellipsis).size());
+        EXPECT_EQ(notes[i].text.substr(notes[i].text.size() - end.size()), end);
+        EXPECT_LE(static_cast<int>(shown.size() - 2) * HeadlessUi::HeadlessFontPitch.width * 15, label.Width());
+    }
+    EXPECT_LT(label.Place().top + label.Height(), buttonsTop);
+    EXPECT_TRUE(label.Shortened());
+    EXPECT_EQ(label.Text().substr(label.Text().size() - notes.back().text.size()), notes.back().text);
+
+    // A plain report shortens nothing.
+    label.SetSizeReport(ModKestrovane::SizeReport(3000000), {});
+    EXPECT_FALSE(label.Shortened());
+}
+
+// More notes than the room above the buttons holds: those that find no room are left out, and
+// the last line shown ends in "…".
+TEST(StatusLabel, LeavesOutTheNotesThatFindNoRoomAboveTheButtons)
+{
+    const HeadlessForms headless;
+    HeadlessUi::HeadlessLabel& label = headless.MainWindow().FindLabel("Label1");
+    std::vector<ReportNote> notes;
+    for (int i = 1; i <= 12; ++i)
+        notes.push_back({ReportNote::Kind::Warning, "note " + std::to_string(i)});
+    label.SetSizeReport(ModKestrovane::SizeReport(1457643), notes);
+
+    EXPECT_LT(label.Place().top + label.Height(), frmSplitJoinLayout::cmdJoin().placement.top);
+    const std::vector<std::string> lines = ShownLines(label.ShownText());
+    ASSERT_GT(lines.size(), 4u);
+    ASSERT_LT(lines.size(), 4u + notes.size());
+    EXPECT_EQ(lines[4], "note 1");
+    EXPECT_TRUE(lines.back().ends_with(Toolkit::Ellipsis)) << lines.back();
+    EXPECT_TRUE(label.Shortened());
+}
+
+// A line shortened in its middle keeps whole characters: a name of two-byte letters is never
+// cut inside one.
+TEST(StatusLabel, ShortensBetweenCharactersNeverInsideOne)
+{
+    std::string accents;
+    for (int i = 0; i < 60; ++i)
+        accents += "\xc3\xa9";
+    // One pixel for each character, the ellipsis included.
+    const Toolkit::TextMeasure measure = [](const std::string& text) {
+        int characters = 0;
+        for (const char c : text)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        return Toolkit::PixelSize{characters, 10};
+    };
+    const Toolkit::FittedText fitted = Toolkit::FitLabelText("report\r\n" + accents, {21, 100, 0}, 1, measure);
+    ASSERT_TRUE(fitted.shortened);
+    EXPECT_EQ(fitted.shown, "report\r\n" + accents.substr(0, 20) + Toolkit::Ellipsis + accents.substr(0, 20));
+    EXPECT_EQ(fitted.size.width, 21);
 }
 
 struct TitleBarText {

@@ -2,6 +2,7 @@
 // every answer a user can give, against what the window shows and hands to the engine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -322,3 +323,27 @@ TEST(MainWindow, ClosingItEndsTheProgram)
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// Where the desktop folder is not there, the split's failure report says so and how to name
+// another, as the command line does, not that the folder Kestrovane1 is missing; nothing is made.
+TEST(MainWindow, ASplitWithoutADesktopFolderSaysThereIsNoneAndHowToNameAnother)
+{
+    HeadlessForms forms;
+    const std::string source = forms.desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(10));
+    std::filesystem::remove_all(forms.desktop.Desktop());
+    forms.backend.AnswerMessageBox(Ok);
+    forms.backend.ChooseFile(source);
+    forms.backend.AnswerMessageBox(Ok);  // the failure report
+    forms.MainWindow().Click("cmdSplit");
+
+    const auto& boxes = forms.backend.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Split Failed");
+    const std::string reason = "there is no desktop folder " + forms.desktop.Desktop() +
+                               " for the pieces: make it, or name another in XDG_DESKTOP_DIR";
+    EXPECT_NE(boxes[1].prompt.find(reason), std::string::npos) << boxes[1].prompt;
+    EXPECT_FALSE(std::filesystem::exists(forms.desktop.Desktop()));
+}
+#endif

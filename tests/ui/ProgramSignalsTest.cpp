@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,28 @@ constexpr std::size_t Capacity = 1457644;
 bool OnPath(const std::string& tool)
 {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A session bus address that names no bus: the program then never autolaunches one (dbus-launch,
+// where dbus-x11 is installed), whose daemon would leave the process group and outlive the test.
+const char* const NoSessionBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kestrovane-test-bus";
+
+// Waits up to `seconds` for the child, which leads a process group of its own, to end, and gives
+// its status; then ends what is left of the group, with SIGKILL once the child has had its time.
+// Nullopt when the child had to be killed.
+std::optional<int> EndedWithin(pid_t child, int seconds)
+{
+    int status = 0;
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            kill(-child, SIGKILL);
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(-child, SIGKILL);
+    waitpid(child, &status, 0);
+    return std::nullopt;
 }
 
 // An X server of the test's own, on the first free display.
@@ -64,7 +87,7 @@ public:
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
+            EndedWithin(m_pid, 5);
         }
     }
     XServer(const XServer&) = delete;
@@ -90,21 +113,24 @@ std::string SplitKeys(const std::string& display, const std::string& file)
            "xdotool type --delay 30 '" + file + "'; xdotool key --clearmodifiers Return";
 }
 
-// The signal that ended the program, or 0 when it ended itself (and so did not end as shells
-// expect).
+// The signal that ended the program, 0 when it ended itself (and so did not end as shells
+// expect), -1 when it had not ended ten seconds after the signal.
 int SignalThatEnded(int signal)
 {
     const pid_t child = fork();
     if (child == 0) {
+        setpgid(0, 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        putenv(const_cast<char*>(NoSessionBus));
         execl(KESTROVANE_PROGRAM, KESTROVANE_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // up, with its window shown
     kill(child, signal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    const std::optional<int> status = EndedWithin(child, 10);
+    if (!status)
+        return -1;
+    return WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
 }
 
 TEST(ProgramSignals, AnIdleProgramEndsByTheSignal)
@@ -142,7 +168,7 @@ TEST(ProgramSignals, ASplitUnderWayCleansUpOrFinishesThenTheProgramEndsByTheSign
         int keys = -1;
         std::thread user([&] { keys = std::system(SplitKeys(server.Display(), source).c_str()); });
         const SignalledEnd end = RunSignalled({KESTROVANE_PROGRAM}, c.at, folder.Root(),
-                                              {"DISPLAY=" + server.Display(), "XDG_CONFIG_HOME=" + folder.Root() + "/config"},
+                                              {"DISPLAY=" + server.Display(), "XDG_CONFIG_HOME=" + folder.Root() + "/config", NoSessionBus},
                                               60);
         user.join();
         EXPECT_EQ(keys, 0);

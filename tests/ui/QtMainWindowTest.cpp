@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Forms.h"
+#include "ModKestrovane.h"
 #include "QtBackend.h"
 #include "QtTestSupport.h"
 #include "QtWindow.h"
@@ -477,6 +479,34 @@ INSTANTIATE_TEST_SUITE_P(
                              MsgBoxAnswer::Cancel}),
     [](const testing::TestParamInfo<BoxStyle>& row) { return std::string(row.param.name); });
 
+// A failure naming a file of 255 bytes: the box breaks the name between letters, so that it is
+// no wider than the screen and its end (".doc") shows; the explanations' lines stay as they are.
+TEST(QtMessageBoxText, BreaksANameTooLongForOneLineAndKeepsTheExplanationsLines)
+{
+    QtUi::QtBackend backend;
+    const std::string name = std::string(251, 'n') + ".doc";
+    const std::string prompt = "Split Files Failed  or\r\n You did not choose a file\r\n" + name +
+                               " Disk 1: the name is longer than the file system of its folder allows";
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        const QStringList lines = box.text().split('\n');
+        EXPECT_EQ(lines.value(0), "Split Files Failed  or");
+        EXPECT_EQ(lines.value(1), " You did not choose a file");
+        EXPECT_GT(lines.size(), 3);
+        const QFontMetrics metrics(box.font());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), 80 * metrics.averageCharWidth()) << line.toStdString();
+        EXPECT_EQ(QString(box.text()).remove('\n').remove(' '), QString::fromStdString(prompt).remove("\r\n").remove(' '));
+        box.button(QMessageBox::Ok)->click();
+    });
+    backend.MsgBox(prompt, MsgBoxStyle::Exclamation, "Split Failed");
+    const clsMessage texts;
+    QtTestSupport::WhenBoxIsUp([&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), QString::fromStdString(texts.msgSplit).replace("\r\n", "\n"));
+        box.button(QMessageBox::Cancel)->click();
+    });
+    backend.MsgBox(texts.msgSplit, MsgBoxStyle::OkCancelInformation, "Splitter Instructions");
+}
+
 // What a screen reader reads of the labels (their accessible objects, without the AT-SPI bus):
 // a caption without its access key's "&", the status line's text as the engine gave it, an "&"
 // in a file's name included, without the wrap's breaks; the status line is a status bar.
@@ -539,6 +569,39 @@ TEST(QtStatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
     QString shown = widget->text();
     EXPECT_GT(shown.count('\n'), 1);
     EXPECT_EQ(shown.remove('\n').remove(' '), QString::fromStdString(report).remove("\r\n").remove(' '));
+}
+
+// A size report whose notes name a file too long for the window: the label stays above Join,
+// each note on one line shortened with "…", and the whole text is its tooltip and what a screen
+// reader reads; a report that fits has no tooltip.
+TEST(QtStatusLabel, KeepsItsNotesAboveJoinAndTheWholeTextInItsTooltip)
+{
+    QtUi::QtBackend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
+    window->AddButton(frmSplitJoinLayout::cmdSplit());
+    window->AddButton(frmSplitJoinLayout::cmdJoin());
+    Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
+    label.SetVisible(true);
+    QWidget* form = static_cast<QtUi::QtWindow&>(*window).Widget();
+    const auto* widget = Child<QLabel>(form, "Label1");
+    ASSERT_NE(widget, nullptr);
+
+    const std::string name = "quarterly report: first draft? with a name longer than the window is wide.doc";
+    const std::vector<ReportNote> notes = ModKestrovane::DisketteNotes(name, 1457643);
+    ASSERT_EQ(notes.size(), 3u);
+    label.SetSizeReport(ModKestrovane::SizeReport(1457643), notes);
+    EXPECT_LT(widget->geometry().bottom(), Child<QWidget>(form, "cmdJoin")->geometry().top());
+    EXPECT_LE(widget->geometry().right() + 1, 391 - 8);
+    const QStringList lines = widget->text().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    for (qsizetype i = lines.size() - 3; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].contains(QChar(0x2026))) << lines[i].toStdString();
+    const QString whole = QString::fromStdString(label.Text()).replace("\r\n", "\n");
+    EXPECT_EQ(widget->toolTip(), whole);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(widget))->text(QAccessible::Name), whole);
+
+    label.SetSizeReport(ModKestrovane::SizeReport(3000000), {});
+    EXPECT_TRUE(widget->toolTip().isEmpty());
 }
 
 // At another resolution the same twips give other pixels. Runs where the screen has 96 or 144

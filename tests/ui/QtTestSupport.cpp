@@ -19,6 +19,10 @@ public:
         static int argc = 1;
         static char name[] = "kestrovane_ui_qt_tests";
         static char* argv[] = {name, nullptr};
+        // A session bus address that names no bus: nothing here needs one, and without an
+        // address Qt would autolaunch one (dbus-launch, where dbus-x11 is installed), whose
+        // daemon outlives the tests.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrovane-test-bus");
         m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }

@@ -1,9 +1,11 @@
-// The real program as a screen reader sees it: on the accessibility bus (AT-SPI) of a session of
-// its own, under Xvfb, walked by atspi-walk.py through the bus alone. Each window is a frame
-// named by its caption, every control has its role and name, the selected-file box is named by
-// the label above it and no button by a label, the Exit and Instructions labels can be pressed,
-// and the status line announces each outcome. Skipped where Xvfb, the session bus, the
-// accessibility bus or Python's Atspi is missing.
+// The real program as a screen reader sees it and says it: on the accessibility bus (AT-SPI) of
+// a session of its own, under Xvfb, with the screen reader Orca running, walked by atspi-walk.py
+// through the bus alone and its keys. Each window is a frame named by its caption, every control
+// has its role and name, the selected-file box is named by the label above it and no button by
+// a label, the Exit and Instructions labels can be pressed, the status line announces each
+// outcome, the main window is active again with the focus on the button that started the
+// command after each one, and Orca says each of these. Skipped where Xvfb, the session bus, the
+// accessibility bus, Orca or Python's Atspi is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,8 @@ struct Walk {
     std::map<std::string, std::vector<Accessible>> trees;  // by window: main, instructions, main-after
     std::vector<std::string> boxes;
     std::vector<std::string> announced;
+    std::map<std::string, std::vector<std::string>> focus;  // by step: "WINDOW|ACTIVE|ROLE NAME" of each shown window
+    std::map<std::string, std::vector<std::string>> speech;  // by step: what Orca said, an utterance a line
     bool ended = false;
     std::string transcript;  // every line but the trees' rows, for a failure's message
 };
@@ -80,6 +84,10 @@ Walk ReadWalk(const std::string& path)
             walk.boxes.push_back(line.substr(4));
         } else if (word("announced ")) {
             walk.announced.push_back(line.substr(10));
+        } else if (word("focus ")) {
+            const std::size_t space = line.find(' ', 6);
+            if (space != std::string::npos)
+                walk.focus[line.substr(6, space - 6)].push_back(line.substr(space + 1));
         } else if (line == "end") {
             walk.ended = true;
         } else if (tree != nullptr && line.find('|') != std::string::npos) {
@@ -90,6 +98,19 @@ Walk ReadWalk(const std::string& path)
         }
     }
     return walk;
+}
+
+// Orca's speech log: "-- STEP" lines, each followed by what it said in that step.
+void ReadSpeech(const std::string& path, Walk& walk)
+{
+    std::ifstream file(path);
+    std::vector<std::string>* step = nullptr;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("-- ", 0) == 0)
+            step = &walk.speech[line.substr(3)];
+        else if (step != nullptr)
+            step->push_back(line);
+    }
 }
 
 bool Has(const std::string& list, const std::string& item)
@@ -113,7 +134,7 @@ struct WalkRun {
 WalkRun RunTheWalk(const TempDesktop& folder)
 {
     WalkRun run;
-    for (const char* tool : {"Xvfb", "dbus-run-session", "truncate", "strace"}) {
+    for (const char* tool : {"Xvfb", "dbus-run-session", "truncate", "strace", "orca"}) {
         if (!Succeeds(std::string("command -v ") + tool))
             run.skipped = std::string(tool) + " is not installed";
     }
@@ -127,11 +148,12 @@ WalkRun RunTheWalk(const TempDesktop& folder)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "accessibility-under-xvfb.sh").string();
     const std::string output = folder.Root() + "/walk";
-    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 dbus-run-session -- sh '" + script +
+    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script +
                   "' '" + KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' '" + python + "' >'" + output + "' 2>'" +
                   output + ".err'";
     run.status = std::system(run.command.c_str());
     run.walk = ReadWalk(output);
+    ReadSpeech(folder.Root() + "/run/speech", run.walk);
     return run;
 }
 
@@ -193,7 +215,8 @@ void ExpectInstructionsWindow(const std::vector<Accessible>& tree)
         if (object.depth == 1)
             children.push_back(object.role + " " + object.name);
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"text ", "push button OK"}));
+    // The text is named by the window's caption, which says what it is.
+    EXPECT_EQ(children, (std::vector<std::string>{"text Instructions for ZELDORAN FILE SPLITER ", "push button OK"}));
 }
 
 // A split, a join of its pieces and a cancelled split, pressed through the bus: the status line
@@ -219,6 +242,106 @@ void ExpectAnnouncements(const Walk& walk)
     EXPECT_TRUE(Has(status->states, "showing"));
 }
 
+// The progress window: its two lines, its bar named by the window's title, read-only and with no
+// action (Qt gives any object with a value Increase and Decrease), and its Cancel, which has the
+// focus.
+void ExpectProgressWindow(const std::vector<Accessible>& tree)
+{
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(tree[0].role, "dialog");
+    EXPECT_EQ(tree[0].name, "Splitting big.bin");
+    std::vector<std::string> roles;
+    for (const Accessible& object : tree) {
+        if (object.depth == 1)
+            roles.push_back(object.role);
+    }
+    EXPECT_EQ(roles, (std::vector<std::string>{"label", "label", "progress bar", "push button"}));
+    const auto bar = std::find_if(tree.begin(), tree.end(), [](const Accessible& object) { return object.role == "progress bar"; });
+    ASSERT_NE(bar, tree.end());
+    EXPECT_EQ(bar->name, "Splitting big.bin");
+    EXPECT_EQ(bar->actions, "");
+    EXPECT_TRUE(Has(bar->states, "read-only")) << bar->states;
+    const auto cancel = std::find_if(tree.begin(), tree.end(), [](const Accessible& object) { return object.role == "push button"; });
+    ASSERT_NE(cancel, tree.end());
+    EXPECT_EQ(cancel->name, "Cancel");
+    EXPECT_TRUE(Has(cancel->actions, "Press")) << cancel->actions;
+    EXPECT_TRUE(Has(cancel->states, "focused")) << cancel->states;
+}
+
+// After each command the main window is the active one again, in the program's own view, with
+// the focus on the button that started it; while the big split runs, its progress window is,
+// with the focus on Cancel.
+void ExpectFocus(const Walk& walk)
+{
+    const struct {
+        const char* step;
+        std::vector<std::string> windows;
+    } expected[] = {
+        {"instructions", {"ZELDORAN FILE SPLITTER|active|push button Split"}},
+        {"split", {"ZELDORAN FILE SPLITTER|active|push button Split"}},
+        {"join", {"ZELDORAN FILE SPLITTER|active|push button Join"}},
+        {"progress", {"ZELDORAN FILE SPLITTER|inactive|", "Splitting big.bin|active|push button Cancel"}},
+        {"cancelled", {"ZELDORAN FILE SPLITTER|active|push button Split"}},
+    };
+    for (const auto& step : expected) {
+        SCOPED_TRACE(step.step);
+        const auto found = walk.focus.find(step.step);
+        ASSERT_NE(found, walk.focus.end());
+        EXPECT_EQ(found->second, step.windows);
+    }
+}
+
+bool Said(const std::vector<std::string>& utterances, const std::string& whole)
+{
+    return std::find(utterances.begin(), utterances.end(), whole) != utterances.end();
+}
+
+bool SaidStarting(const std::vector<std::string>& utterances, const std::string& start)
+{
+    return std::any_of(utterances.begin(), utterances.end(), [&](const std::string& said) { return said.starts_with(start); });
+}
+
+// What Orca says in each step: the window and the focused button at the start and after each
+// command, the outcome of each (the quick split's size report, the join's success, the progress
+// window as it opens, its Cancel, "Split cancelled"), the selected-file box by its name, empty
+// and with its path read once and whole, and the instructions text by its name.
+void ExpectSpeech(const Walk& walk, const std::string& smallFile)
+{
+    const auto in = [&walk](const char* step) {
+        const auto found = walk.speech.find(step);
+        return found == walk.speech.end() ? std::vector<std::string>{} : found->second;
+    };
+    EXPECT_TRUE(Said(in("start"), "Split push button."));
+    EXPECT_TRUE(Said(in("empty box"), "Selected File read only text."));
+    EXPECT_TRUE(Said(in("back to Split"), "Split push button."));
+    EXPECT_TRUE(SaidStarting(in("instructions"), "Instructions for ZELDORAN FILE SPLITER"));
+    EXPECT_TRUE(SaidStarting(in("instructions"), "Instructions for ZELDORAN FILE SPLITER  read only text"));
+    EXPECT_TRUE(Said(in("instructions closed"), "Split push button."));
+    EXPECT_TRUE(Said(in("split"), "Split push button."));
+    EXPECT_TRUE(SaidStarting(in("split"), "The length of the selected file is 10 bytes"));
+    const std::vector<std::string> box = in("box with its path");
+    EXPECT_TRUE(Said(box, "Selected File read only text."));
+    EXPECT_EQ(std::count_if(box.begin(), box.end(), [](const std::string& said) { return said.find("small.do") != std::string::npos; }), 1);
+    EXPECT_TRUE(Said(box, smallFile + "."));
+    EXPECT_TRUE(Said(in("join"), "Join push button."));
+    EXPECT_TRUE(Said(in("join"), "The Files have been successfully joined."));
+    EXPECT_TRUE(SaidStarting(in("big split"), "Splitting big.bin dialog"));
+    EXPECT_TRUE(Said(in("big split"), "Cancel push button."));
+    EXPECT_TRUE(Said(in("cancelled"), "Split cancelled."));
+    EXPECT_TRUE(Said(in("cancelled"), "Split push button."));
+}
+
+std::string Transcript(const Walk& walk)
+{
+    std::string text = walk.transcript;
+    for (const auto& [step, utterances] : walk.speech) {
+        text += "said in " + step + ":\n";
+        for (const std::string& said : utterances)
+            text += "  " + said + "\n";
+    }
+    return text;
+}
+
 // The main window, the instructions window opened by pressing its label, and the status line's
 // announcements; the walk ends with a press on Exit, which ends the program.
 TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScreenReader)
@@ -241,8 +364,16 @@ TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScr
         ASSERT_NE(instructions, run.walk.trees.end()) << "pressing the Instructions label opened no window";
         ExpectInstructionsWindow(instructions->second);
     }
-    SCOPED_TRACE("the status line, after the walk:\n" + run.walk.transcript);
+    SCOPED_TRACE("the walk:\n" + Transcript(run.walk));
     ExpectAnnouncements(run.walk);
+    {
+        SCOPED_TRACE("the progress window");
+        const auto progress = run.walk.trees.find("progress");
+        ASSERT_NE(progress, run.walk.trees.end());
+        ExpectProgressWindow(progress->second);
+    }
+    ExpectFocus(run.walk);
+    ExpectSpeech(run.walk, folder.Root() + "/run/small.doc");
 }
 
 }  // namespace

@@ -301,7 +301,9 @@ MotifHints ParseHints(const std::string& text)
 
 // Neither window can be minimized, maximized or resized, whatever the window manager would draw
 // by itself: a minimized instructions window would leave the program without a window to see.
-// Only the main window has the system menu and the close function.
+// Only the main window has the system menu and the close function. The instructions window is a
+// dialog transient for the main window, which window managers that draw buttons of their own
+// (openbox, xfwm4, mutter) give no minimize or maximize.
 TEST(ProgramUnderXvfb, AsksTheWindowManagerForNoMinimizeMaximizeOrResize)
 {
     for (const char* tool : {"Xvfb", "xdotool", "xprop"}) {
@@ -333,6 +335,8 @@ TEST(ProgramUnderXvfb, AsksTheWindowManagerForNoMinimizeMaximizeOrResize)
         EXPECT_EQ((hints.functions & FunctionClose) != 0, hasControlBox) << facts[window];
         EXPECT_EQ((hints.decorations & DecorationMenu) != 0, hasControlBox) << facts[window];
     }
+    EXPECT_TRUE(facts["instructions-type"].starts_with("_NET_WM_WINDOW_TYPE_DIALOG")) << facts["instructions-type"];
+    EXPECT_EQ(facts["instructions-transient-for-main"], "yes");
 }
 
 }  // namespace

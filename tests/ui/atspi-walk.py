@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Drives the windowed program as a screen reader sees it, through the AT-SPI bus alone.
+"""Drives the windowed program as a user of a screen reader would, through the AT-SPI bus alone.
 
 Prints the tree of each window as it comes up (one object a line: its depth in spaces, then
 ROLE|NAME|RELATIONS|ACTIONS|STATES), what the status line announces (a notification shown),
-and presses what a user of a screen reader would press: the Instructions label, its OK, then
-Split, Join and a split of a large file that is cancelled, with the path put into the open-file
-dialog's name box.
+where the focus is after each command ("focus STEP WINDOW|ACTIVE|ROLE NAME"), and uses the keys
+a user of a screen reader would press: Tab into the selected-file box and on to Split, the
+Instructions label and its OK, Enter on Split, Tab into the box, Tab on to Join and Enter, Tab on
+to Split and Enter for a large file, whose progress window Enter cancels; the boxes are answered
+with their OK and the path is put into the open-file dialog's name box. Before each step a line
+"-- STEP" goes into the speech log of Orca ($KESTROVANE_SPEECH_LOG), which runs beside it, and
+each step waits, for a bounded time, until Orca has said what it says last.
 
 The program is started here, once this walk listens on the bus: one started before would not
 know that anybody listens. The walk ends with a press on Exit, which must end the program.
@@ -28,6 +32,7 @@ STATES = [
     ("focusable", Atspi.StateType.FOCUSABLE),
     ("focused", Atspi.StateType.FOCUSED),
     ("editable", Atspi.StateType.EDITABLE),
+    ("read-only", Atspi.StateType.READ_ONLY),
 ]
 announced = []
 
@@ -142,16 +147,20 @@ def answer_box(app, button):
     if box is None:
         raise RuntimeError("no box came up")
     print("box " + box.get_name())
+    await_speech(button + " push button")
     press(named(box, Atspi.Role.PUSH_BUTTON, button))
     wait_for(lambda: None if box.get_state_set().contains(Atspi.StateType.SHOWING) else True, 20)
     return box
 
 
 def choose_file(app, path):
-    """Puts the path into the open-file dialog's name box and presses Open."""
+    """Puts the path into the open-file dialog's name box and presses Open, once the screen
+    reader has said where the focus is and has had the time a listener takes."""
     dialog = shown_dialog(app)
     if dialog is None:
         raise RuntimeError("no dialog came up")
+    await_speech("File name")
+    pump(1.5)
     name = wait_for(lambda: named(dialog, Atspi.Role.TEXT, "File name:"))
     if name is None:
         raise RuntimeError("the dialog has no name box")
@@ -172,6 +181,52 @@ def await_announcement(count, seconds=30):
     return wait_for(lambda: True if len(announced) >= count else None, seconds)
 
 
+SPEECH_LOG = os.environ.get("KESTROVANE_SPEECH_LOG", "")
+
+
+def mark(step):
+    """Starts a step in the speech log."""
+    with open(SPEECH_LOG, "a", encoding="utf-8") as log:
+        log.write("-- %s\n" % step)
+
+
+def spoken_since_mark():
+    with open(SPEECH_LOG, encoding="utf-8") as log:
+        lines = log.read().splitlines()
+    last = max((i for i, line in enumerate(lines) if line.startswith("-- ")), default=-1)
+    return lines[last + 1:]
+
+
+def await_speech(fragment, seconds=20):
+    """Waits until Orca has said something holding the fragment since the step began."""
+    found = wait_for(lambda: True if any(fragment in line for line in spoken_since_mark()) else None, seconds)
+    if found is None:
+        print("not spoken: " + fragment)
+    return found
+
+
+KEYS = {"Tab": 0xFF09, "Return": 0xFF0D}
+
+
+def key(name):
+    """A key pressed and let go, as the keyboard gives it (XTest under X11)."""
+    Atspi.generate_keyboard_event(KEYS[name], None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+    pump(0.5)
+
+
+def print_focus(step, app):
+    """The program's active window and the control that has the focus in it."""
+    for window in children(app):
+        states = window.get_state_set()
+        if not states.contains(Atspi.StateType.SHOWING):
+            continue
+        focused = [child for child in descendants(window) if child.get_state_set().contains(Atspi.StateType.FOCUSED)]
+        print("focus %s %s|%s|%s" % (step, window.get_name(),
+                                    "active" if states.contains(Atspi.StateType.ACTIVE) else "inactive",
+                                    " ".join(o.get_role_name() + " " + o.get_name() for o in focused)))
+    sys.stdout.flush()
+
+
 def main():
     program, small, marker, big = sys.argv[1:5]
     listener = Atspi.EventListener.new(on_showing)
@@ -184,13 +239,35 @@ def main():
                     "-e", "inject=fsync:delay_exit=100000", "-e", "inject=fdatasync:delay_exit=100000"]
     environment = dict(os.environ)
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    if wait_for(lambda: app_named("orca"), 30) is None:
+        print("no screen reader on the bus")
+        return 1
     running = subprocess.Popen(slow_flushes + [program], env=environment, start_new_session=True)
     try:
         return walk(os.path.basename(program), small, marker, big, running)
     finally:
-        if running.poll() is None:
-            os.killpg(running.pid, signal.SIGKILL)  # the program too, which strace would let go on
-            running.wait()
+        end_group(running)
+
+
+def end_group(running):
+    """Ends the program's whole group: strace, which ignores SIGTERM, with it."""
+    for sent in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(running.pid, sent)
+        except ProcessLookupError:
+            break
+        try:
+            running.wait(2)
+        except subprocess.TimeoutExpired:
+            pass
+    running.wait(5)
+
+
+def split_or_join(app, path):
+    """Enter on the focused command, OK in its explanation, the path in the dialog."""
+    key("Return")
+    answer_box(app, "OK")
+    choose_file(app, path)
 
 
 def walk(program, small, marker, big, running):
@@ -199,30 +276,55 @@ def walk(program, small, marker, big, running):
         print("no application named " + program)
         return 1
     main_window = wait_for(lambda: window_named(app, "ZELDORAN FILE SPLITTER"))
-    pump(1)
+    mark("start")
+    await_speech("Split push button")
     dump("main", main_window)
 
+    mark("empty box")
+    key("Tab")
+    key("Tab")
+    await_speech("Selected File")
+    pump(1)
+    mark("back to Split")
+    key("Tab")  # the box is the last in tab order
+    await_speech("Split push button")
+
+    mark("instructions")
     press(named(main_window, Atspi.Role.LABEL, "Instructions"))
     instructions = wait_for(lambda: window_named(app, "Instructions for ZELDORAN FILE SPLITER "))
-    pump(1)
+    await_speech("read only text")
     dump("instructions", instructions)
+    mark("instructions closed")
     press(named(instructions, Atspi.Role.PUSH_BUTTON, "OK"))
     gone(app, instructions)
     main_window = wait_for(lambda: window_named(app, "ZELDORAN FILE SPLITTER"))
+    await_speech("Split push button")
+    print_focus("instructions", app)
 
-    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Split"))
-    answer_box(app, "OK")
-    choose_file(app, small)
+    mark("split")
+    split_or_join(app, small)
     await_announcement(1)
+    await_speech("The length of the sel")
+    print_focus("split", app)
 
-    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Join"))
-    answer_box(app, "OK")
-    choose_file(app, marker)
+    mark("box with its path")
+    key("Tab")
+    key("Tab")
+    await_speech("small.doc")
+    pump(1)
+
+    mark("join")
+    key("Tab")
+    key("Tab")  # onto Join
+    split_or_join(app, marker)
     await_announcement(2)
+    await_speech("successfully joined")
+    print_focus("join", app)
 
-    press(named(main_window, Atspi.Role.PUSH_BUTTON, "Split"))
-    answer_box(app, "OK")
-    choose_file(app, big)
+    mark("big split")
+    key("Tab")
+    key("Tab")  # onto Split
+    split_or_join(app, big)
     if not await_announcement(3):  # the size report, before the pieces are written
         print("nothing announced")
         return 1
@@ -232,9 +334,15 @@ def walk(program, small, marker, big, running):
         print("no progress window came up")
         return 1
     print("progress " + progress.get_name())
-    press(named(progress, Atspi.Role.PUSH_BUTTON, "Cancel"))
+    await_speech("Cancel push button")
+    dump("progress", progress)
+    print_focus("progress", app)
+    mark("cancelled")
+    key("Return")  # Cancel has the focus
     await_announcement(4)
-    pump(1)
+    await_speech("Split cancelled")
+    await_speech("Split push button")
+    print_focus("cancelled", app)
     dump("main-after", main_window)
 
     press(named(main_window, Atspi.Role.LABEL, "Exit"))

@@ -25,6 +25,7 @@ Others() {
 }
 
 . "$(dirname "$0")/xdotool-waits.sh"
+. "$(dirname "$0")/program-group.sh"
 
 # Step NAME KEY OTHERS TENTHS: presses KEY, then waits up to TENTHS tenths of a second for a
 # change that leaves OTHERS windows besides the main one.
@@ -45,18 +46,8 @@ Step() {
     echo "$1 $(Shown)"
 }
 
-"$program" &
-pid=$!
-tries=0
-until xdotool search --onlyvisible --name "^$main\$" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -gt 150 ]; then
-        echo "no window came up" >&2
-        kill "$pid" 2>/dev/null
-        exit 1
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+StartProgram "$program"
+AwaitWindow "$main" 150 >/dev/null || { echo "no window came up" >&2; exit 1; }
 AwaitFocus "$main"
 sleep 0.5
 
@@ -66,7 +57,4 @@ Step ok Return 1 100               # the open-file dialog
 Step escape Escape 1 100           # "You did not select a file"
 Step ok-no-file Return 1 100       # the split's failure report
 Step ok-failed Return 0 100        # back to the window alone
-
-kill "$pid"
-wait "$pid" 2>/dev/null
 exit 0

@@ -26,6 +26,7 @@ Geometry() {
 }
 
 . "$(dirname "$0")/xdotool-waits.sh"
+. "$(dirname "$0")/program-group.sh"
 
 # Waits until a window other than the main one has come up, and has the focus.
 AwaitOther() {
@@ -43,29 +44,24 @@ AwaitOther() {
 # Every flush made a tenth of a second slow (strace's delay), so that the split lasts well over a
 # minute on any disk: the progress window is certain to be there for the screenshots and the Esc.
 # (LeakSanitizer cannot work under strace, so a sanitized build leaves it out here.)
-HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DESKTOP_DIR="$folder/home/Desktop" \
+# strace, which ignores SIGTERM, ends with the program's group.
+StartProgram env HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DESKTOP_DIR="$folder/home/Desktop" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     strace -f -qq -o /dev/null --seccomp-bpf -e trace=fsync,fdatasync \
-    -e inject=fsync:delay_exit=100000 -e inject=fdatasync:delay_exit=100000 "$program" &
-pid=$!
-Stop() {
-    pkill -P "$pid" 2>/dev/null  # the program, which strace would let go on
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
-mainId=$(AwaitWindow "$main" 150) || { echo "no window came up" >&2; Stop; exit 1; }
+    -e inject=fsync:delay_exit=100000 -e inject=fdatasync:delay_exit=100000 "$program"
+mainId=$(AwaitWindow "$main" 150) || { echo "no window came up" >&2; exit 1; }
 AwaitFocus "$main"
 sleep 0.5
 
 xdotool key Return                        # Split has the focus: the explanation
-AwaitOther || { echo "no explanation" >&2; Stop; exit 1; }
+AwaitOther || { echo "no explanation" >&2; exit 1; }
 xdotool key Return                        # its OK: the open-file dialog
 sleep 0.5
-AwaitOther || { echo "no dialog" >&2; Stop; exit 1; }
+AwaitOther || { echo "no dialog" >&2; exit 1; }
 xdotool type --delay 5 "$folder/big.bin"
 xdotool key Return
 
-progressId=$(AwaitWindow "$progress" 100) || { echo "no progress window" >&2; Stop; exit 1; }
+progressId=$(AwaitWindow "$progress" 100) || { echo "no progress window" >&2; exit 1; }
 AwaitFocus "$progress"
 echo "progress $(Geometry "$progressId")"
 echo "main $(Geometry "$mainId")"
@@ -87,5 +83,4 @@ if [ "$tries" -lt 100 ]; then echo "closed yes"; else echo "closed no"; fi
 sleep 0.5  # the main window repaints where the progress window was
 import -window "$mainId" "$folder/after.png"
 echo "pieces $(find "$folder/home/Desktop" -name '* Disk *' | wc -l)"
-Stop
 exit 0

@@ -7,26 +7,21 @@
 output=$1
 seconds=$2
 shift 2
+. "$(dirname "$0")/program-group.sh"
 
-"$@" &
-pid=$!
+StartProgram "$@"
 tries=0
 until xwd -silent -name "ZELDORAN FILE SPLITTER" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! GroupAlive; then
         echo "the program ended before its window came up" >&2
         exit 1
     fi
     tries=$((tries + 1))
     if [ "$tries" -gt $((seconds * 10)) ]; then
         echo "no window after $seconds seconds" >&2
-        kill "$pid"
         exit 1
     fi
     sleep 0.1
 done
 sleep 2
 import -window root "$output"
-status=$?
-kill "$pid"
-wait "$pid" 2>/dev/null
-exit "$status"

@@ -12,6 +12,9 @@ after=$3
 shift 3
 main='ZELDORAN FILE SPLITTER'
 
+. "$(dirname "$0")/xdotool-waits.sh"
+. "$(dirname "$0")/program-group.sh"
+
 # The names of the windows shown besides the main window.
 Others() {
     for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -31,20 +34,10 @@ Await() {
     sleep 0.5
 }
 
-"$@" &
-pid=$!
-tries=0
-until xdotool search --onlyvisible --name "^$main\$" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -gt 300 ]; then
-        echo "no window came up" >&2
-        kill "$pid" 2>/dev/null
-        exit 1
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+StartProgram "$@"
+AwaitWindow "$main" 300 >/dev/null || { echo "no window came up" >&2; exit 1; }
 sleep 2  # lets the window take the focus and paint
-import -window root "$before" || { kill "$pid"; exit 1; }
+import -window root "$before" || exit 1
 
 xdotool key --clearmodifiers Return   # Split has the focus: its explanation
 Await 1
@@ -56,7 +49,3 @@ xdotool key --clearmodifiers Return   # the split runs; no box follows one that 
 Await 0
 sleep 1
 import -window root "$after"
-status=$?
-kill "$pid"
-wait "$pid" 2>/dev/null
-exit "$status"

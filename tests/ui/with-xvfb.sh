@@ -1,11 +1,16 @@
 #!/bin/sh
-# Runs COMMAND with DISPLAY naming an X server (Xvfb) of its own, which ends with it.
-# The server picks a free display number itself (-displayfd), so tests that start their own
-# servers at the same time never race for one, as xvfb-run -a can.
+# Runs COMMAND with DISPLAY naming an X server (Xvfb) of its own and a session bus of its own
+# (dbus-run-session), which both end with it, and ends COMMAND's process group when it has run
+# for SECONDS (90 unless $KESTROVANE_WINDOW_TEST_SECONDS says otherwise; SIGKILL five seconds
+# after SIGTERM). The server picks a free display number itself (-displayfd), so tests that
+# start their own servers at the same time never race for one, as xvfb-run -a can. With a bus
+# of its own the program never autolaunches one (dbus-launch, where dbus-x11 is installed and
+# no session bus runs), whose daemon would outlive the test, and strace -f with it.
 # Usage: with-xvfb.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT...]
 set -u
 screen=$1
 shift
+seconds=${KESTROVANE_WINDOW_TEST_SECONDS:-90}
 scratch=$(mktemp -d) || exit 1
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 server=$!
@@ -23,7 +28,7 @@ if [ ! -s "$scratch/display" ]; then
 fi
 DISPLAY=:$(cat "$scratch/display")
 export DISPLAY
-"$@"
+timeout -k 5 "$seconds" dbus-run-session -- "$@"
 status=$?
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null

@@ -1,6 +1,7 @@
 #include "HeadlessControls.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "HeadlessBackend.h"
 
@@ -61,12 +62,13 @@ HeadlessButton::HeadlessButton(HeadlessBackend& backend, const std::string& wind
 {
 }
 
-HeadlessLabel::HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Twips clientWidth,
-                             const Toolkit::LabelSettings& settings)
+HeadlessLabel::HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Placement client,
+                             const Toolkit::LabelSettings& settings, ShownControls shownControls)
     : HeadlessControl(backend, windowName, settings.name, settings.placement, settings.visible),
       m_backend(backend),
-      m_clientWidth(clientWidth),
+      m_client(client),
       m_settings(settings),
+      m_shownControls(std::move(shownControls)),
       m_text(settings.caption),
       m_shownText(settings.caption)
 {
@@ -74,16 +76,37 @@ HeadlessLabel::HeadlessLabel(HeadlessBackend& backend, const std::string& window
 
 void HeadlessLabel::SetText(const std::string& text)
 {
+    ShowText(text, std::numeric_limits<std::size_t>::max());
+}
+
+void HeadlessLabel::SetReportText(const std::string& text, std::size_t wrappedLines)
+{
+    ShowText(text, wrappedLines);
+}
+
+void HeadlessLabel::ShowText(const std::string& text, std::size_t wrappedLines)
+{
     m_text = text;
     m_shownText = text;
+    m_shortened = false;
     Record("Text " + Quoted(text));
     if (!m_settings.autoSize)
         return;
     const Toolkit::ScreenUnits& units = m_backend.Units();
-    const int maxWidth =
-        Toolkit::AutoSizeMaxWidth(units, units.PixelsX(Place().left), units.PixelsX(m_clientWidth));
-    const Toolkit::FittedText fitted = Toolkit::FitLabelText(text, maxWidth, 1, FixedPitchSize);
+    const auto pixels = [&units](const Toolkit::Placement& place) {
+        return Toolkit::PixelRect{units.PixelsX(place.left), units.PixelsY(place.top), units.PixelsX(place.width),
+                                  units.PixelsY(place.height)};
+    };
+    const int maxWidth = Toolkit::AutoSizeMaxWidth(units, units.PixelsX(Place().left), units.PixelsX(m_client.width));
+    std::vector<Toolkit::PixelRect> shown;
+    for (const Toolkit::Placement& place : m_shownControls())
+        shown.push_back(pixels(place));
+    const int maxHeight = Toolkit::AutoSizeMaxHeight(
+        units, {units.PixelsX(Place().left), units.PixelsY(Place().top), maxWidth, 0}, shown, units.PixelsY(m_client.height));
+    const Toolkit::FittedText fitted =
+        Toolkit::FitLabelText(text, Toolkit::LabelRoom{maxWidth, maxHeight, 1}, wrappedLines, FixedPitchSize);
     m_shownText = fitted.shown;
+    m_shortened = fitted.shortened;
     Resize(units.TwipsX(fitted.size.width), units.TwipsY(fitted.size.height));
 }
 

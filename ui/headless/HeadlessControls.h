@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 
@@ -59,10 +60,15 @@ private:
 // and a border of one pixel.
 class HeadlessLabel final : public HeadlessControl<Toolkit::Label> {
 public:
-    HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Twips clientWidth,
-                  const Toolkit::LabelSettings& settings);
+    // The places of the window's shown controls but this one, which an auto-size label stays above.
+    using ShownControls = std::function<std::vector<Toolkit::Placement>()>;
+
+    HeadlessLabel(HeadlessBackend& backend, const std::string& windowName, Toolkit::Placement client,
+                  const Toolkit::LabelSettings& settings, ShownControls shownControls);
 
     void SetText(const std::string& text) override;
+    // Whether the label shows less than its whole text (which a tooltip would then show).
+    bool Shortened() const { return m_shortened; }
     const std::string& Text() const override { return m_text; }
     void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
     const std::function<void()>& ClickHandler() const { return m_click; }
@@ -72,12 +78,19 @@ public:
     // The colour the text is drawn in (Toolkit::ReadableTextColour).
     Toolkit::Colour TextColour() const;
 
+protected:
+    void SetReportText(const std::string& text, std::size_t wrappedLines) override;
+
 private:
+    void ShowText(const std::string& text, std::size_t wrappedLines);
+
     HeadlessBackend& m_backend;
-    Toolkit::Twips m_clientWidth;
+    Toolkit::Placement m_client;
     Toolkit::LabelSettings m_settings;
+    ShownControls m_shownControls;
     std::string m_text;
     std::string m_shownText;
+    bool m_shortened = false;
     std::function<void()> m_click;
 };
 

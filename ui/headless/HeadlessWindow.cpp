@@ -29,6 +29,22 @@ T& HeadlessWindow::Find(const std::string& name) const
     throw HeadlessScriptError(m_settings.name + " has no control " + name);
 }
 
+std::vector<Placement> HeadlessWindow::ShownPlaces(const std::string& except) const
+{
+    std::vector<Placement> places;
+    for (const auto& control : m_controls) {
+        if (control->Name() == except || !control->Visible())
+            continue;
+        if (const auto* button = dynamic_cast<const HeadlessButton*>(control.get()))
+            places.push_back(button->Place());
+        else if (const auto* label = dynamic_cast<const HeadlessLabel*>(control.get()))
+            places.push_back(label->Place());
+        else if (const auto* box = dynamic_cast<const HeadlessTextBox*>(control.get()))
+            places.push_back(box->Place());
+    }
+    return places;
+}
+
 HeadlessButton& HeadlessWindow::FindButton(const std::string& name) const
 {
     return Find<HeadlessButton>(name);
@@ -95,7 +111,9 @@ Button& HeadlessWindow::AddButton(const ButtonSettings& settings)
 
 Label& HeadlessWindow::AddLabel(const LabelSettings& settings)
 {
-    m_controls.push_back(std::make_unique<HeadlessLabel>(m_backend, m_settings.name, m_settings.clientArea.width, settings));
+    auto label = std::make_unique<HeadlessLabel>(m_backend, m_settings.name, m_settings.clientArea, settings,
+                                                 [this, name = settings.name] { return ShownPlaces(name); });
+    m_controls.push_back(std::move(label));
     return static_cast<Label&>(*m_controls.back());
 }
 

@@ -77,6 +77,9 @@ private:
 
     HeadlessBackend& m_backend;
     Toolkit::WindowSettings m_settings;
+    // The places of the shown controls but the one named `except` (the picture control never shows).
+    std::vector<Toolkit::Placement> ShownPlaces(const std::string& except) const;
+
     std::vector<std::unique_ptr<Toolkit::Control>> m_controls;
     std::function<void()> m_paint;
     std::function<void()> m_close;

@@ -3,9 +3,11 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <QWidget>
 #include <QWindow>
 
+#include "QtAccessibleControls.h"
 #include "QtControls.h"
 #include "QtWindow.h"
 
@@ -66,6 +68,52 @@ private:
     QPointer<ClickableLabel> m_label;
     QString m_text;
     bool m_shown = false;
+};
+
+StatusNotification* NotificationOf(const ClickableLabel& label);
+
+// A status line's text is told once its window is the active one and the event under way is
+// over: after the progress window or a box has gone and the window has the focus back. So the
+// notification comes after the window's activation and its button's focus, which a screen
+// reader in a hurry (Orca, with a queue of a dialog's hundreds of events) would otherwise let
+// push it out unspoken.
+class AnnouncementWhenActive final : public QObject {
+public:
+    AnnouncementWhenActive(ClickableLabel& label, QString text) : QObject(&label), m_label(&label), m_text(std::move(text))
+    {
+        if (m_label->window()->isActiveWindow())
+            TellAfterThisEvent();
+        else
+            m_label->window()->installEventFilter(this);
+    }
+
+    void Replace(QString text) { m_text = std::move(text); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            TellAfterThisEvent();
+        return false;
+    }
+
+private:
+    void TellAfterThisEvent()
+    {
+        m_label->window()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (StatusNotification* notification = NotificationOf(*m_label))
+                    notification->Tell(m_text);
+                m_label->waitingAnnouncement = nullptr;
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    ClickableLabel* m_label;
+    QString m_text;
 };
 
 StatusNotification* NotificationOf(const ClickableLabel& label)
@@ -129,6 +177,10 @@ private:
 
 QAccessibleInterface* AccessibleOf(const QString&, QObject* object)
 {
+    if (auto* line = dynamic_cast<TabKeepsSelectionLineEdit*>(object))
+        return LineAccessible(line);
+    if (auto* bar = dynamic_cast<QProgressBar*>(object))
+        return ProgressBarAccessible(bar);
     // Without a meta-object of their own the classes come as "QLabel" and "QWidget": known by type.
     if (auto* label = dynamic_cast<ClickableLabel*>(object))
         return new LabelAccessible(label);
@@ -171,7 +223,10 @@ void AnnounceStatus(ClickableLabel& label, const QString& text)
         QAccessibleEvent created(notification, QAccessible::ObjectCreated);
         QAccessible::updateAccessibility(&created);
     }
-    notification->Tell(text);
+    if (label.waitingAnnouncement != nullptr)
+        static_cast<AnnouncementWhenActive*>(label.waitingAnnouncement.data())->Replace(text);
+    else
+        label.waitingAnnouncement = new AnnouncementWhenActive(label, text);
 }
 
 void ForgetAnnouncements(ClickableLabel& label)

@@ -1,11 +1,16 @@
 #include "QtBackend.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QWidget>
 
 #include "KestrovaneResources.h"
+#include "LabelFit.h"
 #include "QtAccessibility.h"
 #include "QtProgressWindow.h"
 #include "QtWindow.h"
@@ -51,10 +56,25 @@ protected:
     }
 };
 
+// A box's prompt with every line wider than 80 average characters broken between words, and a
+// word wider than that (a long file name) between letters: Qt would show such a word on one
+// line as wide as the screen and cut off its end (".doc"). The design's texts stay as they are.
+QString WrappedPrompt(const std::string& prompt, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const auto measure = [&metrics](const std::string& text) {
+        const QSize size = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, QtLook::DisplayText(text)).size();
+        return Toolkit::PixelSize{size.width(), size.height()};
+    };
+    return QtLook::DisplayText(Toolkit::FitLabelText(prompt, 80 * metrics.averageCharWidth(), 0, measure).shown);
+}
+
 }  // namespace
 
 QtBackend::QtBackend()
-    : m_units(QtLook::UnitsOfPrimaryScreen()), m_taskReceiver(std::make_unique<QObject>())
+    : m_units(QtLook::UnitsOfPrimaryScreen()),
+      m_taskReceiver(std::make_unique<QObject>()),
+      m_centring(std::make_unique<CentredOnShow>())
 {
     InstallAccessibleFactory();
 }
@@ -67,7 +87,10 @@ QtBackend::~QtBackend()
 
 std::unique_ptr<Toolkit::Window> QtBackend::CreateWindow(const Toolkit::WindowSettings& settings)
 {
-    return std::make_unique<QtWindow>(*this, settings);
+    auto window = std::make_unique<QtWindow>(*this, settings, m_firstWindow.data());
+    if (m_firstWindow.isNull())
+        m_firstWindow = window->Widget();
+    return window;
 }
 
 // A box without a parent would open in the middle of the screen.
@@ -91,12 +114,15 @@ MsgBoxAnswer QtBackend::MsgBox(const std::string& prompt, MsgBoxStyle style, con
     CentredMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(title.empty() ? ApplicationTitle : title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QtLook::DisplayText(prompt));
+    box.setText(WrappedPrompt(prompt, box.font()));
     box.setIcon(look.icon);
     box.setStandardButtons(look.buttons);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(look.escapeButton);
-    return QtLook::AnswerOf(box.exec());
+    const int answer = box.exec();
+    box.hide();
+    ReturnActivationTo(box.parentWidget());
+    return QtLook::AnswerOf(answer);
 }
 
 std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRequest& request)
@@ -112,15 +138,27 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
     // filled in, as the Windows dialog does with the name it is handed back.
     const std::string& start = m_lastChosenFile.empty() ? request.hostInitialFolder : m_lastChosenFile;
     // The user sees each entry's description alone, as the filter names it.
-    QFileDialog dialog(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()), filters.join(";;"));
+    // One dialog for each use; once closed it is hidden, and destroyed a little later.
+    auto made = std::make_unique<QFileDialog>(ModalOwner(), QString(), QString::fromLocal8Bit(start.c_str()),
+                                              filters.join(";;"));
+    QFileDialog& dialog = *made;
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    CentredOnShow centring;
-    dialog.installEventFilter(&centring);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.installEventFilter(m_centring.get());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QStringList selected = dialog.selectedFiles();
+    QWidget* owner = dialog.parentWidget();
+    // Its combo boxes follow its folders' model, and as that model goes with the dialog each
+    // would tell a screen reader of dozens of changes, enough for it to drop an outcome unspoken:
+    // they are given an empty model of their own first.
+    for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+        combo->setModel(new QStandardItemModel(combo));
+    DismissLater(std::move(made));
+    ReturnActivationTo(owner);
+    if (!accepted || selected.isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString chosen = selected.constFirst();
     if (chosen.isEmpty())
         return std::nullopt;
     m_lastChosenFile = chosen.toLocal8Bit().toStdString();
@@ -160,15 +198,24 @@ void QtBackend::ShowFailure(const std::string& what)
     CentredMessageBox box(ModalOwner());
     box.setWindowTitle(QtLook::DisplayText(ApplicationTitle));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QtLook::DisplayText(what));
+    box.setText(WrappedPrompt(what, box.font()));
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    box.hide();
+    ReturnActivationTo(box.parentWidget());
 }
 
 void QtBackend::DeliverWaitingEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtBackend::DeliverEventsFor(std::chrono::milliseconds most)
+{
+    QEventLoop loop;
+    QTimer::singleShot(most, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 const QPixmap& QtBackend::Picture(Toolkit::PictureId picture)

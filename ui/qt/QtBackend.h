@@ -32,6 +32,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,14 +76,18 @@ private:
     void WakeForTasks() override;
     void ShowFailure(const std::string& what) override;
     void DeliverWaitingEvents() override;
+    void DeliverEventsFor(std::chrono::milliseconds most) override;
     void EndProgram() override { End(); }
 
     QtLook::ScreenUnits m_units;
     std::map<Toolkit::PictureId, QPixmap> m_pictures;
     Toolkit::EventPolicy m_events{*this};
     std::string m_lastChosenFile;  // the host path the open-file dialog gave last
+    QPointer<QWidget> m_firstWindow;  // the main window, whose dialogs the later windows are
     // The receiver of the queued call that runs the pending tasks; it goes with the backend.
     std::unique_ptr<QObject> m_taskReceiver;
+    // Centres the open-file dialog over its owner as it is shown.
+    std::unique_ptr<QObject> m_centring;
 };
 
 // The icon file of a picture, as a Qt resource path.

@@ -1,10 +1,14 @@
 #include "QtControls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
+
+#include <limits>
+#include <vector>
 
 #include "LabelFit.h"
 #include "QtAccessibility.h"
@@ -65,6 +69,31 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (click && clicked)
         clicked();
+}
+
+// The caret at the start, as a Windows text box has it once its text is set: with the caret at
+// the end Qt gives a screen reader the line without its last letter (".do" for ".doc"). Before
+// the focus comes, since a caret that moves as it comes keeps a screen reader from reading the
+// box at all.
+namespace {
+
+void SetLineText(QLineEdit& line, const QString& text)
+{
+    line.setText(text);
+    line.setCursorPosition(0);
+}
+
+}  // namespace
+
+void TabKeepsSelectionLineEdit::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent without(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&without);
 }
 
 bool FocusPressedButton::event(QEvent* event)
@@ -149,9 +178,19 @@ void QtLabel::SetClickHandler(std::function<void()> handler)
 
 void QtLabel::SetText(const std::string& text)
 {
+    ShowText(text, std::numeric_limits<std::size_t>::max());
+}
+
+void QtLabel::SetReportText(const std::string& text, std::size_t wrappedLines)
+{
+    ShowText(text, wrappedLines);
+}
+
+void QtLabel::ShowText(const std::string& text, std::size_t wrappedLines)
+{
     m_text = text;
     if (m_autoSize)
-        FitToText();
+        FitToText(wrappedLines);
     else
         m_label->setText(DisplayText(text));
     UpdateAccessibleName();
@@ -201,7 +240,7 @@ void QtLabel::Names(QWidget* control)
     control->setAccessibleName(m_label->accessibleName());
 }
 
-void QtLabel::FitToText()
+void QtLabel::FitToText(std::size_t wrappedLines)
 {
     const QFontMetrics metrics(m_label->font());
     const Qt::Alignment alignment = m_label->alignment();
@@ -210,9 +249,19 @@ void QtLabel::FitToText()
         const QSize size = metrics.boundingRect(QRect(0, 0, 4000, 4000), static_cast<int>(alignment), DisplayText(text)).size();
         return PixelSize{size.width(), size.height()};
     };
-    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), m_label->x(), m_label->parentWidget()->width());
-    const FittedText fitted = FitLabelText(m_text, maxWidth, m_label->frameWidth(), measure);
+    const QWidget& parent = *m_label->parentWidget();
+    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), m_label->x(), parent.width());
+    std::vector<PixelRect> shown;
+    for (const QWidget* sibling : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (sibling != m_label && !sibling->isHidden() && !sibling->isWindow())
+            shown.push_back({sibling->x(), sibling->y(), sibling->width(), sibling->height()});
+    }
+    const int maxHeight =
+        AutoSizeMaxHeight(m_backend.Units(), {m_label->x(), m_label->y(), maxWidth, 0}, shown, parent.height());
+    const FittedText fitted =
+        FitLabelText(m_text, LabelRoom{maxWidth, maxHeight, m_label->frameWidth()}, wrappedLines, measure);
     m_label->setText(DisplayText(fitted.shown));
+    m_label->setToolTip(fitted.shortened ? DisplayText(m_text) : QString());
     m_label->resize(fitted.size.width, fitted.size.height);  // the top-left corner stays where it is
 }
 
@@ -244,7 +293,7 @@ QtTextBox::QtTextBox(QtBackend& backend, QWidget* parent, const TextBoxSettings&
         }
         widget = m_lines;
     } else {
-        m_line = new QLineEdit(parent);
+        m_line = new TabKeepsSelectionLineEdit(parent);
         m_line->setReadOnly(settings.locked);
         widget = m_line;
     }
@@ -274,7 +323,7 @@ void QtTextBox::SetText(const std::string& text)
     if (m_lines != nullptr)
         m_lines->setPlainText(DisplayText(text));
     else
-        m_line->setText(DisplayText(text));
+        SetLineText(*m_line, DisplayText(text));
 }
 
 QtPictureBox::QtPictureBox(QtBackend& backend, QWidget* parent, const PictureBoxSettings& settings)

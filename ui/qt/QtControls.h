@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -12,7 +13,6 @@
 
 #include "Controls.h"
 
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace QtUi {
@@ -34,6 +34,7 @@ public:
     QPointer<QWidget> namedControl;     // the control this label names, if any
     bool statusLine = false;
     QAccessible::Id announcement = 0;  // the notification that tells its texts, once there is one
+    QPointer<QObject> waitingAnnouncement;  // a text to be told once the window is active (QtAccessibility.cpp)
 
 protected:
     bool event(QEvent* event) override;
@@ -81,6 +82,17 @@ protected:
     void initStyleOption(QStyleOptionButton* option) const override;
 };
 
+// A one-line box that keeps its caret and selection when the focus comes with Tab or an access
+// key, where QLineEdit selects the whole text: a screen reader then reads the box once, whole,
+// instead of reading its text and then the selection, cut short.
+class TabKeepsSelectionLineEdit final : public QLineEdit {
+public:
+    explicit TabKeepsSelectionLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
 class QtButton final : public QtWidgetControl<Toolkit::Button> {
 public:
     QtButton(QtBackend& backend, QWidget* parent, const Toolkit::ButtonSettings& settings);
@@ -111,13 +123,18 @@ public:
     void Names(QWidget* control);
     QLabel* Widget() const { return m_label; }
 
+protected:
+    void SetReportText(const std::string& text, std::size_t wrappedLines) override;
+
 private:
+    void ShowText(const std::string& text, std::size_t wrappedLines);
     void UpdateAccessibleName();
     // Tells assistive technology of the text once the label is shown.
     void AnnounceWhenShown();
 
-    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place.
-    void FitToText();
+    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying in place,
+    // above the controls below it; the whole text in a tooltip when not all of it shows.
+    void FitToText(std::size_t wrappedLines);
 
     bool m_autoSize;
     std::string m_text;

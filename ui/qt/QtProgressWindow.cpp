@@ -75,7 +75,7 @@ void QtProgressWindow::Open(const std::string& title, const Toolkit::ProgressRep
     Show(report);
     m_dialog->show();
     m_dialog->raise();
-    m_dialog->activateWindow();
+    MakeActive(*m_dialog);
     m_dialog->cancel->setFocus(Qt::OtherFocusReason);
 }
 
@@ -83,19 +83,27 @@ void QtProgressWindow::Show(const Toolkit::ProgressReport& report)
 {
     if (!m_dialog)
         return;
-    m_dialog->pieces->setText(QtLook::DisplayText(report.piecesLine));
-    m_dialog->bytes->setText(QtLook::DisplayText(report.bytesLine));
+    const QString pieces = QtLook::DisplayText(report.piecesLine);
+    const QString bytes = QtLook::DisplayText(report.bytesLine);
+    m_dialog->pieces->setText(pieces);
+    m_dialog->bytes->setText(bytes);
     m_dialog->bar->setValue(report.permille);
+    // What a screen reader reads of the lines changes once a second at most: a label's name
+    // that changed with every text would keep it too busy to speak the outcome.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_namesTold && now - m_namesTold.value() < AccessibleNamesEvery)
+        return;
+    m_namesTold = now;
+    m_dialog->pieces->setAccessibleName(pieces);
+    m_dialog->bytes->setAccessibleName(bytes);
 }
 
 void QtProgressWindow::Close()
 {
     if (!m_dialog)
         return;
-    m_dialog->hide();
-    m_dialog.reset();
-    if (m_owner != nullptr && m_owner->isVisible())
-        m_owner->activateWindow();
+    DismissLater(std::move(m_dialog));
+    ReturnActivationTo(m_owner);
 }
 
 }  // namespace QtUi

@@ -4,10 +4,12 @@
 // Cancel QPushButton. Cancel has the focus and is the default button: Enter presses it, and so
 // does Esc (the dialog's reject) and the dialog's close button; none of these closes the dialog,
 // which stays until the work has stopped. Object names: progressPieces, progressBytes,
-// progressBar, progressCancel.
+// progressBar, progressCancel. What a screen reader learns of the bar is in QtAccessibility.h.
 
 #include <QDialog>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "ProgressWindow.h"
 
@@ -49,9 +51,12 @@ public:
     void Close() override;
 
 private:
+    static constexpr std::chrono::seconds AccessibleNamesEvery{1};
+
     QtBackend& m_backend;
     std::unique_ptr<ProgressDialog> m_dialog;
     QWidget* m_owner = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> m_namesTold;  // when the lines' names last changed
 };
 
 }  // namespace QtUi

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cassert>
 
@@ -22,6 +24,17 @@ void FormWidget::paintEvent(QPaintEvent* event)
     m_window.PaintEvent();
 }
 
+void FormWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isMinimized())
+                setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        });
+    }
+}
+
 void FormWidget::closeEvent(QCloseEvent* event)
 {
     if (m_window.CloseRequested())
@@ -30,13 +43,14 @@ void FormWidget::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-QtWindow::QtWindow(QtBackend& backend, const WindowSettings& settings)
+QtWindow::QtWindow(QtBackend& backend, const WindowSettings& settings, QWidget* owner)
     : m_backend(backend), m_widget(std::make_unique<FormWidget>(*this))
 {
     QWidget& widget = *m_widget;
     widget.setObjectName(QString::fromStdString(settings.name));
     widget.setWindowTitle(QString::fromStdString(settings.caption));
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     if (settings.controlBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     widget.setWindowFlags(flags);
@@ -56,6 +70,9 @@ QtWindow::QtWindow(QtBackend& backend, const WindowSettings& settings)
     if (settings.icon)
         widget.setWindowIcon(QIcon(PicturePath(*settings.icon)));
     ApplyMotifHints(widget, MotifHintsOf(settings));
+    // Transient for the owner without being its child widget: each form's object owns its own.
+    if (owner != nullptr && widget.windowHandle() != nullptr && owner->windowHandle() != nullptr)
+        widget.windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 QtWindow::~QtWindow()
@@ -129,10 +146,21 @@ void QtWindow::ConnectAccessKeys()
     }
 }
 
+// A text box that no label names (the instructions window's) is named by its window's caption,
+// so that a screen reader says what the text is.
+void QtWindow::NameUnlabelledTextBoxes()
+{
+    for (const auto& [control, widget] : m_controls) {
+        if (widget != nullptr && dynamic_cast<QtTextBox*>(control.get()) != nullptr && widget->accessibleName().isEmpty())
+            widget->setAccessibleName(m_widget->windowTitle());
+    }
+}
+
 void QtWindow::Show()
 {
     if (!m_shownBefore) {
         ConnectAccessKeys();
+        NameUnlabelledTextBoxes();
         const auto first = std::find_if(m_controls.begin(), m_controls.end(), [](const auto& entry) {
             return entry.second != nullptr && entry.second->focusPolicy() != Qt::NoFocus;
         });

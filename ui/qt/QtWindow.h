@@ -1,7 +1,11 @@
 #pragma once
 // A window of the Qt backend: a top-level QWidget whose objectName is the window's name.
 // Its paint event runs the window's paint handler with a QPainter that the drawing operations
-// use; its close event runs the close handler, or is refused without one.
+// use; its close event runs the close handler, or is refused without one. A window made while
+// the program's first window exists (the instructions window) is a dialog of that one, for the
+// window manager: it offers no minimize or maximize, and goes with it. A window that a window
+// manager minimizes all the same is shown again at once, since the forms have no minimize
+// button, and a minimized instructions window would leave the program with no window to see.
 
 #include <QWidget>
 #include <functional>
@@ -24,6 +28,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QtWindow& m_window;
@@ -31,7 +36,8 @@ private:
 
 class QtWindow final : public Toolkit::Window {
 public:
-    QtWindow(QtBackend& backend, const Toolkit::WindowSettings& settings);
+    // `owner`: the program's first window, of which this one is a dialog; null for that one.
+    QtWindow(QtBackend& backend, const Toolkit::WindowSettings& settings, QWidget* owner);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;
@@ -64,6 +70,7 @@ protected:
 private:
     // A label's access key moves the focus to the next control in tab order that takes it.
     void ConnectAccessKeys();
+    void NameUnlabelledTextBoxes();
     QPainter& Painter() const;
     QColor PenColour(const Toolkit::Colour& colour) const;
 

@@ -1,8 +1,11 @@
 #include "QtWindowPlace.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -38,6 +41,38 @@ void CentreOverOwner(QWidget& shown)
     // By the client area's corner, not the frame's (move), which the window manager has not
     // drawn yet.
     shown.setGeometry(QRect(client, shown.size()));
+}
+
+void ReturnActivationTo(QWidget* owner)
+{
+    if (owner != nullptr && owner->isVisible())
+        MakeActive(*owner->window());
+}
+
+void DismissLater(std::unique_ptr<QWidget> closed)
+{
+    if (!closed)
+        return;
+    closed->hide();
+    QWidget* widget = closed.release();
+    if (widget->parent() == nullptr) {
+        delete widget;  // nothing would destroy it later
+        return;
+    }
+    QTimer::singleShot(std::chrono::seconds(5), widget, &QObject::deleteLater);
+}
+
+void MakeActive(QWidget& window)
+{
+    window.activateWindow();
+    if (QApplication::activeWindow() == &window)
+        return;
+    // The one call that makes Qt's active window follow: deprecated from Qt 6.5 on, where the
+    // window manager's focus, already there, would not be offered again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QApplication::setActiveWindow(&window);
+#pragma GCC diagnostic pop
 }
 
 MotifHints MotifHintsOf(const Toolkit::WindowSettings& settings)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Colour.h"
 #include "Font.h"
@@ -85,6 +86,33 @@ public:
     // Lines are separated by CR LF.
     virtual const std::string& Text() const = 0;
     virtual void SetClickHandler(std::function<void()> handler) = 0;
+
+    // The status's lines (a split's size report, a join's success), then a line for each note;
+    // an auto-size label keeps each note to one line (LabelFit.h).
+    void SetTextWithNotes(const std::string& status, const std::vector<ReportNote>& notes) override
+    {
+        std::string text = status;
+        for (const ReportNote& note : notes)
+            text += "\r\n" + note.text;
+        SetReportText(text, LineCountOf(status));
+    }
+
+protected:
+    // A text of which only the first `wrappedLines` lines may be broken; by default as SetText.
+    virtual void SetReportText(const std::string& text, std::size_t wrappedLines)
+    {
+        (void)wrappedLines;
+        SetText(text);
+    }
+
+private:
+    static std::size_t LineCountOf(const std::string& text)
+    {
+        std::size_t lines = 1;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+            ++lines;
+        return lines;
+    }
 };
 
 class TextBox : public Control {

@@ -50,6 +50,12 @@ void EventPolicy::LetEventsThrough()
         m_host.DeliverWaitingEvents();
 }
 
+void EventPolicy::LetEventsThroughWhileWaiting()
+{
+    if (Working() && !m_ended)
+        m_host.DeliverEventsFor(m_timing.answerWhileWaiting);
+}
+
 std::size_t ChooseModalOwner(const std::vector<OwnerCandidate>& windows)
 {
     std::size_t shown = NoOwner;

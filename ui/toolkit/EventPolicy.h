@@ -26,6 +26,10 @@ namespace Toolkit {
 struct WorkTiming {
     std::chrono::milliseconds showAfter{500};
     std::chrono::milliseconds updateEvery{100};
+    // How long the events are let through as they come, each time the work waits for the disk
+    // (the engine looks in every 50 ms): a screen reader asks the program many questions for
+    // each thing it speaks, and each waits for an answer.
+    std::chrono::milliseconds answerWhileWaiting{40};
 };
 
 class EventPolicy {
@@ -40,6 +44,13 @@ public:
         virtual void ShowFailure(const std::string& reason) = 0;
         // Delivers the toolkit's events that wait already (paints, moves, input), and returns.
         virtual void DeliverWaitingEvents() = 0;
+        // The same, then goes on delivering them as they come for up to `most`. By default only
+        // those that wait already.
+        virtual void DeliverEventsFor(std::chrono::milliseconds most)
+        {
+            (void)most;
+            DeliverWaitingEvents();
+        }
         // Closes every window and ends the program (Backend::End).
         virtual void EndProgram() = 0;
     };
@@ -70,6 +81,8 @@ public:
     bool Working() const { return m_workDepth > 0; }
     // From inside the work: lets the waiting events through as described above.
     void LetEventsThrough();
+    // The same while the work waits for the disk: for Timing().answerWhileWaiting.
+    void LetEventsThroughWhileWaiting();
 
     const WorkTiming& Timing() const { return m_timing; }
     void SetTiming(WorkTiming timing) { m_timing = timing; }

@@ -47,7 +47,7 @@ LongWork::~LongWork()
 
 bool LongWork::StillWorking()
 {
-    return PieceDone(m_piecesDone, m_pieceCount, m_bytesDone, m_byteCount);
+    return Report(true);
 }
 
 bool LongWork::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone, std::int64_t byteCount)
@@ -56,17 +56,25 @@ bool LongWork::PieceDone(int piecesDone, int pieceCount, std::int64_t bytesDone,
     m_pieceCount = pieceCount;
     m_bytesDone = bytesDone;
     m_byteCount = byteCount;
+    return Report(false);
+}
+
+bool LongWork::Report(bool waiting)
+{
     const WorkTiming& timing = m_backend.Events().Timing();
     const Clock::time_point now = Clock::now();
     if (!m_window && !m_closed && now - m_started >= timing.showAfter) {
         m_window = m_backend.CreateProgressWindow();
-        m_window->Open(m_title, ReportOf(piecesDone, pieceCount, bytesDone, byteCount));
+        m_window->Open(m_title, ReportOf(m_piecesDone, m_pieceCount, m_bytesDone, m_byteCount));
         m_lastShown = now;
     } else if (m_window && now - m_lastShown >= timing.updateEvery) {
-        m_window->Show(ReportOf(piecesDone, pieceCount, bytesDone, byteCount));
+        m_window->Show(ReportOf(m_piecesDone, m_pieceCount, m_bytesDone, m_byteCount));
         m_lastShown = now;
     }
-    m_backend.Events().LetEventsThrough();
+    if (waiting)
+        m_backend.Events().LetEventsThroughWhileWaiting();
+    else
+        m_backend.Events().LetEventsThrough();
     return !(m_window && m_window->CancelPressed());
 }
 

@@ -3,7 +3,8 @@
 // time the work runs, made by the command that starts it and gone when the engine returns.
 //
 // While it lives, the backend's events go by EventPolicy's rules for long work: the windows
-// repaint, input does nothing. Each report from the engine lets the waiting events through.
+// repaint, input does nothing. Each report from the engine lets the waiting events through, and
+// while the engine waits for the disk they go on coming through for WorkTiming::answerWhileWaiting.
 // Once the work has run for the backend's WorkTiming::showAfter, the progress window opens with
 // the title, "Disk 37 of 1105", "53.9 of 1,536.0 MiB" and the bar, and its texts change at most
 // every updateEvery. A Cancel there stops the work at the engine's next report; the engine then
@@ -39,6 +40,9 @@ public:
     void FailureBox(const std::string& prompt, const std::string& title, const std::string& reason) override;
 
 private:
+    // A report: the window opened or its texts changed when it is time, then the events let
+    // through, for a while when the engine waits for the disk; false once Cancel is pressed.
+    bool Report(bool waiting);
     void CloseProgressWindow();
 
     using Clock = std::chrono::steady_clock;

@@ -1,0 +1,63 @@
+#include "DisketteHoldings.h"
+
+#include "DisketteFiles.h"
+#include "FileLayer.h"
+#include "NameHolds.h"
+#include "Sha256.h"
+
+namespace ModKestrovane {
+
+namespace {
+
+FileLayer::Sha256Digest DigestOf(const std::vector<unsigned char>& bytes)
+{
+    FileLayer::Sha256 digest;
+    digest.Update(bytes.data(), bytes.size());
+    return digest.Finish();
+}
+
+}  // namespace
+
+DisketteHolding HoldingOf(const DiskettePlace& place, const DisketteFile& file)
+{
+    using Kind = DisketteHolding::Kind;
+    const std::string path = place.PathOf(file.name);
+    NameHolds holds;
+    try {
+        holds = WhatHasTheName(path);
+    } catch (const FileLayer::RunTimeError& error) {
+        return {Kind::Unreadable, FileLayer::FailureReason(error)};
+    }
+    switch (holds.kind) {
+    case NameHolds::Kind::Nothing:
+        return {Kind::Nothing, ""};
+    case NameHolds::Kind::Folder:
+    case NameHolds::Kind::Other:
+        return {Kind::NoFile, ""};
+    case NameHolds::Kind::OrdinaryFile:
+        break;
+    }
+    if (holds.length != static_cast<std::int64_t>(file.bytes->size()))
+        return {Kind::Other, ""};
+    if (file.bytes->empty())
+        return {Kind::Same, ""};
+    try {
+        const std::vector<unsigned char> held = ReadFromMedium(path, holds.length);
+        return {held.size() == file.bytes->size() && DigestOf(held) == DigestOf(*file.bytes) ? Kind::Same : Kind::Other,
+                ""};
+    } catch (const std::exception& failure) {
+        return {Kind::Unreadable, FileLayer::FailureReason(failure)};
+    }
+}
+
+std::vector<DisketteFile> HeldAs(const std::vector<DisketteFile>& files, const std::vector<DisketteHolding>& holdings,
+                                 DisketteHolding::Kind kind)
+{
+    std::vector<DisketteFile> held;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (holdings[i].kind == kind)
+            held.push_back(files[i]);
+    return held;
+}
+
+}  // namespace ModKestrovane
