@@ -37,33 +37,16 @@ readonly BaselineSplit='split -b "$1" -a 5 -d -- "$2" "$3" && sync'
 # shellcheck disable=SC2016
 readonly BaselineJoin='cat -- "$1"* >"$2" && sync'
 
+BenchName=run-bench
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 buildDir=${KESTROVANE_BENCH_BUILD_DIR:-$repo/build-bench}
+# shellcheck source=bench/lib/BenchCommon.sh
+source "$repo/bench/lib/BenchCommon.sh"
 size=$((1024 * 1024 * 1024))
 runs=5
 
 Usage() {
     sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'
-}
-
-Fail() {
-    echo "run-bench: $*" >&2
-    exit 1
-}
-
-Progress() {
-    echo "run-bench: $*" >&2
-}
-
-BytesFrom() {
-    local text=$1
-    [[ $text =~ ^[0-9]+[KMG]?$ ]] || Fail "not a size in bytes: $text"
-    case $text in
-        *K) echo $((${text%K} * 1024)) ;;
-        *M) echo $((${text%M} * 1024 * 1024)) ;;
-        *G) echo $((${text%G} * 1024 * 1024 * 1024)) ;;
-        *) echo "$text" ;;
-    esac
 }
 
 while (($# > 0)); do
@@ -81,16 +64,7 @@ done
 pieceCount=$(((size + PieceCapacity - 1) / PieceCapacity))
 
 # --- Build ---------------------------------------------------------------------------------------
-mkdir -p "$buildDir"
-buildLog=$buildDir/bench-build.log
-Progress "building in $buildDir (log: $buildLog)"
-if ! { cmake -S "$repo" -B "$buildDir" -DCMAKE_BUILD_TYPE=Release -DKESTROVANE_SANITIZE=OFF \
-           -DKESTROVANE_TESTS=OFF -DKESTROVANE_GUI=OFF \
-       && cmake --build "$buildDir" --parallel --target kestrovane-cli kestrovane-bench-reference \
-           kestrovane-bench-measure; } >"$buildLog" 2>&1; then
-    tail -n 30 "$buildLog" >&2
-    Fail "the build failed"
-fi
+BuildForBench kestrovane-cli kestrovane-bench-reference kestrovane-bench-measure
 cli=$buildDir/cli/kestrovane-cli
 reference=$buildDir/bench/kestrovane-bench-reference
 measure=$buildDir/bench/kestrovane-bench-measure
@@ -250,10 +224,6 @@ for ((round = 0; round < runs; round++)); do
 done
 
 # --- The table -----------------------------------------------------------------------------------
-Median() {
-    sort -g | awk '{ v[NR] = $1 } END { printf "%.6f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 # Figure of one program and operation: wall, user, sys, cpu (medians) or rss (largest).
 Figure() {
     local program=$1 operation=$2 what=$3
@@ -267,10 +237,6 @@ Figure() {
         cpu) awk '{ print $4 + $5 }' <<<"$rows" | Median ;;
         rss) awk '{ print $6 }' <<<"$rows" | sort -g | tail -n 1 ;;
     esac
-}
-
-Ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "n/a" }'
 }
 
 Label() {
@@ -313,9 +279,6 @@ done
 # The targets: within 1.05x of the reference in wall time (the checksum's hashing runs on other
 # threads beside the copy, so its cpu time is the ratio table's to show, not a target), no
 # slower than the baseline in wall time, and a peak resident memory under 16 MiB.
-Verdict() {
-    if awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; then echo met; else echo MISSED; fi
-}
 echo
 echo "targets"
 if ((size <= QuickSize)); then

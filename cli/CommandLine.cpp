@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 #include "Commands.h"
 
 namespace {
@@ -9,6 +11,9 @@ namespace {
 // getopt_long's code for the option that has no short form.
 constexpr int OutputDirOption = 256;
 constexpr int DiskettesOption = 257;
+constexpr int RecoveryOption = 260;
+// More recovery pieces than any set can have: the split says why it cannot make them.
+constexpr long LargestRecoveryAsked = 1000000;
 constexpr int QuietOption = 258;
 constexpr int StatusOption = 259;
 
@@ -17,6 +22,7 @@ const option LongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"output-dir", required_argument, nullptr, OutputDirOption},
     {"diskettes", required_argument, nullptr, DiskettesOption},
+    {"recovery", required_argument, nullptr, RecoveryOption},
     {"quiet", no_argument, nullptr, QuietOption},
     {"status", no_argument, nullptr, StatusOption},
     {nullptr, 0, nullptr, 0},
@@ -42,6 +48,17 @@ std::string UnknownOptionError(const char* lastArgument)
     return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
 }
 
+// --recovery's K: decimal digits alone; -1 when it is no count.
+int RecoveryCountOf(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    long count = 0;
+    for (const char c : text)
+        count = std::min(count * 10 + (c - '0'), LargestRecoveryAsked);
+    return static_cast<int>(count);
+}
+
 }  // namespace
 
 Request ReadCommandLine(int argc, char** argv)
@@ -53,6 +70,7 @@ Request ReadCommandLine(int argc, char** argv)
     optind = 0;  // a fresh scan
     std::optional<std::string> outputDir;
     std::optional<std::string> diskettes;
+    std::optional<std::string> recovery;
     std::optional<std::string> quietOption;  // the last of --quiet and --status given
     Request::Output output = Request::Output::Everything;
     for (;;) {
@@ -73,6 +91,9 @@ Request ReadCommandLine(int argc, char** argv)
         }
         case OutputDirOption:
             outputDir = optarg;
+            break;
+        case RecoveryOption:
+            recovery = optarg;
             break;
         case DiskettesOption:
             diskettes = optarg;
@@ -111,6 +132,12 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("option '--diskettes' needs a drive or folder");
     if (diskettes && optind + 2 < argc)
         return UsageError("option '--diskettes' takes one FILE");
+    if (recovery && name != "split")
+        return UsageError("option '--recovery' does not go with '" + name + "'");
+    if (recovery && diskettes)
+        return UsageError("options '--recovery' and '--diskettes' do not go together");
+    if (recovery && RecoveryCountOf(*recovery) < 0)
+        return UsageError("invalid number of recovery pieces: '" + *recovery + "'");
     if (quietOption && name != "verify")
         return UsageError("option '" + *quietOption + "' does not go with '" + name + "'");
 
@@ -120,6 +147,8 @@ Request ReadCommandLine(int argc, char** argv)
     request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
     request.outputDir = std::move(outputDir);
     request.diskettes = std::move(diskettes);
+    if (recovery)
+        request.options.recoveryPieces = RecoveryCountOf(*recovery);
     request.output = output;
     return request;
 }

@@ -10,11 +10,16 @@
 
 #include "ModKestrovane.h"
 
+// What the options ask of every file of a run.
+struct CommandOptions {
+    int recoveryPieces = 0;  // --recovery=K: the recovery pieces a split writes
+};
+
 struct Command {
     std::string_view name;
     // Does the work on one file, given in the engine's path form.
-    ModKestrovane::Outcome (*run)(const std::string& enginePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                ProgressObserver* progress);
+    ModKestrovane::Outcome (*run)(const std::string& enginePath, const CommandOptions& options, StatusLabel& label,
+                                  MessageBoxService& messageBoxes, ProgressObserver* progress);
     // A command that writes pieces puts them in the desktop's Kestrovane1 folder, or in
     // DIR/Kestrovane1 with --output-dir DIR.
     bool writesPieces;
@@ -22,8 +27,9 @@ struct Command {
     // instead as "kestrovane-cli: <reason>".
     bool printsReasons = false;
     // The line printed under the status when the command is done (ResultLines.h), given the
-    // engine path and the FILE as the user gave it; none when null or empty.
-    std::string (*resultLine)(const std::string& enginePath, const std::string& given) = nullptr;
+    // engine path, the FILE as the user gave it and the options; none when null or empty.
+    std::string (*resultLine)(const std::string& enginePath, const std::string& given,
+                              const CommandOptions& options) = nullptr;
 };
 
 std::span<const Command> Commands();

@@ -38,8 +38,8 @@ constexpr const char* DesktopAndStop =
 
 std::string HelpText()
 {
-    return std::string("Usage: kestrovane-cli [--output-dir DIR] split FILE...\n"
-           "  or:  kestrovane-cli join FILE...\n"
+    return std::string("Usage: kestrovane-cli [--output-dir DIR] [--recovery=K] split FILE...\n"
+           "  or:  kestrovane-cli join|repair FILE...\n"
            "  or:  kestrovane-cli [--quiet | --status] verify FILE...\n"
            "  or:  kestrovane-cli --diskettes=PLACE split|join|verify FILE\n"
            "Cut files into pieces that fit 1.44 MB floppy diskettes, and join them back.\n"
@@ -53,8 +53,15 @@ std::string HelpText()
            "                  piece fails, and so does a piece that does not match\n"
            "                  FILE.sha256 when that file lies beside FILE\n"
            "  verify FILE...  check the pieces of FILE against FILE.sha256, writing nothing\n"
+           "  repair FILE...  write back each missing or damaged piece, recovery piece and\n"
+           "                  FILE.sha256, rebuilt from the rest of the set\n"
+           "With recovery pieces, any K of the set's pieces and recovery pieces may be\n"
+           "lost or damaged, the last diskette too: join, verify and repair then take the\n"
+           "marker, a piece, a recovery piece or FILE.sha256 as FILE.\n"
            "\n"
            "      --output-dir=DIR  split into " + OutputFolder + " instead of the desktop's\n"
+           "      --recovery=K      split: also write K recovery pieces of a diskette each,\n"
+           "                        \"FILE Recovery 1 of K for LENGTH bytes\", ...\n"
            "      --diskettes=PLACE write the set straight onto diskettes in the drive at\n"
            + DiskettePlaces +
            "                        it asks on standard error for each diskette and reads\n"

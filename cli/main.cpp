@@ -106,8 +106,8 @@ private:
 };
 
 // One file, reported in full before the next is begun.
-ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, OutputStream& out, OutputStream& err,
-                              bool showProgress)
+ModKestrovane::Outcome RunOne(const Command& command, const CommandOptions& options, const std::string& file,
+                              OutputStream& out, OutputStream& err, bool showProgress)
 {
     std::string path;
     try {
@@ -129,13 +129,13 @@ ModKestrovane::Outcome RunOne(const Command& command, const std::string& file, O
         });
     BoxesAfterProgress messageBoxes(printedBoxes, progress, path, file);
     ProgressObserver* observer = progress ? &*progress : nullptr;
-    const ModKestrovane::Outcome outcome = command.run(path, label, messageBoxes, observer);
+    const ModKestrovane::Outcome outcome = command.run(path, options, label, messageBoxes, observer);
     progress.reset();  // cleared before the status is printed
     // Names as the user's system spells them, not as the engine's paths hold them.
     if (!label.Text().empty())
         out.Write(FileLayer::HostSpelling(WithTerminalLineBreaks(label.Text())) + "\n");
     if (outcome.done && command.resultLine != nullptr)
-        if (const std::string line = command.resultLine(path, file); !line.empty())
+        if (const std::string line = command.resultLine(path, file, options); !line.empty())
             out.Write(line + "\n");
     if (outcome.cancelled || (command.printsReasons && !outcome.done))
         WriteReasonLines(err, NamedAsGiven(FileLayer::HostSpelling(outcome.reason), path, file));
@@ -183,7 +183,8 @@ int Run(int argc, char** argv, OutputStream& out, OutputStream& err, bool& doneD
             report.Flush();  // before the boxes of this file reach standard error
         }
         const ModKestrovane::Outcome outcome
-            = RunOne(*request.command, file, report, problems, request.output == Request::Output::Everything);
+            = RunOne(*request.command, request.options, file, report, problems,
+                     request.output == Request::Output::Everything);
         allDone = outcome.done && allDone;
     }
     return allDone ? ExitDone : ExitFailed;

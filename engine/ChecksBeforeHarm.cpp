@@ -92,8 +92,8 @@ void CheckNoOtherSetIsTouched(const std::string& basePath, int pieceCount)
             return true;
         if (pieceCount == 0)
             return false;  // nothing of an existing set is touched
-        if (member.kind == SetMember::Kind::Checksum)
-            return true;
+        if (member.kind == SetMember::Kind::Checksum || member.kind == SetMember::Kind::Recovery)
+            return true;  // every old recovery piece goes with the old set
         return member.kind == SetMember::Kind::Piece && (member.number <= pieceCount || held(name));
     };
     const auto refuse = [&](const std::string& name, SetMember::Kind role, const std::string& otherSet) {
@@ -117,10 +117,32 @@ void CheckNoOtherSetIsTouched(const std::string& basePath, int pieceCount)
     }
 }
 
-void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount)
+// What the old recovery pieces give back: each goes before anything is written. One that
+// cannot go, or a folder named like one, stops the split.
+std::int64_t OldRecoveryPiecesOnDisk(const std::string& basePath, const Disk& disk)
+{
+    std::int64_t onDisk = 0;
+    const std::string folder = SetLayout(basePath).Folder();
+    for (const FoundPiece& piece : ListRecoveryPieces(basePath)) {
+        const std::string path = folder + "\\" + piece.name;
+        if (piece.folder)
+            throw RunTimeError("SplitIntoPieces", path,
+                               "a folder named like a recovery piece, which is not the split's to remove; move it elsewhere first");
+        if (!piece.ordinaryFile)
+            continue;  // a link that leads nowhere, a pipe: only the name goes
+        CheckKillable(path);
+        onDisk += disk.OnDisk(piece.length);
+    }
+    return onDisk;
+}
+
+void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int pieceCount, int recoveryPieces)
 {
     const SetLayout set(basePath);
+    const RecoveryShape shape{recoveryPieces, length};
     CheckNameFits(set.Piece(pieceCount));  // "Disk 10" is longer than "Disk 9"
+    if (recoveryPieces > 0)
+        CheckNameFits(set.Recovery(recoveryPieces, shape));
     CheckNameFits(set.Checksum());
     const VolumeSpace space = FreeSpace(OutputFolder);
     Disk disk;
@@ -129,7 +151,7 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
 
     // What the old set gives back: pieces 1 to N as the new ones replace them, the higher ones
     // only once pieces 2 to N are written.
-    std::int64_t givenBackByReplaced = disk.OnDisk(OldChecksumLength(basePath));
+    std::int64_t givenBackByReplaced = disk.OnDisk(OldChecksumLength(basePath)) + OldRecoveryPiecesOnDisk(basePath, disk);
     std::int64_t givenBackByHigher = 0;
     const std::string folder = set.Folder();
     for (const FoundPiece& piece : ListPieces(basePath)) {
@@ -151,12 +173,13 @@ void CheckBeforeHarm(const std::string& basePath, std::int64_t length, int piece
         return;  // only the writes can find the disk full
 
     // The most the folder holds more than now: once pieces 2 to N are written, and at the end,
-    // with piece 1 and the checksum file.
+    // with the recovery pieces, piece 1 and the checksum file.
     std::int64_t laterPieces = 0;
     for (int number = 2; number <= pieceCount; ++number)
         laterPieces += disk.OnDisk(SetLayout::PieceLength(length, number));
     const std::int64_t whole = laterPieces + disk.OnDisk(SetLayout::PieceLength(length, 1))
-                               + disk.OnDisk(SetChecksumLength(set.Name(), pieceCount));
+                               + recoveryPieces * disk.OnDisk(PieceCapacity)
+                               + disk.OnDisk(SetChecksumLength(set.Name(), pieceCount, recoveryPieces > 0 ? shape : RecoveryShape{}));
     const std::int64_t needed = std::max(laterPieces - givenBackByReplaced,
                                          whole - givenBackByReplaced - givenBackByHigher);
     const auto free = static_cast<std::int64_t>(std::min<std::uint64_t>(space.freeBytes, INT64_MAX));

@@ -181,7 +181,7 @@ void GatheredPieces::ListDigests(const ListedSet& listed)
     try {
         RemoveSetChecksum(m_state->base);
         bool placed = false;  // either way it goes with the gathered pieces
-        WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, placed);
+        WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, {}, placed);
     } catch (const RunTimeError& error) {
         // Its reasons name the checksum file a person knows, not the name it is kept under.
         throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());
@@ -201,7 +201,7 @@ std::vector<int> GatheredPieces::Keep(const ListedSet& listed) noexcept
         const std::string base = KeptBase();
         RemoveSetChecksum(base);
         bool placed = false;
-        WriteSetChecksum(base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, placed);
+        WriteSetChecksum(base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, {}, placed);
         for (const int number : m_state->numbers) {
             if (MoveFileExA(PieceName(m_state->base, number).c_str(), PieceName(base, number).c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)

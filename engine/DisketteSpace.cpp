@@ -47,10 +47,12 @@ std::string Hex(unsigned char c)
 
 }  // namespace
 
-std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount)
+std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount, const RecoveryShape& recovery)
 {
     const std::vector<FileLayer::Sha256Digest> digests(static_cast<std::size_t>(pieceCount));
-    return static_cast<std::int64_t>(ChecksumFileText(SetChecksumEntries(baseName, digests, {})).size());
+    const RecoveryDigests recoveryDigests{recovery, std::vector<FileLayer::Sha256Digest>(
+                                                        static_cast<std::size_t>(recovery.recoveryPieces))};
+    return static_cast<std::int64_t>(ChecksumFileText(SetChecksumEntries(baseName, digests, {}, recoveryDigests)).size());
 }
 
 bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLength)

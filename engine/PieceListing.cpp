@@ -11,28 +11,66 @@ namespace ModKestrovane {
 
 using namespace FileLayer;
 
-std::vector<FoundPiece> ListPieces(const std::string& basePath)
+namespace {
+
+// The names of that kind that the pattern lists, in ascending number order.
+std::vector<FoundPiece> ListMembers(const std::string& basePath, const std::string& pattern, SetMember::Kind kind)
 {
     const SetLayout set(basePath);
     std::vector<FoundPiece> pieces;
-    FolderEntries listing(set.PiecePattern());
+    FolderEntries listing(pattern);
     while (const WIN32_FIND_DATAA* entry = listing.Next()) {
         // The system matched the pattern by its own rules (ignoring case on Windows); a name
         // matched through another form of itself is no piece of the set.
         const SetMember member = set.Classify(entry->cFileName);
-        if (member.kind != SetMember::Kind::Piece)
+        if (member.kind != kind)
             continue;
         const NameHolds holds = HoldsOf(*entry);
         FoundPiece piece;
         piece.number = member.number;
+        piece.shape = member.shape;
         piece.name = entry->cFileName;
         piece.ordinaryFile = holds.OrdinaryFile();
         piece.folder = holds.kind == NameHolds::Kind::Folder;
         piece.length = holds.length;
         pieces.push_back(piece);
     }
-    std::sort(pieces.begin(), pieces.end(), [](const FoundPiece& a, const FoundPiece& b) { return a.number < b.number; });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const FoundPiece& a, const FoundPiece& b) { return a.number < b.number; });
     return pieces;
+}
+
+}  // namespace
+
+std::vector<FoundPiece> ListPieces(const std::string& basePath)
+{
+    return ListMembers(basePath, SetLayout(basePath).PiecePattern(), SetMember::Kind::Piece);
+}
+
+std::vector<FoundPiece> ListRecoveryPieces(const std::string& basePath)
+{
+    try {
+        return ListMembers(basePath, SetLayout(basePath).RecoveryPattern(), SetMember::Kind::Recovery);
+    } catch (const RunTimeError& error) {
+        // A pattern longer than any path the system takes (Windows' 260 characters): no
+        // recovery piece can have a name that long.
+        if (error.ErrorCode() == ERROR_FILENAME_EXCED_RANGE)
+            return {};
+        throw;
+    }
+}
+
+bool RemoveRecoveryPieces(const std::string& basePath)
+{
+    const std::string folder = SetLayout(basePath).Folder();
+    bool removed = false;
+    for (const FoundPiece& piece : ListRecoveryPieces(basePath)) {
+        if (piece.folder)
+            continue;
+        Kill(folder + "\\" + piece.name);  // a link goes, never what it leads to
+        removed = true;
+    }
+    return removed;
 }
 
 int CompleteSetCount(const std::string& basePath, const std::vector<FoundPiece>& pieces)

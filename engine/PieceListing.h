@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "SetLayout.h"
+
 namespace ModKestrovane {
 
 struct FoundPiece {
     std::int64_t number = 0;  // capped just above the largest piece number for absurd digits
+    RecoveryShape shape;      // a recovery piece's, as its name gives it
     std::string name;         // as the folder holds it ("report.doc Disk 40000"), without the folder
     bool ordinaryFile = true;  // false for a folder, a device, a pipe or a dangling link of that name
     bool folder = false;
@@ -20,6 +23,8 @@ struct FoundPiece {
 // The pieces found beside basePath, in ascending number order. Throws FileLayer::RunTimeError
 // when the folder cannot be listed.
 std::vector<FoundPiece> ListPieces(const std::string& basePath);
+// The same for the recovery pieces ("<base> Recovery j of K for L bytes"), of every shape.
+std::vector<FoundPiece> ListRecoveryPieces(const std::string& basePath);
 
 // The count N of a complete set: ordinary files numbered 1 to N without a gap and nothing
 // else, at least one. Throws FileLayer::RunTimeError naming what is wrong otherwise.
@@ -35,5 +40,9 @@ void CheckNothingBlocksANewSet(const std::string& basePath);
 // keep the set from joining. With bestEffort, a piece that cannot be deleted is left and the
 // others still go; otherwise the first failure throws.
 void RemovePiecesFrom(const std::string& basePath, int firstNumber, bool bestEffort);
+
+// Deletes every recovery piece of basePath's name, of any shape, that is no folder; the first
+// failure throws. Whether there was one.
+bool RemoveRecoveryPieces(const std::string& basePath);
 
 }  // namespace ModKestrovane

@@ -51,12 +51,13 @@ ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, 
     return listed;
 }
 
-void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed)
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, const RecoveryDigests& recovery,
+                      bool& placed)
 {
     placed = false;
     // The names as the host spells them, for sha256sum -c to find.
-    const std::string text = ChecksumFileText(
-        SetChecksumEntries(HostSpelling(SetLayout(basePath).Name()), digests.pieceDigests, digests.wholeFileDigest));
+    const std::string text = ChecksumFileText(SetChecksumEntries(HostSpelling(SetLayout(basePath).Name()),
+                                                                 digests.pieceDigests, digests.wholeFileDigest, recovery));
     TemporaryFile file(SetLayout(basePath).Checksum(), "sum");
     file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
     file.File().Flush();

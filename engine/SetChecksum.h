@@ -24,11 +24,12 @@ std::optional<ListedSet> ReadSetChecksum(const std::string& basePath);
 // no UTF-8 is read in the ANSI code page on Windows, where older builds wrote names in it.
 ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, const std::string& path);
 
-// Writes "<basePath>.sha256" for the digests of a complete set: under a temporary name in the
+// Writes "<basePath>.sha256" for the digests of a complete set and of its recovery pieces: under a temporary name in the
 // folder, flushed, then given its name in one step. A file already of that name is an error:
 // the split removed the stale one before it wrote anything. placed tells, also when it throws,
 // whether the file now has its name (and so is the caller's to remove on its way out).
-void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, bool& placed);
+void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, const RecoveryDigests& recovery,
+                      bool& placed);
 
 // Deletes the checksum file of a set when there is one (or the name of a link that leads
 // nowhere, a pipe, a device); whether there was. A folder of that name throws.

@@ -24,6 +24,52 @@ std::int64_t NumberAfter(std::string_view entryName, std::string_view name, std:
     return PieceNumberOf(entryName.substr(name.size() + word.size()));
 }
 
+// The words after " Recovery " in a recovery piece's name: "<number> of <K> for <length> bytes".
+constexpr std::string_view OfWord = " of ";
+constexpr std::string_view ForWord = " for ";
+constexpr std::string_view BytesWord = " bytes";
+
+// A length in decimal without a leading zero; -1 when it is none. Capped at LargestLengthNamed.
+std::int64_t LengthOf(std::string_view digits)
+{
+    if (digits.empty() || digits[0] == '0')
+        return -1;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), LargestLengthNamed);
+    }
+    return value;
+}
+
+// The text before the next word in text (from its start), and what follows the word; false
+// when the word is not there. Words are told apart as a Windows folder does, A-Z and a-z alike.
+bool TakeUntil(std::string_view& text, std::string_view word, std::string_view& before)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at)
+        if (FileLayer::EqualsIgnoringAsciiCase(text.substr(at, word.size()), word)) {
+            before = text.substr(0, at);
+            text.remove_prefix(at + word.size());
+            return true;
+        }
+    return false;
+}
+
+// What follows " Recovery " in a recovery piece's name, or a member of kind None.
+SetMember RecoveryMemberOf(std::string_view words)
+{
+    std::string_view number, count;
+    if (!TakeUntil(words, OfWord, number) || !TakeUntil(words, ForWord, count) || words.size() <= BytesWord.size()
+        || !FileLayer::EqualsIgnoringAsciiCase(words.substr(words.size() - BytesWord.size()), BytesWord))
+        return {};
+    SetMember member{SetMember::Kind::Recovery, PieceNumberOf(number),
+                     {PieceNumberOf(count), LengthOf(words.substr(0, words.size() - BytesWord.size()))}};
+    if (member.number < 1 || member.shape.recoveryPieces < member.number || member.shape.fileLength < 1)
+        return {};
+    return member;
+}
+
 // Where the last word of that kind starts in entryName, A-Z and a-z the same; npos for none.
 std::size_t LastWordAt(std::string_view entryName, std::string_view word)
 {
@@ -67,12 +113,16 @@ std::string SetLayout::Piece(std::int64_t number) const
 
 std::string SetLayout::Checksum() const { return m_base + std::string(ChecksumEnding); }
 
-std::string SetLayout::Recovery(std::int64_t number) const
+std::string SetLayout::Recovery(std::int64_t number, const RecoveryShape& shape) const
 {
-    return m_base + std::string(RecoveryWord) + std::to_string(number);
+    return m_base + std::string(RecoveryWord) + std::to_string(number) + std::string(OfWord)
+           + std::to_string(shape.recoveryPieces) + std::string(ForWord) + std::to_string(shape.fileLength)
+           + std::string(BytesWord);
 }
 
 std::string SetLayout::PiecePattern() const { return m_base + std::string(PieceWord) + "*"; }
+
+std::string SetLayout::RecoveryPattern() const { return m_base + std::string(RecoveryWord) + "*"; }
 
 SetLayout SetLayout::Moved(std::string_view name) const
 {
@@ -91,23 +141,24 @@ SetMember SetLayout::Classify(std::string_view entryName) const
         return {SetMember::Kind::Checksum, 0};
     if (const std::int64_t piece = NumberAfter(entryName, name, PieceWord); piece > 0)
         return {SetMember::Kind::Piece, piece};
-    if (const std::int64_t recovery = NumberAfter(entryName, name, RecoveryWord); recovery > 0)
-        return {SetMember::Kind::Recovery, recovery};
+    if (entryName.size() > name.size() + RecoveryWord.size() && FileLayer::StartsWithIgnoringAsciiCase(entryName, name)
+        && FileLayer::StartsWithIgnoringAsciiCase(entryName.substr(name.size()), RecoveryWord))
+        return RecoveryMemberOf(entryName.substr(name.size() + RecoveryWord.size()));
     return {};
 }
 
 std::vector<SetOfName> SetLayout::SetsOf(std::string_view entryName)
 {
     std::vector<SetOfName> sets{{std::string(entryName), {SetMember::Kind::Marker, 0}}};
-    // A number holds no space: the last word is the only one a number may follow.
-    for (const auto& [word, kind] : {std::pair{PieceWord, SetMember::Kind::Piece},
-                                     std::pair{RecoveryWord, SetMember::Kind::Recovery}}) {
-        const std::size_t at = LastWordAt(entryName, word);
-        if (at == std::string_view::npos || at == 0)
-            continue;
-        if (const std::int64_t number = PieceNumberOf(entryName.substr(at + word.size())); number > 0)
-            sets.push_back({std::string(entryName.substr(0, at)), {kind, number}});
-    }
+    // A number holds no space: the last word is the only one a piece's number may follow, and
+    // the last " Recovery " the only one a recovery piece's words may follow.
+    if (const std::size_t at = LastWordAt(entryName, PieceWord); at != std::string_view::npos && at != 0)
+        if (const std::int64_t number = PieceNumberOf(entryName.substr(at + PieceWord.size())); number > 0)
+            sets.push_back({std::string(entryName.substr(0, at)), {SetMember::Kind::Piece, number}});
+    if (const std::size_t at = LastWordAt(entryName, RecoveryWord); at != std::string_view::npos && at != 0)
+        if (const SetMember member = RecoveryMemberOf(entryName.substr(at + RecoveryWord.size()));
+            member.kind == SetMember::Kind::Recovery)
+            sets.push_back({std::string(entryName.substr(0, at)), member});
     if (entryName.size() > ChecksumEnding.size()
         && FileLayer::EqualsIgnoringAsciiCase(entryName.substr(entryName.size() - ChecksumEnding.size()), ChecksumEnding))
         sets.push_back({std::string(entryName.substr(0, entryName.size() - ChecksumEnding.size())),

@@ -10,12 +10,17 @@
 //   1. Nothing is changed before what can be known is checked (ChecksBeforeHarm.h): the old
 //      files may go, the new names fit, the disk has room, and no name the new set makes,
 //      replaces or removes belongs to another set in the folder.
-//   2. The old checksum file and the old piece 1 are deleted, and the folder is flushed: that is
-//      on the disk before anything else changes.
+//   2. The old checksum file, every old recovery piece and the old piece 1 are deleted, in that
+//      order, and the folder is flushed: that is on the disk before anything else changes. (A
+//      join rebuilds a missing piece from recovery pieces: the old ones must never meet new
+//      pieces.)
 //   3. Pieces 2 to N are written, each flushed (a few at a time behind the copy, FlushBehind.h),
 //      and all of them are on the disk before the next step.
 //   4. Every older piece above N is removed (OldSetRemoval.h for what goes on a stop).
-//   5. The new checksum file is written under a temporary name, flushed and given its name.
+//   5. The recovery pieces, if any, are written each under a temporary name, flushed and given
+//      its name: from here a folder without piece 1 holds complete new pieces and complete
+//      recovery pieces of them, from which a join rebuilds the new piece 1. Then the new
+//      checksum file is written under a temporary name, flushed and given its name.
 //   6. Piece 1 comes back last: written under a temporary name, flushed, and put in place in one
 //      step (TemporaryFile.h), never over whatever took its name meanwhile. Until that step the
 //      folder holds no piece 1.
@@ -36,6 +41,8 @@
 #include "OldSetRemoval.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
+#include "RecoveryCode.h"
+#include "RecoveryPieces.h"
 #include "SetChecksum.h"
 #include "Stopping.h"
 #include "TemporaryFile.h"
@@ -56,11 +63,13 @@ constexpr int PiecesFlushedAtOnce = 4;
 // Writes the set of one source; on any way out short of its end it removes the pieces it made.
 class SetWriter {
 public:
-    SetWriter(std::string basePath, const OpenedFile& source, std::int64_t length, ProgressObserver* observer)
+    SetWriter(std::string basePath, const OpenedFile& source, std::int64_t length, int recoveryPieces,
+              ProgressObserver* observer)
         : m_basePath(std::move(basePath))
         , m_source(source)
         , m_length(length)
         , m_pieceCount(static_cast<int>(SetLayout::PieceCount(length)))
+        , m_recoveryPieces(recoveryPieces)
         , m_progress(observer, m_pieceCount, length)
     {
     }
@@ -106,35 +115,48 @@ private:
         // What would keep the new set from joining, and is not the split's to remove, stops it
         // before it changes anything; so does a failure knowable now (CheckBeforeHarm).
         CheckNothingBlocksANewSet(m_basePath);
-        CheckBeforeHarm(m_basePath, m_length, m_pieceCount);
+        CheckBeforeHarm(m_basePath, m_length, m_pieceCount, m_recoveryPieces);
         RemoveOldChecksumAndFirstPiece();
 
         // Each piece is read into a buffer of the digests' and hashed on threads of their own
         // while it is written (see BackgroundDigest.h). Piece 1's bytes are kept from the first
         // read until they are written last.
         BackgroundDigest digests(static_cast<std::size_t>(PieceCapacity));
+        // The recovery pieces take in each piece as it is read (RecoveryPieces.h).
+        std::optional<RecoveryPieces> recovery;
+        if (m_recoveryPieces > 0)
+            recovery.emplace(m_pieceCount, m_recoveryPieces);
         unsigned char* first = digests.FreeBuffer();
         const DWORD firstLength = ReadExactly(first, 1);
         digests.HashAndKeep(firstLength);
-        WriteLaterPieces(digests, firstLength);
+        if (recovery)
+            recovery->Add(1, first, firstLength);
+        WriteLaterPieces(digests, firstLength, recovery ? &*recovery : nullptr);
 
         // Pieces above the last one belong to an earlier split of a larger file of the same
         // name; a join would take them in. One that cannot go fails the split.
         RemovePiecesFrom(m_basePath, m_pieceCount + 1, false);
 
         ProgressReporter::StopIfInterrupted();
-        PlaceChecksum(digests.Finish());
+        RecoveryDigests recoveryDigests;
+        if (recovery) {
+            m_folderChanged = true;
+            recoveryDigests = recovery->Write(m_basePath, m_length, m_written);
+        }
+        PlaceChecksum(digests.Finish(), recoveryDigests);
         PlaceFirstPiece(first, firstLength);
         m_progress.Finished(m_pieceCount, m_length);
     }
 
     // The checksum file is part of the set: a stale one never describes these pieces. It goes
     // just before piece 1, so a name of it that cannot go leaves the old set whole, and the old
-    // set without it still joins into the old file.
+    // set without it still joins into the old file; so do the old recovery pieces.
     void RemoveOldChecksumAndFirstPiece()
     {
         const bool oldChecksumThere = RemoveSetChecksum(m_basePath);
         m_folderChanged = oldChecksumThere;
+        const bool oldRecoveryThere = RemoveRecoveryPieces(m_basePath);
+        m_folderChanged = m_folderChanged || oldRecoveryThere;
         const std::string firstPiece = SetLayout(m_basePath).Piece(1);
         const bool oldSetThere = FileExists(firstPiece);
         if (oldSetThere) {
@@ -142,13 +164,13 @@ private:
             m_oldSetBroken = true;
             m_folderChanged = true;
         }
-        if (oldSetThere || oldChecksumThere)
+        if (oldSetThere || oldChecksumThere || oldRecoveryThere)
             FlushFolder(OutputFolder);  // gone for good before anything else changes
     }
 
     // Pieces 2 to N, flushed a few at a time behind the copy (see FlushBehind.h); all of them are
     // on the disk when this returns.
-    void WriteLaterPieces(BackgroundDigest& digests, DWORD firstLength)
+    void WriteLaterPieces(BackgroundDigest& digests, DWORD firstLength, RecoveryPieces* recovery)
     {
         FlushBehind flushes(PiecesFlushedAtOnce, [this] { m_progress.StillWorking(); });
         std::int64_t bytesDone = firstLength;
@@ -156,6 +178,8 @@ private:
             unsigned char* buffer = digests.FreeBuffer();
             const DWORD length = ReadExactly(buffer, number);
             digests.Hash(length);
+            if (recovery != nullptr)
+                recovery->Add(number, buffer, length);
             WritePiece(number, buffer, length, flushes);
             bytesDone += length;
             m_progress.Report(number - 1, bytesDone - firstLength);
@@ -164,11 +188,11 @@ private:
     }
 
     // A file of that name that is not this split's (it went at the start) stops it unharmed.
-    void PlaceChecksum(const SetDigests& digests)
+    void PlaceChecksum(const SetDigests& digests, const RecoveryDigests& recovery)
     {
         bool checksumPlaced = false;
         try {
-            WriteSetChecksum(m_basePath, digests, checksumPlaced);
+            WriteSetChecksum(m_basePath, digests, recovery, checksumPlaced);
         } catch (...) {
             if (checksumPlaced) {  // in place, but not confirmed on the disk
                 m_written.push_back(SetLayout(m_basePath).Checksum());
@@ -237,6 +261,7 @@ private:
     const OpenedFile& m_source;
     std::int64_t m_length;
     int m_pieceCount;
+    int m_recoveryPieces;
     ProgressReporter m_progress;
     std::vector<std::string> m_written;
     bool m_oldSetBroken = false;  // the old piece 1 went: the rest of the old set goes on a stop
@@ -306,10 +331,31 @@ std::string ReasonFor(const std::exception& failure, const std::string& sourcePa
     return source + ": " + HostSpelling(error->Reason());
 }
 
+// Why K recovery pieces cannot be made for a file of that many pieces, and what could be taken;
+// empty when they can (an empty file has no piece to lose, and gets none).
+std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
+{
+    if (recoveryPieces < 0)
+        return "a number of recovery pieces is 0 or more";
+    if (recoveryPieces == 0 || pieces == 0 || CodeCovers(pieces, recoveryPieces))
+        return {};
+    if (MostPiecesWith(recoveryPieces) == 0)
+        return "a set has at most " + std::to_string(MostRecoveryPiecesFor(1)) + " recovery pieces";
+    const std::int64_t most = MostPiecesWith(recoveryPieces);
+    std::string why = "too large for " + std::to_string(recoveryPieces) + " recovery pieces: they cover at most "
+                      + std::to_string(most) + (most == 1 ? " piece (" : " pieces (")
+                      + std::to_string(most * PieceCapacity) + " bytes), and it makes "
+                      + std::to_string(pieces);
+    if (const std::int64_t room = MostRecoveryPiecesFor(pieces); room > 0)
+        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(room)
+               + (room == 1 ? " recovery piece" : " recovery pieces");
+    return why;
+}
+
 }  // namespace
 
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                        ProgressObserver* progress)
+                        ProgressObserver* progress, int recoveryPieces)
 {
     try {
         label.SetText("");
@@ -319,6 +365,8 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         const std::int64_t length = FileLen(sourcePath);
         if (SetLayout::PieceCount(length) > MaxPieceNumber)
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
+        if (const std::string why = WhyNotCovered(SetLayout::PieceCount(length), recoveryPieces); !why.empty())
+            throw RunTimeError("SplitIntoPieces", sourcePath, why);
         label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
@@ -333,7 +381,7 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
         if (!IsSameFile(marker.File().Handle(), sourcePath))
             ownSource.emplace(sourcePath, OpenFor::Reading);
 
-        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, progress);
+        SetWriter writer(basePath, ownSource ? *ownSource : marker.File(), length, recoveryPieces, progress);
         try {
             writer.Write();
         } catch (...) {

@@ -1,5 +1,7 @@
 // The check of a set against its checksum file, without writing anything: every piece is read
-// and hashed, and every difference from the list is named, not only the first.
+// and hashed, and every difference from the list is named, not only the first. A set with
+// recovery pieces is checked by RecoveryCheck.h, which names the recovery pieces too and says
+// whether the set can be rebuilt.
 #include "ModKestrovane.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include "CopyBuffer.h"
 #include "OpenedFile.h"
 #include "PieceListing.h"
+#include "RecoveryCheck.h"
 #include "SetChecksum.h"
 #include "Sha256.h"
 #include "Stopping.h"
@@ -34,12 +37,16 @@ FileLayer::Sha256Digest DigestOf(const std::string& path, unsigned char* buffer,
 
 }  // namespace
 
-SetCheck VerifySet(const std::string& containerPath)
+SetCheck VerifySet(const std::string& chosenPath)
 {
     SetCheck check;
     try {
-        if (containerPath.empty())
+        if (chosenPath.empty())
             throw RunTimeError("VerifySet", "", "no file was chosen");
+        // A set with recovery pieces may be named by any of its files, and is checked whole.
+        const std::string containerPath = SetOfChosenFile(chosenPath);
+        if (const std::optional<RecoverySet> recovery = SurveyRecoverySet(containerPath))
+            return CheckOf(*recovery, ExamineRecoverySet(*recovery));
         const SetLayout set(containerPath);
         const std::optional<ListedSet> listed = ReadSetChecksum(containerPath);
         if (!listed)

@@ -115,6 +115,7 @@ inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
 inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 inline constexpr DWORD ERROR_FILE_EXISTS = 80;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;  // a path longer than the system takes
 inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;  // a call that a stop (Ctrl-C) broke off
 // A name that holds no ordinary file (a FIFO, a device, a socket): this layer's own code, in the
 // range that Windows leaves to programs.

@@ -65,8 +65,9 @@ std::string SizeReport(std::int64_t length);
 inline constexpr std::int64_t DisketteClusterBytes = 512;
 inline constexpr std::int64_t DisketteDataBytes = 2847 * DisketteClusterBytes;  // 1,457,664
 
-// The length of the checksum file of a set of that base name and number of pieces.
-std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount);
+// The length of the checksum file of a set of that base name and number of pieces, and with
+// recovery pieces of that shape.
+std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount, const RecoveryShape& recovery = {});
 // Whether a checksum file of that length fits on the diskette of a last piece of that length.
 bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLength);
 // The diskettes that the set of a source of that name and length fills: one for each piece, the
@@ -84,8 +85,24 @@ std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t 
 // held for the whole split. The order of its writes, which keeps every set in the folder one
 // that joins into its own file or none at all whatever stops the split, is described in
 // SplitIntoPieces.cpp. The source is read for exactly the length reported.
+//
+// With recoveryPieces K > 0 the set also gets K recovery pieces (SetLayout.h), each written
+// under a name of its own and given its name once it is complete and on the disk, after pieces
+// 2 to N and before the checksum file and piece 1; every old recovery piece goes with the old
+// piece 1, before anything is written. A source of more pieces than K recovery pieces can
+// cover (MostPiecesWith) fails before anything changes, saying what K or length could be taken.
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
-                        ProgressObserver* progress = nullptr);
+                        ProgressObserver* progress = nullptr, int recoveryPieces = 0);
+
+// The file that a join of the chosen file fills: the file itself, or, for a set with recovery
+// pieces chosen by another of its files (a piece, a recovery piece, the checksum file), its
+// marker; and whether the set has recovery pieces, whose pieces then all hold a full diskette
+// but the last.
+struct JoinedFile {
+    std::string path;
+    bool hasRecovery = false;
+};
+JoinedFile JoinedFileOf(const std::string& chosenPath);
 
 // Rebuilds a file from the pieces beside it: the container is replaced by pieces 1, 2, ... N
 // end to end, which must be ordinary files numbered without a gap. The container is held for
@@ -106,10 +123,30 @@ struct SetCheck {
     // Each missing, extra or damaged piece ("report.doc Disk 3 does not match report.doc.sha256"),
     // or why the check could not be made at all (no checksum file, one not in the format).
     std::vector<std::string> problems;
+
+    // A set with recovery pieces: each missing or damaged recovery piece is among the problems
+    // too, and so is a checksum file that is missing or damaged, and the verdict says whether
+    // the set can be rebuilt ("the set can be rebuilt: ...", "the set cannot be rebuilt: ...").
+    bool hasRecovery = false;
+    int recoveryMatched = 0;
+    int recoveryListed = 0;
+    bool rebuildable = false;
+    std::string verdict;
+    std::string checksumName;  // the set's checksum file, by its name alone
+    bool checksumUsable = true;  // false where it is missing or damaged: the files are only at hand
 };
 
 // Checks the set of a container (the empty file a split leaves, as for a join) against
-// "<containerPath>.sha256" beside it, and writes nothing.
+// "<containerPath>.sha256" beside it, and writes nothing. A set with recovery pieces may be
+// named by any of its files, as for a join.
 SetCheck VerifySet(const std::string& containerPath);
+
+// Writes back every missing or damaged file of a set with recovery pieces, named by any of its
+// files: each piece and recovery piece rebuilt from the rest of the set and checked against the
+// checksum file, written under a temporary name, flushed and given its name; the checksum file
+// written again where it is missing or damaged (once the files at hand agree with each other),
+// and the marker made where it is missing. A set it cannot rebuild, or one without recovery
+// pieces, fails with the reason and changes nothing. Reports through the status label alone.
+Outcome RepairSet(const std::string& chosenPath, StatusLabel& label);
 
 }  // namespace ModKestrovane

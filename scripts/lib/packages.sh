@@ -1,7 +1,7 @@
 # Installs the Debian packages this project needs when some are missing (apt-get, via sudo when
 # not root). Sourced by the scripts beside it.
 
-BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc libssl-dev)
+BuildPackages=(cmake ninja-build g++ libgtest-dev scdoc libssl-dev libisal-dev)
 GuiPackages=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
 TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all
               # the windows as a screen reader sees them: the accessibility bus and its client

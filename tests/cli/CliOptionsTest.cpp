@@ -12,6 +12,7 @@
 
 #include "CliFixture.h"
 #include "Commands.h"
+#include "RunCommand.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Answer {
 
 TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
 {
-    const std::string help = "Usage: kestrovane-cli [--output-dir DIR] split FILE...\n";
+    const std::string help = "Usage: kestrovane-cli [--output-dir DIR] [--recovery=K] split FILE...\n";
     const Answer answers[] = {
         {"help", {"--help"}, 0, help, ""},
         {"help, short", {"-h"}, 0, help, ""},
@@ -60,6 +61,16 @@ TEST_F(Cli, EachCommandLineGetsItsAnswerAndStatus)
          UsageError("option '--help' doesn't allow an argument")},
         {"--output-dir with join", {"join", "--output-dir", "d", "x"}, 2, "",
          UsageError("option '--output-dir' does not go with 'join'")},
+        {"--recovery with join", {"join", "--recovery=1", "x"}, 2, "",
+         UsageError("option '--recovery' does not go with 'join'")},
+        {"--recovery with repair", {"repair", "--recovery", "1", "x"}, 2, "",
+         UsageError("option '--recovery' does not go with 'repair'")},
+        {"--recovery of no count", {"split", "--recovery=-1", "x"}, 2, "",
+         UsageError("invalid number of recovery pieces: '-1'")},
+        {"--recovery of nothing", {"split", "--recovery=", "x"}, 2, "",
+         UsageError("invalid number of recovery pieces: ''")},
+        {"--recovery without its argument", {"split", "x", "--recovery"}, 2, "",
+         UsageError("option '--recovery' requires an argument")},
         {"--quiet with split", {"split", "--quiet", "x"}, 2, "", UsageError("option '--quiet' does not go with 'split'")},
         {"--status with join", {"--status", "join", "x"}, 2, "", UsageError("option '--status' does not go with 'join'")},
     };
@@ -82,6 +93,7 @@ TEST_F(Cli, TheHelpFitsEightyColumnsAndNamesEveryCommand)
     for (const Command& command : Commands())
         EXPECT_NE(help.out.find("\n  " + std::string(command.name) + " FILE...  "), std::string::npos) << command.name;
     EXPECT_NE(help.out.find("--output-dir=DIR"), std::string::npos);
+    EXPECT_NE(help.out.find("--recovery=K"), std::string::npos);
 }
 
 // A file whose name begins with '-' is reached after "--", without "./".
@@ -250,6 +262,60 @@ TEST_F(Cli, VerifyCountsTheMatchingPiecesOrNamesEachProblem)
     EXPECT_EQ(none.err, "kestrovane-cli: report.doc.sha256: there is no such file beside the set\n");
 }
 
+// A set with a recovery piece as a person uses it: sha256sum -c passes before the join, verify
+// names the lost piece and says the set can be rebuilt, repair writes it back, and the join
+// takes the checksum file as FILE.
+TEST_F(Cli, ALostPieceIsNamedRepairedAndTheSetJoinsFromAnyOfItsFiles)
+{
+    const Bytes content = PatternBytes(3000000, 4);
+    WriteHostFile(desktop.Root() + "/report.doc", content);
+    const Outcome split = Run({"split", "--recovery=1", desktop.Root() + "/report.doc"});
+    ASSERT_EQ(split.status, 0) << split.err;
+    EXPECT_NE(split.out.find("4 diskettes in "), std::string::npos) << split.out;
+    EXPECT_NE(split.out.find(": copy report.doc Disk n onto diskette n, report.doc and report.doc.sha256 onto diskette 3, "
+                             "and report.doc Recovery j of 1 for 3000000 bytes onto diskette 3 + j\n"),
+              std::string::npos)
+        << split.out;
+    const std::string set = desktop.OutputFolder() + "/report.doc";
+    const std::string recovery = "report.doc Recovery 1 of 1 for 3000000 bytes";
+    ASSERT_TRUE(HostFileExists(desktop.OutputFolder() + "/" + recovery));
+    const CommandResult sums = RunCommand("cd " + ShellQuoted(desktop.OutputFolder()) + " && sha256sum --strict -c report.doc.sha256 2>&1");
+    EXPECT_EQ(sums.exitStatus, 0) << sums.output;
+    EXPECT_NE(sums.output.find(recovery + ": OK\n"), std::string::npos) << sums.output;
+
+    std::filesystem::remove(set + " Disk 2");
+    const Outcome lost = Run({"verify", set});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.out, "2 of 3 pieces and 1 of 1 recovery piece match report.doc.sha256\n");
+    EXPECT_EQ(lost.err, "kestrovane-cli: report.doc Disk 2 is missing\n"
+                        "kestrovane-cli: the set can be rebuilt: 1 of its 4 files is missing or damaged, and its 1 "
+                        "recovery piece rebuilds any 1; a repair writes back what is missing or damaged\n");
+
+    const Outcome repaired = Run({"repair", set + ".sha256"});
+    EXPECT_EQ(repaired.status, 0) << repaired.err;
+    EXPECT_EQ(repaired.out, "report.doc Disk 2 was rebuilt from the rest of the set and written back\n");
+    const Outcome whole = Run({"verify", desktop.OutputFolder() + "/" + recovery});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.out, "3 pieces and 1 recovery piece match report.doc.sha256\n");
+
+    std::filesystem::remove(set + " Disk 1");
+    std::filesystem::remove(set);
+    const Outcome join = Run({"join", set + ".sha256"});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_EQ(join.out, "The Files have been successfully joined\n"
+                        "report.doc Disk 1 was rebuilt from the recovery pieces\n"
+                        "report.doc was missing: it has been made, and holds the joined file\n"
+                        + set + " filled: 3000000 bytes from 3 pieces\n");
+    EXPECT_TRUE(ReadHostFile(set) == content);
+
+    std::filesystem::remove(set + " Disk 3");
+    std::filesystem::remove(desktop.OutputFolder() + "/" + recovery);
+    const Outcome tooMuch = Run({"repair", set});
+    EXPECT_EQ(tooMuch.status, 1);
+    EXPECT_EQ(tooMuch.err, "kestrovane-cli: the set cannot be rebuilt: report.doc Disk 1 is missing; report.doc Disk 3 is "
+                           "missing; " + recovery + " is missing: its 1 recovery piece rebuilds at most 1 of its 4 "
+                           "files, and 3 are missing or damaged\n");
+}
 namespace {
 
 // As sha256sum has them: --quiet leaves out what matched, --status everything; the exit status

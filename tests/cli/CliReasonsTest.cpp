@@ -200,15 +200,16 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
         files[entry.path().filename().string()] = entry.file_size();
     const std::map<std::string, std::uintmax_t> expected = {
         {name, 0}, {name + " Disk 1", 1457644}, {name + " Disk 2", 1457644}, {name + " Disk 3", 84712},
-        {name + ".sha256", 4 * (1 + 64 + 2) + 3 * (name.size() + 1 + 7) + (name.size() + 1) + 4}};
+        {name + ".sha256", 4 * (1 + 64 + 2) + 3 * (name.size() + 1 + 7) + (name.size() + 1) + 4 + 2}};  // "# " before the whole file's
     EXPECT_EQ(files, expected);
     EXPECT_TRUE(PiecesOf(name) == content);
 
     const std::string check = "cd " + ShellQuoted(output) + " && sha256sum -c " + ShellQuoted(name + ".sha256") + " 2>/dev/null";
     const std::string piecesOk = "back\\slash.doc Disk 1: OK\nback\\slash.doc Disk 2: OK\nback\\slash.doc Disk 3: OK\n";
+    // The whole file's line is a comment, which sha256sum -c skips: the set passes before the join.
     const CommandResult before = RunCommand(check);
-    EXPECT_EQ(before.exitStatus, 1);  // the marker file is still empty
-    EXPECT_EQ(Unescaped(before.output), piecesOk + "back\\slash.doc: FAILED\n");
+    EXPECT_EQ(before.exitStatus, 0);
+    EXPECT_EQ(Unescaped(before.output), piecesOk);
 
     const OpenFolder set(output);
     const Outcome verify = Run({"verify", name}, {set.Fd(), "", ""});
@@ -222,7 +223,7 @@ TEST_F(CliReasons, ANameWithABackslashSplitsJoinsAndChecksWithSha256sum)
 
     const CommandResult after = RunCommand(check);
     EXPECT_EQ(after.exitStatus, 0);
-    EXPECT_EQ(Unescaped(after.output), piecesOk + "back\\slash.doc: OK\n");
+    EXPECT_EQ(Unescaped(after.output), piecesOk);
 
     // A damaged piece is named as the folder shows it.
     Bytes second = ReadHostFile(output + "/" + name + " Disk 2");
@@ -259,7 +260,7 @@ TEST_F(CliReasons, ANameWithABackslashGoesOntoDiskettesAndBackByThatName)
                          "Diskette 1 of 1: s\\m.doc Disk 1, s\\m.doc and s\\m.doc.sha256, read back and checked; label it: "
                          "s\\m.doc 1 of 1\n");
     const CommandResult check = RunCommand("cd " + ShellQuoted(drive) + " && sha256sum -c 's\\m.doc.sha256' 2>/dev/null");
-    EXPECT_EQ(Unescaped(check.output), "s\\m.doc Disk 1: OK\ns\\m.doc: FAILED\n");  // the marker is empty
+    EXPECT_EQ(Unescaped(check.output), "s\\m.doc Disk 1: OK\n");  // the whole file's line is a comment
 
     const Outcome join = Run({"join", "--diskettes=" + drive, copy + "/" + name}, {.folder = -1, .out = "", .err = "", .in = answers});
     EXPECT_EQ(join.status, 0) << join.err;

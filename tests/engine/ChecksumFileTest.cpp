@@ -115,7 +115,6 @@ TEST(ParseChecksumFile, RefusesWhatIsNotInTheFormatNamingTheLine)
          "line 1: the digest has 10 hexadecimal digits, not 64"},
         {upper + "  report.doc\n", "line 1: the digest is not in lower case"},
         {"SHA256 (report.doc) = " + digest + "\n", "line 1: the digest has 0 hexadecimal digits, not 64"},
-        {"# a comment\n", "line 1: the digest has 0 hexadecimal digits, not 64"},
         {digest + " report.doc\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
         {digest + "\treport.doc\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
         {digest + "\n", "line 1: the digest is not followed by two spaces (or by a space and \"*\")"},
@@ -200,6 +199,117 @@ TEST(SetFromChecksumEntries, GivesTheCountListedWhichTheFolderMustMatch)
     const std::vector<ChecksumEntry> withoutTheLastPiece = {
         {"report.doc Disk 1", Filled(1)}, {"report.doc Disk 2", Filled(2)}, {"report.doc", Filled(9)}};
     EXPECT_EQ(SetFromChecksumEntries(withoutTheLastPiece, "report.doc").pieceDigests.size(), 2u);
+}
+
+// A line that starts with "#" is one sha256sum -c skips: an entry in a comment, or a note.
+TEST(ParseChecksumFile, ReadsCommentsAsSha256sumSkipsThem)
+{
+    const ParsedChecksumFile parsed = ParseChecksumFile("# a note\n" + Hex(1) + "  a\n# " + Hex(2) + "  b\n#\n#" + Hex(3)
+                                                        + "  c\n# \\" + Hex(4) + "  d\\ne\n#x\r\n");
+    ASSERT_EQ(parsed.problem, "");
+    using Line = ChecksumEntry::Line;
+    const std::vector<ChecksumEntry> expected = {
+        {"a note", {}, Line::Note},         {"a", Filled(1)},   {"b", Filled(2), Line::Commented},
+        {"", {}, Line::Note},               {"c", Filled(3), Line::Commented},
+        {"d\ne", Filled(4), Line::Commented}, {"x", {}, Line::Note},
+    };
+    EXPECT_EQ(parsed.entries, expected);
+    EXPECT_EQ(ChecksumFileText({{"b", Filled(2), Line::Commented}, {"a note", {}, Line::Note}}),
+              "# " + Hex(2) + "  b\n# a note\n");
+    EXPECT_THROW(ChecksumFileText({{"two\nlines", {}, Line::Note}}), std::invalid_argument);
+}
+
+TEST(ChecksumFile, ASetWithRecoveryPiecesListsThemAfterThePiecesAndSaysWhatTheyCover)
+{
+    const RecoveryDigests recovery{{2, 3000000}, {Filled(0xa1), Filled(0xa2)}};
+    const std::vector<Sha256Digest> pieces = {Filled(1), Filled(2), Filled(3)};
+    const std::string text = ChecksumFileText(SetChecksumEntries("report.doc", pieces, Filled(9), recovery));
+    const std::string note = "# 3000000 bytes, 3 pieces, 2 recovery pieces: a Reed-Solomon code over GF(2^8)";
+    EXPECT_EQ(text.substr(0, note.size()), note);
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              Hex(1) + "  report.doc Disk 1\n" + Hex(2) + "  report.doc Disk 2\n" + Hex(3) + "  report.doc Disk 3\n"
+                  + Hex(0xa1) + "  report.doc Recovery 1 of 2 for 3000000 bytes\n" + Hex(0xa2)
+                  + "  report.doc Recovery 2 of 2 for 3000000 bytes\n# " + Hex(9) + "  report.doc\n");
+
+    const ParsedChecksumFile parsed = ParseChecksumFile(text);
+    ASSERT_EQ(parsed.problem, "");
+    const ListedSet set = SetFromChecksumEntries(parsed.entries, "report.doc");
+    EXPECT_EQ(set.problem, "");
+    EXPECT_EQ(set.pieceDigests, pieces);
+    EXPECT_EQ(set.wholeFileDigest, Filled(9));
+    EXPECT_EQ(set.recovery.shape, recovery.shape);
+    EXPECT_EQ(set.recovery.digests, recovery.digests);
+
+    // Without recovery pieces: no note, and the whole file's digest in a comment all the same.
+    EXPECT_EQ(ChecksumFileText(SetChecksumEntries("x", {Filled(1)}, Filled(2))),
+              Hex(1) + "  x Disk 1\n# " + Hex(2) + "  x\n");
+}
+
+TEST(ChecksumFile, TheNoteOnTheRecoveryPiecesReadsBackAsTheirShape)
+{
+    for (const RecoveryShape shape : {RecoveryShape{1, 1}, RecoveryShape{2, 3000000}, RecoveryShape{4, 252 * 1457644}}) {
+        EXPECT_EQ(ShapeOfNote(RecoveryNote(shape)), shape) << RecoveryNote(shape);
+        EXPECT_EQ(ShapeOfNote(RecoveryNote(shape).substr(0, RecoveryNote(shape).find(':'))), shape);
+    }
+    EXPECT_EQ(RecoveryNote({1, 1}).substr(0, 34), "1 bytes, 1 piece, 1 recovery piece");
+    for (const char* other : {"", "a note", "3000000 bytes, 2 pieces, 2 recovery pieces",  // 3 pieces, not 2
+                              "3000000 bytes, 3 pieces, 0 recovery pieces", "3000000 bytes, 3 piece, 2 recovery pieces",
+                              "03000000 bytes, 3 pieces, 2 recovery pieces", "3000000 bytes, 3 pieces, 2 recovery piecesx"})
+        EXPECT_EQ(ShapeOfNote(other), RecoveryShape{}) << other;
+}
+
+TEST(SetFromChecksumEntries, RefusesRecoveryLinesThatAreNotThoseOfTheSet)
+{
+    using Line = ChecksumEntry::Line;
+    const auto E = [](const std::string& name) { return ChecksumEntry{name, Filled(0x42)}; };
+    const ChecksumEntry whole{"report.doc", Filled(9), Line::Commented};
+    const std::string r1 = "report.doc Recovery 1 of 2 for 3000000 bytes", r2 = "report.doc Recovery 2 of 2 for 3000000 bytes";
+    const std::vector<ChecksumEntry> pieces = {E("report.doc Disk 1"), E("report.doc Disk 2"), E("report.doc Disk 3")};
+    const auto With = [&](std::vector<ChecksumEntry> tail) {
+        std::vector<ChecksumEntry> entries = pieces;
+        entries.insert(entries.end(), tail.begin(), tail.end());
+        return entries;
+    };
+    const struct {
+        const char* what;
+        std::vector<ChecksumEntry> entries;
+        const char* problem;
+    } cases[] = {
+        {"out of order", With({E(r2), E(r1), whole}), "line 4 names \"report.doc Recovery 2 of 2 for 3000000 bytes\" where "
+                                                        "\"report.doc Recovery 1 of 2 for 3000000 bytes\" belongs"},
+        {"one of two", With({E(r1), whole}), "it lists 1 of the 2 recovery pieces their names count"},
+        {"one too many", With({E(r1), E(r2), E("report.doc Recovery 3 of 2 for 3000000 bytes"), whole}),
+         "line 6 names \"report.doc Recovery 3 of 2 for 3000000 bytes\" after the last recovery piece"},
+        {"of another length", With({E("report.doc Recovery 1 of 1 for 9000000 bytes"), whole}),
+         "its recovery pieces are for a file of 9000000 bytes, which makes 7 pieces, and it lists 3"},
+        {"two shapes", With({E(r1), E("report.doc Recovery 2 of 2 for 3000001 bytes"), whole}),
+         "line 5 names \"report.doc Recovery 2 of 2 for 3000001 bytes\" where "
+         "\"report.doc Recovery 2 of 2 for 3000000 bytes\" belongs"},
+        {"a note of another shape", With({{RecoveryNote({1, 3000000}), {}, Line::Note}, E(r1), E(r2), whole}),
+         "its note on the recovery pieces says 3000000 bytes, 3 pieces, 1 recovery piece, which its lines do not"},
+        {"a line after the whole file's", With({E(r1), whole, E(r2)}), "line 6 comes after the whole file's"},
+        {"another file after the pieces", With({E("letter.txt"), whole}),
+         "line 4 names \"letter.txt\" where \"report.doc Disk 4\" belongs"},
+        {"only the whole file", {whole}, "it lists no piece, only the whole file \"report.doc\""},
+        {"no piece first", {E(r1), whole},
+         "line 1 names \"report.doc Recovery 1 of 2 for 3000000 bytes\" where \"report.doc Disk 1\" belongs"},
+    };
+    for (const auto& c : cases) {
+        const ListedSet set = SetFromChecksumEntries(c.entries, "report.doc");
+        EXPECT_EQ(set.problem, c.problem) << c.what;
+        EXPECT_TRUE(set.pieceDigests.empty()) << c.what;
+        EXPECT_TRUE(set.recovery.digests.empty()) << c.what;
+    }
+
+    // 255 pieces leave room for one recovery piece alone.
+    std::vector<ChecksumEntry> full;
+    for (int n = 1; n <= 255; ++n)
+        full.push_back(E("x Disk " + std::to_string(n)));
+    const std::string length = std::to_string(255 * 1457644);
+    full.push_back(E("x Recovery 1 of 2 for " + length + " bytes"));
+    full.push_back(E("x Recovery 2 of 2 for " + length + " bytes"));
+    full.push_back({"x", Filled(9), Line::Commented});
+    EXPECT_EQ(SetFromChecksumEntries(full, "x").problem, "no code covers 255 pieces with 2 recovery pieces");
 }
 
 TEST(ChecksumFile, ASetWithAnEscapedNameComesBackThroughItsText)

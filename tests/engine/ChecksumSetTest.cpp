@@ -73,8 +73,8 @@ TEST_F(ChecksumSet, AJoinOfASpoiledSetFailsBeforeItReplacesAnything)
         // Every piece matches its line; the whole file's line is another file's.
         {"a whole-file digest of another file", [](const std::string& box) {
              Bytes text = ReadHostFile(box + ".sha256");
-             const std::size_t lastLine = std::string(text.begin(), text.end() - 1).rfind('\n') + 1;
-             text[lastLine] = text[lastLine] == '0' ? '1' : '0';
+             const std::size_t lastDigest = std::string(text.begin(), text.end() - 1).rfind('\n') + 1 + 2;  // after "# "
+             text[lastDigest] = text[lastDigest] == '0' ? '1' : '0';
              WriteHostFile(box + ".sha256", text);
          }, "report.doc does not match report.doc.sha256"},
         {"a checksum file larger than that of any set", [](const std::string& box) {
@@ -291,20 +291,27 @@ TEST_F(ChecksumSet, OnOneProcessorTheSplitsFileMatchesItsPiecesAndTheJoinTakesTh
 }
 
 #ifndef _WIN32  // POSIX only: sha256sum, and names holding a line feed
-TEST_F(ChecksumSet, Sha256sumChecksTheFileTheSplitWrote)
+TEST_F(ChecksumSet, Sha256sumChecksTheSetBeforeTheJoinAndTheWholeFileAfter)
 {
     for (const std::string& name : {std::string("report.doc"), std::string("two\nlines.doc")}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Split(MakeSource(name, content)));
-        // Before the join the last line, the whole file's, fails: the empty file is empty.
-        const CommandResult before = RunCommand("cd " + ShellQuoted(desktop.OutputFolder()) + " && sha256sum -c " + ShellQuoted(name + ".sha256") + " 2>&1");
-        EXPECT_NE(before.exitStatus, 0);
+        // The whole file's digest is in a comment, which sha256sum -c skips: the set passes
+        // before the join, while the marker is empty.
+        const std::string folder = "cd " + ShellQuoted(desktop.OutputFolder()) + " && ";
+        const CommandResult before = RunCommand(folder + "sha256sum --strict -c " + ShellQuoted(name + ".sha256") + " 2>&1");
+        EXPECT_EQ(before.exitStatus, 0) << before.output;
         EXPECT_NE(before.output.find(" Disk 3: OK"), std::string::npos) << before.output;
-        EXPECT_NE(before.output.find(": FAILED"), std::string::npos) << before.output;
+        EXPECT_EQ(before.output.find("FAILED"), std::string::npos) << before.output;
 
         ASSERT_TRUE(Join(Output(name)));
-        const CommandResult after = RunCommand("cd " + ShellQuoted(desktop.OutputFolder()) + " && sha256sum --strict -c " + ShellQuoted(name + ".sha256") + " 2>&1");
+        const CommandResult after = RunCommand(folder + "sha256sum --strict -c " + ShellQuoted(name + ".sha256") + " 2>&1");
         EXPECT_EQ(after.exitStatus, 0) << after.output;
+        // The comment holds the joined file's digest, as sha256sum writes it.
+        const CommandResult whole = RunCommand(folder + "sha256sum " + ShellQuoted(name) + " && tail -n 1 " + ShellQuoted(name + ".sha256"));
+        const std::size_t lineEnd = whole.output.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << whole.output;
+        EXPECT_EQ(whole.output.substr(lineEnd + 1), "# " + whole.output.substr(0, lineEnd + 1)) << whole.output;
     }
 }
 #endif

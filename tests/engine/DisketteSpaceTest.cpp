@@ -48,8 +48,9 @@ TEST(DiskettesNeeded, IsOneAPieceAndOneMoreWhereTheChecksumFileFindsNoRoom)
 
 TEST(DiskettesNeeded, CountsTheClustersOfALongerChecksumFile)
 {
-    // Seven pieces of report.doc: a checksum file of 665 bytes, two clusters.
-    EXPECT_EQ(SetChecksumLength("report.doc", 7), 7 * (64 + 2 + 17 + 1) + (64 + 2 + 10 + 1));
+    // Seven pieces of report.doc: a checksum file of 667 bytes, two clusters (the whole file's
+    // line is a comment, "# " before it).
+    EXPECT_EQ(SetChecksumLength("report.doc", 7), 7 * (64 + 2 + 17 + 1) + (2 + 64 + 2 + 10 + 1));
     EXPECT_EQ(DiskettesNeeded("report.doc", 6 * Full + 2845 * DisketteClusterBytes), 7);
     EXPECT_EQ(DiskettesNeeded("report.doc", 6 * Full + 2845 * DisketteClusterBytes + 1), 8);
 }

@@ -3,6 +3,7 @@
 // or nothing a later run accepts, asserted on the record itself.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,47 @@ INSTANTIATE_TEST_SUITE_P(OldSets, SplitOrder,
                          ::testing::Values(OldSetCase{"WithItsChecksumFile", true},
                                            OldSetCase{"WithoutAChecksumFile", false}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Over an old set with recovery pieces: the old ones go with the old piece 1, before anything
+// new is written; the new ones are put in place, complete and flushed, after pieces 2 to N and
+// before the checksum file, so old recovery pieces never meet new pieces.
+TEST_F(EngineTest, ASplitWithRecoveryPiecesKeepsTheSafeOrder)
+{
+    const std::string source = MakeSource("report.doc", PatternBytes(3 * Capacity + 10, 7));
+    ASSERT_TRUE(ModKestrovane::SplitIntoPieces(WindowsPath(source), label, boxes, nullptr, 2));
+    const std::string length = std::to_string(2 * Capacity + 10);
+    WriteHostFile(source, PatternBytes(2 * Capacity + 10, 8));
+
+    ScopedIoRecord record;
+    ASSERT_TRUE(ModKestrovane::SplitIntoPieces(WindowsPath(source), label, boxes, nullptr, 1));
+    const Events events = record.Events();
+
+    const std::size_t folderFlushed = First(events, IsFolderFlush());
+    ASSERT_NE(folderFlushed, None) << Listed(events);
+    // The checksum file, the old recovery pieces (in the order the folder lists them), piece 1.
+    std::vector<std::string> goneFirst;
+    for (std::size_t i = 0; i < folderFlushed; ++i) {
+        if (!IsChange(events[i]))
+            continue;
+        EXPECT_EQ(events[i].call, IoCall::Unlink) << Listed(events);
+        goneFirst.push_back(events[i].name);
+    }
+    ASSERT_EQ(goneFirst.size(), 4u) << Listed(events);
+    std::sort(goneFirst.begin() + 1, goneFirst.begin() + 3);
+    const std::vector<std::string> expected = {"report.doc.sha256", "report.doc Recovery 1 of 2 for 4372942 bytes",
+                                               "report.doc Recovery 2 of 2 for 4372942 bytes", "report.doc Disk 1"};
+    EXPECT_EQ(goneFirst, expected) << Listed(events);
+
+    const std::string recovery = "report.doc Recovery 1 of 1 for " + length + " bytes";
+    const std::size_t recoveryPlaced = First(events, Is(IoCall::Rename, recovery));
+    const std::size_t checksumPlaced = First(events, Is(IoCall::Rename, "report.doc.sha256"));
+    ASSERT_NE(recoveryPlaced, None) << Listed(events);
+    EXPECT_LT(recoveryPlaced, checksumPlaced) << Listed(events);
+    EXPECT_EQ(First(events, Is(IoCall::Create, recovery)), None) << Listed(events);  // never written under its name
+    ExpectWrittenThenFlushedBefore(events, events[recoveryPlaced].from, recoveryPlaced);
+    for (int number = 2; number <= 3; ++number)
+        ExpectWrittenThenFlushedBefore(events, "report.doc Disk " + std::to_string(number), recoveryPlaced);
+}
 
 TEST_F(EngineTest, PieceOneNeverReplacesAFileThatTookItsNameMeanwhile)
 {

@@ -382,9 +382,9 @@ TEST_F(SplitKeepsSets, ASplitThatFailsPartWayLeavesNoSetThatJoins)
         {IoFault::FlushFails, 3, "the disk refuses piece 1 at its flush, before its rename", 1},
         {IoFault::RenameFails, 0, "piece 1 cannot be put in place"},
         // The first listings, before anything changes, look at what holds the folder's name, for
-        // names of other sets, for names that would block the set and for the old pieces that
-        // must go.
-        {IoFault::ListingFails, 6, "the folder cannot be listed for the old pieces above the new set"},
+        // names of other sets, for names that would block the set, for the old pieces and the old
+        // recovery pieces that must go; then the old recovery pieces are listed as they go.
+        {IoFault::ListingFails, 8, "the folder cannot be listed for the old pieces above the new set"},
         {IoFault::LockFails, 0, "piece 2 is created but cannot be held"},
         {IoFault::FolderFlushFails, 0, "the removal of the old piece 1 cannot be flushed"},
     };

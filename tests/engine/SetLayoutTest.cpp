@@ -17,7 +17,9 @@ TEST(SetLayout, FormsEveryNameOfTheSetFromItsBase)
     EXPECT_EQ(set.Folder(), "C:\\Windows\\Desktop\\Kestrovane1");
     EXPECT_EQ(set.Piece(10), "C:\\Windows\\Desktop\\Kestrovane1\\report.doc Disk 10");
     EXPECT_EQ(set.Checksum(), "C:\\Windows\\Desktop\\Kestrovane1\\report.doc.sha256");
-    EXPECT_EQ(set.Recovery(2), "C:\\Windows\\Desktop\\Kestrovane1\\report.doc Recovery 2");
+    EXPECT_EQ(set.Recovery(2, {4, 3000000}),
+              "C:\\Windows\\Desktop\\Kestrovane1\\report.doc Recovery 2 of 4 for 3000000 bytes");
+    EXPECT_EQ(set.RecoveryPattern(), "C:\\Windows\\Desktop\\Kestrovane1\\report.doc Recovery *");
     EXPECT_EQ(set.PiecePattern(), "C:\\Windows\\Desktop\\Kestrovane1\\report.doc Disk *");
     EXPECT_EQ(set.Moved("~kvdisks-7-1.tmp").Piece(3), "C:\\Windows\\Desktop\\Kestrovane1\\~kvdisks-7-1.tmp Disk 3");
 
@@ -44,7 +46,16 @@ TEST(SetLayout, TellsWhichMemberANameIs)
         {"report.doc Disk 32767", Kind::Piece, 32767},
         {"report.doc Disk 40000", Kind::Piece, MaxPieceNumber + 1},
         {"report.doc Disk 99999999999999999999", Kind::Piece, MaxPieceNumber + 1},
-        {"report.doc Recovery 3", Kind::Recovery, 3},
+        {"report.doc Recovery 3 of 4 for 3000000 bytes", Kind::Recovery, 3},
+        {"report.doc recovery 4 OF 4 for 1 Bytes", Kind::Recovery, 4},
+        {"report.doc Recovery 3", Kind::None, 0},  // a recovery piece's name says what it covers
+        {"report.doc Recovery 5 of 4 for 3000000 bytes", Kind::None, 0},
+        {"report.doc Recovery 0 of 4 for 3000000 bytes", Kind::None, 0},
+        {"report.doc Recovery 1 of 04 for 3000000 bytes", Kind::None, 0},
+        {"report.doc Recovery 1 of 4 for 0 bytes", Kind::None, 0},
+        {"report.doc Recovery 1 of 4 for 3000000", Kind::None, 0},
+        {"report.doc Recovery 1 of 4 for 3000000 bytes.tmp", Kind::None, 0},
+        {"report.doc Recovery 1 of 4  for 3000000 bytes", Kind::None, 0},
         {"report.doc Disk 0", Kind::None, 0},
         {"report.doc Disk 07", Kind::None, 0},
         {"report.doc Disk +7", Kind::None, 0},
@@ -61,6 +72,12 @@ TEST(SetLayout, TellsWhichMemberANameIs)
         EXPECT_EQ(member.kind, c.kind) << c.name;
         EXPECT_EQ(member.number, c.number) << c.name;
     }
+    const RecoveryShape shape{4, 3000000};
+    EXPECT_EQ(set.Classify("report.doc Recovery 3 of 4 for 3000000 bytes").shape, shape);
+    EXPECT_EQ(set.Classify(SetLayout("report.doc").Recovery(1, {255, LargestLengthNamed})).shape.fileLength,
+              LargestLengthNamed);
+    EXPECT_EQ(set.Classify("report.doc Recovery 1 of 1 for 99999999999999999999999 bytes").shape.fileLength,
+              LargestLengthNamed);  // capped, never wrapped
 }
 
 // Every set a name may belong to, and each of them tells the name as that member.
@@ -77,7 +94,10 @@ TEST(SetLayout, TellsEverySetANameMayBelongTo)
         {"x Disk 1 Disk 3", {{"x Disk 1", Kind::Piece}}},  // the last word only: a number holds no space
         {"x Disk 1.sha256", {{"x Disk 1", Kind::Checksum}}},
         {"x.sha256 Disk 1", {{"x.sha256", Kind::Piece}}},
-        {"x Recovery 4", {{"x", Kind::Recovery}}},
+        {"x Recovery 4 of 4 for 9 bytes", {{"x", Kind::Recovery}}},
+        {"x Recovery 1 of 1 for 9 bytes Recovery 1 of 2 for 5 bytes",
+         {{"x Recovery 1 of 1 for 9 bytes", Kind::Recovery}}},
+        {"x Recovery 4", {}},
         {"x.SHA256", {{"x", Kind::Checksum}}},
         {"x Disk 07", {}},
         {"x Disk 1a", {}},

@@ -65,7 +65,8 @@ std::set<std::string> NamesIn(const fs::path& folder)
 const std::string Omega = "\xCE\xA9mega.doc";
 const std::string OmegaContent = "Kestrovane across systems\n";
 const std::string OmegaDigest = "1c1e3e9cde0fec8738ced34ba2d9cfff6f8440e20152c552949e8ecb336048de";
-const std::string OmegaChecksums = OmegaDigest + "  " + Omega + " Disk 1\n" + OmegaDigest + "  " + Omega + "\n";
+// The whole file's line is a comment, "# " before it, which sha256sum -c skips before the join.
+const std::string OmegaChecksums = OmegaDigest + "  " + Omega + " Disk 1\n# " + OmegaDigest + "  " + Omega + "\n";
 
 struct Outcome {
     DWORD status;

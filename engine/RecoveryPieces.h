@@ -1,0 +1,37 @@
+#pragma once
+// The recovery pieces a split makes of its pieces as it reads them, and writes beside them.
+// Each piece's bytes are added into all K recovery pieces as soon as it is read, so the split
+// holds the K recovery pieces and nothing more of the code; the last, shorter piece counts as
+// padded with zero bytes to a full piece (RecoveryCode.h).
+
+#include <string>
+#include <vector>
+
+#include "ChecksumFile.h"
+#include "CopyBuffer.h"
+#include "RecoveryCode.h"
+
+namespace ModKestrovane {
+
+class RecoveryPieces {
+public:
+    // The code of a set of `pieces` pieces with `recoveryPieces` recovery pieces, which it must
+    // cover (CodeCovers).
+    RecoveryPieces(int pieces, int recoveryPieces);
+
+    // Piece `number`'s bytes, read whole, once each, in any order.
+    void Add(int number, const unsigned char* bytes, std::size_t length);
+
+    // Writes every recovery piece for a file of fileLength bytes beside basePath: each under a
+    // temporary name, flushed, then given its name in one step (never over a name that is
+    // taken). Each path that has its name, even where the step then failed, is added to
+    // `placed` as it is placed. Gives their digests.
+    RecoveryDigests Write(const std::string& basePath, std::int64_t fileLength, std::vector<std::string>& placed) const;
+
+private:
+    RecoveryCode m_code;
+    Combination m_encoding;
+    std::vector<CopyBuffer> m_buffers;
+};
+
+}  // namespace ModKestrovane
