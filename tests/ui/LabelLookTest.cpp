@@ -137,9 +137,16 @@ TEST(StatusLabel, KeepsEachNoteUnderTheSizeReportToOneLineAboveTheButtons)
     EXPECT_TRUE(label.Shortened());
     EXPECT_EQ(label.Text().substr(label.Text().size() - notes.back().text.size()), notes.back().text);
 
-    // A plain report shortens nothing.
+    // A plain report shortens nothing, and a note that fits when broken between words is broken
+    // so, whole: the checksum file's line of report.doc.
     label.SetSizeReport(ModKestrovane::SizeReport(3000000), {});
     EXPECT_FALSE(label.Shortened());
+    const std::vector<ReportNote> plain = ModKestrovane::DisketteNotes("report.doc", 1457643);
+    ASSERT_EQ(plain.size(), 1u);
+    label.SetSizeReport(ModKestrovane::SizeReport(1457643), plain);
+    EXPECT_FALSE(label.Shortened());
+    EXPECT_EQ(Letters(label.ShownText()), Letters(label.Text()));
+    EXPECT_LT(label.Place().top + label.Height(), buttonsTop);
 }
 
 // More notes than the room above the buttons holds: those that find no room are left out, and
@@ -169,14 +176,21 @@ TEST(StatusLabel, ShortensBetweenCharactersNeverInsideOne)
     std::string accents;
     for (int i = 0; i < 60; ++i)
         accents += "\xc3\xa9";
-    // One pixel for each character, the ellipsis included.
+    // One pixel for each character of the widest line, the ellipsis included; ten for each line.
     const Toolkit::TextMeasure measure = [](const std::string& text) {
-        int characters = 0;
-        for (const char c : text)
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        return Toolkit::PixelSize{characters, 10};
+        int widest = 0;
+        int lines = 0;
+        for (const std::string& line : ShownLines(text)) {
+            int characters = 0;
+            for (const char c : line)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            widest = std::max(widest, characters);
+            ++lines;
+        }
+        return Toolkit::PixelSize{widest, 10 * lines};
     };
-    const Toolkit::FittedText fitted = Toolkit::FitLabelText("report\r\n" + accents, {21, 100, 0}, 1, measure);
+    // Room for two lines: the name broken into six would not fit.
+    const Toolkit::FittedText fitted = Toolkit::FitLabelText("report\r\n" + accents, {21, 20, 0}, 1, measure);
     ASSERT_TRUE(fitted.shortened);
     EXPECT_EQ(fitted.shown, "report\r\n" + accents.substr(0, 20) + Toolkit::Ellipsis + accents.substr(0, 20));
     EXPECT_EQ(fitted.size.width, 21);

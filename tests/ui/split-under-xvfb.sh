@@ -2,7 +2,8 @@
 # Starts the windowed program on the X server of $DISPLAY and splits a file from the keyboard
 # with xdotool, as a user would: Enter on Split, Enter on the explanation, the file's path typed
 # into the open-file dialog and Enter. Writes a screenshot of the whole screen before the split
-# and one after it, then ends the program.
+# and one after it; then a click on the Instructions label must open its window at once, with
+# nothing of the closed dialog taking the click (else the script fails). Then ends the program.
 # Usage: split-under-xvfb.sh FILE BEFORE.png AFTER.png COMMAND [ARGUMENT...]
 #   FILE   the path as the dialog takes it (a host path, or a Windows one under Wine)
 # (run it under with-xvfb.sh, or with DISPLAY naming a running X server)
@@ -48,4 +49,10 @@ xdotool type --delay 30 "$file"
 xdotool key --clearmodifiers Return   # the split runs; no box follows one that succeeds
 Await 0
 sleep 1
-import -window root "$after"
+import -window root "$after" || exit 1
+# The Instructions label, 89 x 25 pixels at 48, 0 in the client area.
+xdotool mousemove --window "$(AwaitWindow "$main" 10)" 90 12 click 1
+AwaitWindow 'Instructions for ZELDORAN FILE SPLITER ' 20 >/dev/null || {
+    echo "a click on Instructions after the split opened nothing" >&2
+    exit 1
+}

@@ -154,6 +154,10 @@ std::optional<std::string> QtBackend::ChooseFileToOpen(const Toolkit::OpenFileRe
     // they are given an empty model of their own first.
     for (QComboBox* combo : dialog.findChildren<QComboBox*>())
         combo->setModel(new QStandardItemModel(combo));
+    // The completer of its name box may still be up as a popup, which would take the main
+    // window's next click to close itself.
+    for (int closed = 0; closed < 8 && QApplication::activePopupWidget() != nullptr; ++closed)
+        QApplication::activePopupWidget()->close();
     DismissLater(std::move(made));
     ReturnActivationTo(owner);
     if (!accepted || selected.isEmpty())

@@ -71,20 +71,6 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
         clicked();
 }
 
-// The caret at the start, as a Windows text box has it once its text is set: with the caret at
-// the end Qt gives a screen reader the line without its last letter (".do" for ".doc"). Before
-// the focus comes, since a caret that moves as it comes keeps a screen reader from reading the
-// box at all.
-namespace {
-
-void SetLineText(QLineEdit& line, const QString& text)
-{
-    line.setText(text);
-    line.setCursorPosition(0);
-}
-
-}  // namespace
-
 void TabKeepsSelectionLineEdit::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -323,7 +309,7 @@ void QtTextBox::SetText(const std::string& text)
     if (m_lines != nullptr)
         m_lines->setPlainText(DisplayText(text));
     else
-        SetLineText(*m_line, DisplayText(text));
+        m_line->setText(DisplayText(text));  // the caret at the end: a long path shows its file's name
 }
 
 QtPictureBox::QtPictureBox(QtBackend& backend, QWidget* parent, const PictureBoxSettings& settings)

@@ -124,6 +124,13 @@ FittedText FitLabelText(const std::string& text, const LabelRoom& room, std::siz
 {
     if (text.empty())
         return FittedText{"", PixelSize{2 * room.border, 2 * room.border}};
+    // Every line broken between words, while that leaves the label inside its room.
+    if (wrappedLines < std::numeric_limits<std::size_t>::max()) {
+        FittedText broken = FitLabelText(text, LabelRoom{room.maxWidth, std::numeric_limits<int>::max(), room.border},
+                                         std::numeric_limits<std::size_t>::max(), measure);
+        if (broken.size.height <= room.maxHeight)
+            return broken;
+    }
     const int width = std::max(1, room.maxWidth - 2 * room.border);
     LineBreaker breaker(width, measure);
     std::vector<std::string> lines;

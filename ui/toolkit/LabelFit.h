@@ -3,8 +3,9 @@
 // and takes the size of its text, but never reaches past the client area's right edge less a
 // margin. A line too long for that room is broken between words and the label grows downwards,
 // so that no part of a report runs off the window. Where the label has a room below it too (the
-// status label, above the buttons), the lines under a split's size report keep to one line each,
-// a line too wide shortened in its middle with "…", and lines that find no room are left out;
+// status label, above the buttons) and the text broken so would not fit in it, the lines under a
+// split's size report keep to one line each, a line too wide shortened in its middle with "…",
+// and lines that find no room are left out;
 // the backend then shows the whole text in a tooltip and to a screen reader. A backend measures
 // the text in the label's font; this code decides where the lines break and how large the label
 // is.
@@ -70,10 +71,10 @@ int AutoSizeMaxHeight(const ScreenUnits& units, const PixelRect& label, const st
 // border alone.
 FittedText FitLabelText(const std::string& text, int maxWidth, int border, const TextMeasure& measure);
 
-// The same inside `room`: the first `wrappedLines` lines of the text are broken as above; each
-// later one keeps to one line, shortened in its middle with Ellipsis when it is too wide. The
-// lines that would take the label below room.maxHeight are left out, the last one shown then
-// ending in Ellipsis.
+// The same inside `room`: every line broken as above while the label then stays inside it; else
+// the first `wrappedLines` lines of the text are broken so, and each later one keeps to one line,
+// shortened in its middle with Ellipsis when it is too wide. The lines that would take the label
+// below room.maxHeight are left out, the last one shown then ending in Ellipsis.
 FittedText FitLabelText(const std::string& text, const LabelRoom& room, std::size_t wrappedLines,
                         const TextMeasure& measure);
 
