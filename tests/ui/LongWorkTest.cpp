@@ -183,7 +183,9 @@ TEST_F(LongWorkInTheWindow, InputDuringTheWorkDoesNothingButPaintsRun)
         painted += main.Paint().size();
     });
     Split();
-    EXPECT_EQ(rounds, 5);
+    // One round after each piece at least; a flush the disk is slow to confirm lets the events
+    // through while it is awaited too, which a loaded machine makes happen.
+    EXPECT_GE(rounds, 5);
     EXPECT_GT(painted, 0u);
     EXPECT_FALSE(backend().Ended());
     EXPECT_TRUE(backend().ScriptUsedUp());
