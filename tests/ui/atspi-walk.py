@@ -242,6 +242,9 @@ def main():
     if wait_for(lambda: app_named("orca"), 30) is None:
         print("no screen reader on the bus")
         return 1
+    # The first step begins before the program starts: Orca may speak its window and the focused
+    # button before the walk has found them, and what it says then belongs to the start.
+    mark("start")
     running = subprocess.Popen(slow_flushes + [program], env=environment, start_new_session=True)
     try:
         return walk(os.path.basename(program), small, marker, big, running)
@@ -276,7 +279,6 @@ def walk(program, small, marker, big, running):
         print("no application named " + program)
         return 1
     main_window = wait_for(lambda: window_named(app, "ZELDORAN FILE SPLITTER"))
-    mark("start")
     await_speech("Split push button")
     dump("main", main_window)
 
