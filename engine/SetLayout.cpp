@@ -29,8 +29,10 @@ constexpr std::string_view OfWord = " of ";
 constexpr std::string_view ForWord = " for ";
 constexpr std::string_view BytesWord = " bytes";
 
-// A length in decimal without a leading zero; -1 when it is none. Capped at LargestLengthNamed.
-std::int64_t LengthOf(std::string_view digits)
+// A number in decimal without a leading zero, sign or space, capped at cap so that an absurd one
+// is seen and refused, never wrapped; -1 when the text is no such number. The one grammar of the
+// numbers a set's names hold.
+std::int64_t DecimalCappedAt(std::string_view digits, std::int64_t cap)
 {
     if (digits.empty() || digits[0] == '0')
         return -1;
@@ -38,10 +40,13 @@ std::int64_t LengthOf(std::string_view digits)
     for (const char c : digits) {
         if (c < '0' || c > '9')
             return -1;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), LargestLengthNamed);
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), cap);
     }
     return value;
 }
+
+// A length as a recovery piece's name gives it, capped at LargestLengthNamed.
+std::int64_t LengthOf(std::string_view digits) { return DecimalCappedAt(digits, LargestLengthNamed); }
 
 // The text before the next word in text (from its start), and what follows the word; false
 // when the word is not there. Words are told apart as a Windows folder does, A-Z and a-z alike.
@@ -83,18 +88,7 @@ std::size_t LastWordAt(std::string_view entryName, std::string_view word)
 
 }  // namespace
 
-std::int64_t PieceNumberOf(std::string_view digits)
-{
-    if (digits.empty() || digits[0] == '0')
-        return -1;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), MaxPieceNumber + 1);
-    }
-    return value;
-}
+std::int64_t PieceNumberOf(std::string_view digits) { return DecimalCappedAt(digits, MaxPieceNumber + 1); }
 
 SetLayout::SetLayout(std::string basePath) : m_base(std::move(basePath)) {}
 
