@@ -210,9 +210,10 @@ JoinedContent WriteContent(const std::string& piecesBase, const std::string& con
     if (listed)
         CheckPiecesAreThoseListed(piecesBase, pieceCount, *listed);
 
-    content.emplace(containerPath, "join");
-    // Content the user kept private stays private, from its first byte: a join killed
-    // outright leaves no copy that others may read.
+    // Content the user kept private stays private from the moment the file exists, and takes
+    // the container's owner too before its first byte: a join killed outright leaves no copy
+    // that others may read.
+    content.emplace(containerPath, "join", false, container);
     if (CopyAccessRights(container, content->File().Handle()) == 0)
         ThrowLastError("CopyAccessRights", containerPath);
     // The new content is flushed after every piece, while the next one is read and written

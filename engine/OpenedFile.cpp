@@ -29,17 +29,19 @@ OpenArguments ArgumentsFor(OpenFor purpose)
         return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE};
     case OpenFor::WritingTemporaryReadBack:
         return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE | FILE_SHARE_READ};
+    case OpenFor::Identity:
+        return {0, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE};
     case OpenFor::WritingNew:
         break;
     }
     return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW};
 }
 
-HANDLE Open(const std::string& path, OpenFor purpose)
+HANDLE Open(const std::string& path, OpenFor purpose, HANDLE accessOf)
 {
     const OpenArguments arguments = ArgumentsFor(purpose);
     return CreateFileA(path.c_str(), arguments.access, arguments.share, nullptr, arguments.disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                       FILE_ATTRIBUTE_NORMAL, accessOf);
 }
 
 }  // namespace
@@ -50,10 +52,10 @@ void ThrowLastError(const char* operation, const std::string& path)
     throw RunTimeError(operation, path, ErrorText(error), error);
 }
 
-OpenedFile::OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs)
+OpenedFile::OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs, HANDLE accessOf)
     : m_path(path)
     , m_knownAs(knownAs.empty() ? path : knownAs)
-    , m_handle(Open(path, purpose))
+    , m_handle(Open(path, purpose, accessOf))
 {
     if (m_handle == INVALID_HANDLE_VALUE)
         ThrowLastError("CreateFileA", m_knownAs);
@@ -113,8 +115,8 @@ void OpenedFile::CloseWritten()
 
 bool IsSameFile(HANDLE handle, const std::string& path)
 {
-    // Access 0 asks for the file's identity only, which no holder refuses.
-    const HANDLE other = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    const OpenArguments identity = ArgumentsFor(OpenFor::Identity);
+    const HANDLE other = CreateFileA(path.c_str(), identity.access, identity.share, nullptr, identity.disposition,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (other == INVALID_HANDLE_VALUE)
         return false;

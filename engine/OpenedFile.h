@@ -25,14 +25,20 @@ enum class OpenFor {
     // The same, for a file this run reads back through a handle of its own while it holds it
     // (a file checked on a diskette): on Windows read sharing too, on POSIX a shared lock.
     WritingTemporaryReadBack,
+    // An existing file's identity and rights alone: nothing is read or written through it, and
+    // no holder refuses it.
+    Identity,
 };
 
 class OpenedFile {
 public:
     // Opens the file; throws FileLayer::RunTimeError naming the path and the system's reason
     // when it cannot. Every reason names knownAs instead when it is given: the file a person
-    // knows, where path is a name of the program's own.
-    OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs = "");
+    // knows, where path is a name of the program's own. A file this open makes is, with
+    // accessOf, readable by no more people than the file that handle holds: the one whose bytes
+    // it will hold (FileLayer.h's CreateFileA); without, as the system makes new files.
+    OpenedFile(const std::string& path, OpenFor purpose, const std::string& knownAs = "",
+               FileLayer::HANDLE accessOf = nullptr);
     ~OpenedFile();
 
     OpenedFile(const OpenedFile&) = delete;

@@ -61,8 +61,8 @@ RecoveryJoinReport WriteRecoveredContent(const RecoverySet& set, const std::stri
         const RebuiltMembers rebuilt = RebuildMembers(set, damaged, false);
         damaged.insert(damaged.end(), rebuilt.damaged.begin(), rebuilt.damaged.end());
         content.reset();
-        content.emplace(containerPath, "join");
-        // Content the user kept private stays private, from its first byte.
+        // Content the user kept private stays private from the moment the file exists.
+        content.emplace(containerPath, "join", false, container);
         if (CopyAccessRights(container, content->File().Handle()) == 0)
             ThrowLastError("CopyAccessRights", containerPath);
         SetDigests digests;

@@ -27,14 +27,14 @@ void RecoveryPieces::Add(int number, const unsigned char* bytes, std::size_t len
 }
 
 RecoveryDigests RecoveryPieces::Write(const std::string& basePath, std::int64_t fileLength,
-                                      std::vector<std::string>& placed) const
+                                      std::vector<std::string>& placed, FileLayer::HANDLE accessOf) const
 {
     RecoveryDigests digests{{m_code.RecoveryPieces(), fileLength}, {}};
     for (int j = 1; j <= m_code.RecoveryPieces(); ++j) {
         ProgressReporter::StopIfInterrupted();
         const unsigned char* bytes = m_buffers[static_cast<std::size_t>(j - 1)].Data();
         const std::string path = SetLayout(basePath).Recovery(j, digests.shape);
-        TemporaryFile file(path, "rec");
+        TemporaryFile file(path, "rec", false, accessOf);
         file.File().WriteAll(bytes, static_cast<FileLayer::DWORD>(PieceCapacity));
         file.File().Flush();
         try {

@@ -9,6 +9,7 @@
 
 #include "ChecksumFile.h"
 #include "CopyBuffer.h"
+#include "FileLayer.h"
 #include "RecoveryCode.h"
 
 namespace ModKestrovane {
@@ -25,8 +26,10 @@ public:
     // Writes every recovery piece for a file of fileLength bytes beside basePath: each under a
     // temporary name, flushed, then given its name in one step (never over a name that is
     // taken). Each path that has its name, even where the step then failed, is added to
-    // `placed` as it is placed. Gives their digests.
-    RecoveryDigests Write(const std::string& basePath, std::int64_t fileLength, std::vector<std::string>& placed) const;
+    // `placed` as it is placed. Each is readable by no more people than the file accessOf holds
+    // (the source). Gives their digests.
+    RecoveryDigests Write(const std::string& basePath, std::int64_t fileLength, std::vector<std::string>& placed,
+                          FileLayer::HANDLE accessOf = nullptr) const;
 
 private:
     RecoveryCode m_code;

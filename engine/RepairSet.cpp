@@ -41,18 +41,29 @@ void CheckEveryLostCanBeWritten(const RecoverySet& set, const std::vector<int>& 
                                                                   "place; move it elsewhere first");
 }
 
-void WriteBack(const RecoverySet& set, int member, const unsigned char* bytes)
+// A member at hand, whose rights the files written back take (no wider): they hold bytes of the
+// same file. Nothing when every member is lost, which no rebuildable set is.
+std::optional<OpenedFile> MemberAtHand(const RecoverySet& set, const std::vector<int>& lost)
+{
+    for (int m = 0; m < set.Members(); ++m)
+        if (set.members[static_cast<std::size_t>(m)].state == SurveyedMember::State::Present
+            && std::find(lost.begin(), lost.end(), m) == lost.end())
+            return std::make_optional<OpenedFile>(set.PathOf(m), OpenFor::Identity);
+    return std::nullopt;
+}
+
+void WriteBack(const RecoverySet& set, int member, const unsigned char* bytes, HANDLE accessOf)
 {
     ProgressReporter::StopIfInterrupted();
     const SurveyedMember& surveyed = set.members[static_cast<std::size_t>(member)];
-    TemporaryFile file(set.PathOf(member), "repair");
+    TemporaryFile file(set.PathOf(member), "repair", false, accessOf);
     file.File().WriteAll(bytes, static_cast<DWORD>(surveyed.length));
     file.File().Flush();
     file.Place(surveyed.state != SurveyedMember::State::Missing);
 }
 
 // The checksum file written again from the files of the set, every one of them now whole.
-void WriteChecksumAgain(const RecoverySet& set)
+void WriteChecksumAgain(const RecoverySet& set, HANDLE accessOf)
 {
     SetDigests digests;
     RecoveryDigests recovery{set.shape, {}};
@@ -76,7 +87,7 @@ void WriteChecksumAgain(const RecoverySet& set)
     digests.wholeFileDigest = whole.Finish();
     RemoveSetChecksum(set.base);
     bool placed = false;
-    WriteSetChecksum(set.base, digests, recovery, placed);
+    WriteSetChecksum(set.base, digests, recovery, placed, accessOf);
 }
 
 std::string Repair(const RecoverySet& set)
@@ -87,16 +98,18 @@ std::string Repair(const RecoverySet& set)
     CheckEveryLostCanBeWritten(set, findings.lost);
     const bool checksumAgain = !set.listed || !findings.listedWrongly.empty() || findings.wholeListedWrongly;
     std::string status;
+    const std::optional<OpenedFile> model = MemberAtHand(set, findings.lost);
+    const HANDLE accessOf = model ? model->Handle() : nullptr;
     if (!findings.lost.empty()) {
         const RebuiltMembers rebuilt = RebuildMembers(set, findings.damaged, true);
         for (const int member : findings.lost)
-            WriteBack(set, member, rebuilt.BytesOf(member));
+            WriteBack(set, member, rebuilt.BytesOf(member), accessOf);
         status += NamesOf(set, findings.lost) + (findings.lost.size() == 1 ? " was" : " were")
                   + " rebuilt from the rest of the set and written back";
     }
     const std::string checksumName = FileNameFromPath(SetLayout(set.base).Checksum());
     if (checksumAgain) {
-        WriteChecksumAgain(set);
+        WriteChecksumAgain(set, accessOf);
         status += (status.empty() ? "" : "\r\n") + checksumName + " was written again";
     }
     if (WhatHasTheName(set.base).kind == NameHolds::Kind::Nothing) {

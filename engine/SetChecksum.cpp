@@ -52,13 +52,13 @@ ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, 
 }
 
 void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, const RecoveryDigests& recovery,
-                      bool& placed)
+                      bool& placed, HANDLE accessOf)
 {
     placed = false;
     // The names as the host spells them, for sha256sum -c to find.
     const std::string text = ChecksumFileText(SetChecksumEntries(HostSpelling(SetLayout(basePath).Name()),
                                                                  digests.pieceDigests, digests.wholeFileDigest, recovery));
-    TemporaryFile file(SetLayout(basePath).Checksum(), "sum");
+    TemporaryFile file(SetLayout(basePath).Checksum(), "sum", false, accessOf);
     file.File().WriteAll(text.data(), static_cast<DWORD>(text.size()));
     file.File().Flush();
     try {

@@ -8,6 +8,7 @@
 
 #include "BackgroundDigest.h"
 #include "ChecksumFile.h"
+#include "FileLayer.h"
 
 namespace ModKestrovane {
 
@@ -27,9 +28,10 @@ ListedSet ListedSetFromText(std::string_view text, const std::string& baseName, 
 // Writes "<basePath>.sha256" for the digests of a complete set and of its recovery pieces: under a temporary name in the
 // folder, flushed, then given its name in one step. A file already of that name is an error:
 // the split removed the stale one before it wrote anything. placed tells, also when it throws,
-// whether the file now has its name (and so is the caller's to remove on its way out).
+// whether the file now has its name (and so is the caller's to remove on its way out). With
+// accessOf, the file is readable by no more people than the one that handle holds (the source).
 void WriteSetChecksum(const std::string& basePath, const SetDigests& digests, const RecoveryDigests& recovery,
-                      bool& placed);
+                      bool& placed, FileLayer::HANDLE accessOf = nullptr);
 
 // Deletes the checksum file of a set when there is one (or the name of a link that leads
 // nowhere, a pipe, a device); whether there was. A folder of that name throws.

@@ -141,7 +141,7 @@ private:
         RecoveryDigests recoveryDigests;
         if (recovery) {
             m_folderChanged = true;
-            recoveryDigests = recovery->Write(m_basePath, m_length, m_written);
+            recoveryDigests = recovery->Write(m_basePath, m_length, m_written, m_source.Handle());
         }
         PlaceChecksum(digests.Finish(), recoveryDigests);
         PlaceFirstPiece(first, firstLength);
@@ -192,7 +192,7 @@ private:
     {
         bool checksumPlaced = false;
         try {
-            WriteSetChecksum(m_basePath, digests, recovery, checksumPlaced);
+            WriteSetChecksum(m_basePath, digests, recovery, checksumPlaced, m_source.Handle());
         } catch (...) {
             if (checksumPlaced) {  // in place, but not confirmed on the disk
                 m_written.push_back(SetLayout(m_basePath).Checksum());
@@ -206,7 +206,7 @@ private:
 
     void PlaceFirstPiece(const unsigned char* first, DWORD firstLength)
     {
-        TemporaryFile piece(SetLayout(m_basePath).Piece(1), "split");
+        TemporaryFile piece(SetLayout(m_basePath).Piece(1), "split", false, m_source.Handle());
         piece.File().WriteAll(first, firstLength);
         piece.File().Flush();
         ProgressReporter::StopIfInterrupted();  // the last moment at which a stop leaves no set
@@ -239,7 +239,7 @@ private:
         const std::string path = SetLayout(m_basePath).Piece(number);
         if (FileExists(path))
             Kill(path);
-        OpenedFile piece(path, OpenFor::WritingNew);
+        OpenedFile piece(path, OpenFor::WritingNew, "", m_source.Handle());
         m_written.push_back(path);  // made by this split, perhaps to be left half-written
         m_folderChanged = true;
         piece.WriteAll(bytes, length);

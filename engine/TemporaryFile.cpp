@@ -47,7 +47,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& kind) noexcep
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack)
+TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack, HANDLE accessOf)
     : m_targetPath(targetPath)
 {
     const std::string folder(FolderOf(targetPath, '\\'));
@@ -57,7 +57,8 @@ TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& k
             // Created and held in one call: no other run ever finds it unheld with its maker gone.
             const TemporaryName name{kind, GetCurrentProcessId(), NextSerial()};
             m_file.emplace(folder + "\\" + TemporaryNameText(name),
-                           readBack ? OpenFor::WritingTemporaryReadBack : OpenFor::WritingTemporary, targetPath);
+                           readBack ? OpenFor::WritingTemporaryReadBack : OpenFor::WritingTemporary, targetPath,
+                           accessOf);
         } catch (const RunTimeError& error) {
             // Only a name that is taken (what an earlier process of the same id left, still held
             // or undeletable) is a reason to try the next one.

@@ -20,8 +20,11 @@ public:
     // folder that a run cut short left behind (killed, or the machine stopped) are removed:
     // only names of exactly the form above, whose process no longer runs and that nobody
     // holds. Throws RunTimeError, naming targetPath, when no file can be made.
-    // With readBack, this run may also open it for reading while it holds it (OpenedFile.h).
-    TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack = false);
+    // With readBack, this run may also open it for reading while it holds it (OpenedFile.h);
+    // with accessOf, it is readable by no more people than the file that handle holds, the one
+    // whose bytes it will hold, from the moment it exists.
+    TemporaryFile(const std::string& targetPath, const std::string& kind, bool readBack = false,
+                  FileLayer::HANDLE accessOf = nullptr);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

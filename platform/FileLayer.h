@@ -39,6 +39,7 @@
 //   [X] a write that the system takes only in part is continued until all is written or the
 //       system gives its reason (ENOSPC: "No space left on device")
 //   [X] CopyAccessRights gives a new file the owner, group and mode of another
+//   [X] CreateFileA's template file bounds a new file's mode by the template's, as it is created
 //   [X] any host name: a backslash in it, which a Windows name cannot hold, is U+F05C in the
 //       Windows form and a backslash again on the host
 //   [ ] hidden and system attributes (no such thing here: every ordinary file counts)
@@ -159,6 +160,12 @@ BOOL CreateDirectoryA(const char* pathName, void* securityAttributes);
 // rename it while it is held (on Windows it also lets another program delete it; on POSIX an open
 // file can always be renamed, and Kill still refuses it); desiredAccess 0 asks only for its identity
 // (GetFileInformationByHandle) and ignores holders.
+// templateFile, when given, is the file whose bytes a file this call makes will hold: on POSIX the
+// new file is made readable and writable by no more people than that one is (the group's and
+// others' read and write bits of its mode, the owner's always, less the umask), from the moment
+// it exists; on Windows a new file takes the rights
+// its folder gives, as every file there does, and the template is not passed on (it would also
+// copy attributes such as read-only).
 // INVALID_HANDLE_VALUE on any failure.
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);

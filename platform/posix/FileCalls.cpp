@@ -39,9 +39,9 @@ int AccessFlags(DWORD desiredAccess)
 
 // Never waits: a FIFO without a writer, or a device that would block its open, returns at once
 // (and is then refused as no ordinary file).
-int OpenRetryingInterrupts(const char* hostPath, int flags)
+int OpenRetryingInterrupts(const char* hostPath, int flags, mode_t creationMode = 0666)
 {
-    return Posix::OpenHostName(hostPath, flags | O_NOCTTY | O_NONBLOCK);
+    return Posix::OpenHostName(hostPath, flags | O_NOCTTY | O_NONBLOCK, creationMode);
 }
 
 // Whether the name is a symbolic link whose target is not there.
@@ -81,15 +81,15 @@ DWORD OpenFailure(const char* hostPath)
 // Opens as the disposition asks. A file is only ever created with O_EXCL, which refuses any
 // name already taken, a symbolic link included (dangling or not): nothing is created through a
 // link. An existing file is opened as the name leads to it, through links. created tells
-// whether this open made the file.
-int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDisposition, bool& created)
+// whether this open made the file, with creationMode (less the umask) as its mode.
+int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDisposition, mode_t creationMode, bool& created)
 {
     created = false;
     switch (creationDisposition) {
     case OPEN_EXISTING:
         return OpenRetryingInterrupts(hostPath, accessFlags);
     case CREATE_NEW: {
-        const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
+        const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL, creationMode);
         created = fd >= 0;
         return fd;
     }
@@ -98,7 +98,7 @@ int OpenHostFile(const char* hostPath, int accessFlags, DWORD creationDispositio
             const int existing = OpenRetryingInterrupts(hostPath, accessFlags);
             if (existing >= 0 || errno != ENOENT)
                 return existing;
-            const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL);
+            const int fd = OpenRetryingInterrupts(hostPath, accessFlags | O_CREAT | O_EXCL, creationMode);
             if (fd >= 0 || errno != EEXIST) {
                 created = fd >= 0;
                 return fd;
@@ -180,8 +180,23 @@ BOOL CreateDirectoryA(const char* pathName, void* /*securityAttributes*/)
     return 0;
 }
 
+// The mode a new file is made with: for the group and others, no more read and write bits than
+// the template has; the owner, who made it and must be able to replace it, always reads and
+// writes it (a read-only source still splits into pieces its user can remove).
+bool CreationModeFor(HANDLE templateFile, mode_t& mode)
+{
+    mode = 0666;
+    if (templateFile == nullptr)
+        return true;
+    struct stat status {};
+    if (fstat(DescriptorFromHandle(templateFile), &status) != 0)
+        return false;
+    mode = S_IRUSR | S_IWUSR | (status.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    return true;
+}
+
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* /*securityAttributes*/,
-                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/)
+                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE templateFile)
 {
     const std::string hostPath = HostPathOrEmpty(fileName);
     if (hostPath.empty()) {
@@ -191,8 +206,13 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
     if ((desiredAccess & GENERIC_WRITE) != 0)
         IgnoreFileSizeSignal();
 
+    mode_t creationMode = 0;
+    if (!CreationModeFor(templateFile, creationMode)) {
+        Posix::FailedWithErrno();
+        return INVALID_HANDLE_VALUE;
+    }
     bool created = false;
-    const int fd = OpenHostFile(hostPath.c_str(), AccessFlags(desiredAccess), creationDisposition, created);
+    const int fd = OpenHostFile(hostPath.c_str(), AccessFlags(desiredAccess), creationDisposition, creationMode, created);
     if (fd < 0) {
         Posix::SetLastErrorCode(OpenFailure(hostPath.c_str()));
         return INVALID_HANDLE_VALUE;

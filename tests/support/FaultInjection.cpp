@@ -155,10 +155,10 @@ void RecordOnDescriptor(IoCall call, int fd)
         Record({call, NameOfDescriptor(fd)});
 }
 
-void RecordOnPath(IoCall call, const char* path, const char* from = nullptr, int flags = 0)
+void RecordOnPath(IoCall call, const char* path, const char* from = nullptr, int flags = 0, unsigned mode = 0)
 {
     if (g_recording)
-        Record({call, LastComponent(path), from == nullptr ? "" : LastComponent(from), flags});
+        Record({call, LastComponent(path), from == nullptr ? "" : LastComponent(from), flags, mode});
 }
 
 }  // namespace
@@ -360,7 +360,7 @@ int __wrap_open(const char* name, int flags, ...)
     }
     const int fd = __real_open(name, flags, mode);
     if (fd >= 0)
-        RecordOnPath((flags & O_CREAT) != 0 ? IoCall::Create : IoCall::Open, name, nullptr, flags);
+        RecordOnPath((flags & O_CREAT) != 0 ? IoCall::Create : IoCall::Open, name, nullptr, flags, mode);
     return fd;
 }
 

@@ -81,6 +81,7 @@ struct IoEvent {
     std::string name;
     std::string from = {};
     int flags = 0;  // of an open
+    unsigned mode = 0;  // of a create: the mode asked for, before the umask
 };
 
 // Records the calls of every thread from its start to its end.
