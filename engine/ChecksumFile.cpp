@@ -43,17 +43,10 @@ int HexValue(char c)
 }
 
 // One line without its line end. Empty when it is in the format, else why not.
-std::string ParseLine(std::string_view line, ChecksumEntry& entry)
+// The 64 lower-case hexadecimal digits at the start of the line into digest; the line then
+// starts after them. Empty when they are there, else what is wrong.
+std::string ParseDigest(std::string_view& line, FileLayer::Sha256Digest& digest)
 {
-    if (line.empty())
-        return "an empty line";
-    if (line.find('\0') != std::string_view::npos)
-        return "the line holds a NUL byte";
-
-    const bool escaped = line.front() == '\\';
-    if (escaped)
-        line.remove_prefix(1);
-
     std::size_t digits = 0;
     while (digits < line.size() && HexValue(line[digits]) >= 0)
         ++digits;
@@ -65,19 +58,17 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
         // sha256sum itself writes lower case; upper-case digits come from something else.
         if ((high >= 'A' && high <= 'F') || (low >= 'A' && low <= 'F'))
             return "the digest is not in lower case";
-        entry.digest[i] = static_cast<unsigned char>(HexValue(high) * 16 + HexValue(low));
+        digest[i] = static_cast<unsigned char>(HexValue(high) * 16 + HexValue(low));
     }
     line.remove_prefix(digits);
+    return {};
+}
 
-    // Two spaces, or a space and sha256sum's binary-mode "*": the same bytes on every system
-    // this program runs on. A single space, which sha256sum also takes, is refused.
-    if (line.size() < 2 || line[0] != ' ' || (line[1] != ' ' && line[1] != '*'))
-        return "the digest is not followed by two spaces (or by a space and \"*\")";
-    line.remove_prefix(2);
-    if (line.empty())
-        return "no file name after the digest";
-
-    entry.name.clear();
+// The name after the digest and its separator, sha256sum's escapes undone where the line is an
+// escaped one. Empty when it is a file's name, else what is wrong.
+std::string ParseName(std::string_view line, bool escaped, std::string& name)
+{
+    name.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '/')
@@ -87,7 +78,7 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
         if (c == '\r')
             return "the name holds a carriage return that is not escaped";
         if (c != '\\') {
-            entry.name += c;
+            name += c;
             continue;
         }
         // Without the leading "\" a backslash would be a Windows folder separator, or a name
@@ -97,9 +88,9 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
         if (++i == line.size())
             return "the name ends in a lone backslash";
         switch (line[i]) {
-        case '\\': entry.name += '\\'; break;
-        case 'n': entry.name += '\n'; break;
-        case 'r': entry.name += '\r'; break;
+        case '\\': name += '\\'; break;
+        case 'n': name += '\n'; break;
+        case 'r': name += '\r'; break;
         default:
             // The character as QuotedName shows it, after the backslash: "\t", "\\033".
             return "the name holds \"\\" + QuotedName(line.substr(i, 1)).substr(1) + ", which is not an escape of sha256sum ("
@@ -107,6 +98,29 @@ std::string ParseLine(std::string_view line, ChecksumEntry& entry)
         }
     }
     return {};
+}
+
+std::string ParseLine(std::string_view line, ChecksumEntry& entry)
+{
+    if (line.empty())
+        return "an empty line";
+    if (line.find('\0') != std::string_view::npos)
+        return "the line holds a NUL byte";
+
+    const bool escaped = line.front() == '\\';
+    if (escaped)
+        line.remove_prefix(1);
+    if (std::string problem = ParseDigest(line, entry.digest); !problem.empty())
+        return problem;
+
+    // Two spaces, or a space and sha256sum's binary-mode "*": the same bytes on every system
+    // this program runs on. A single space, which sha256sum also takes, is refused.
+    if (line.size() < 2 || line[0] != ' ' || (line[1] != ' ' && line[1] != '*'))
+        return "the digest is not followed by two spaces (or by a space and \"*\")";
+    line.remove_prefix(2);
+    if (line.empty())
+        return "no file name after the digest";
+    return ParseName(line, escaped, entry.name);
 }
 
 // The line of one entry without its line end.
