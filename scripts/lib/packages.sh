@@ -10,6 +10,11 @@ TestPackages=(xvfb xauth x11-apps x11-utils imagemagick xdotool locales-all
               strace procps
               # the man pages as man shows them
               man-db groff-base)
+# The accessibility test listens to what the screen reader Orca says of the windows.
+ScreenReaderPackages=(orca)
+# The window tests run once more as on a machine where a program given no session bus of its
+# own autolaunches one (dbus-launch, from dbus-x11).
+BusAutolaunchPackages=(dbus-x11)
 # scripts/test builds with clang too (Debian's default version).
 ClangPackages=(clang)
 # The diskette tests: FAT12 images made with mkfs.fat, filled with mcopy, mounted with fusefat.
