@@ -45,21 +45,7 @@ source "$repo/bench/lib/BenchCommon.sh"
 size=$((1024 * 1024 * 1024))
 runs=5
 
-Usage() {
-    sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'
-}
-
-while (($# > 0)); do
-    case $1 in
-        --quick) size=$QuickSize; runs=2 ;;
-        --size) (($# >= 2)) || Fail "--size needs a value"; size=$(BytesFrom "$2"); shift ;;
-        --runs) (($# >= 2)) || Fail "--runs needs a value"; [[ $2 =~ ^[1-9][0-9]*$ ]] || Fail "not a count: $2"
-                runs=$2; shift ;;
-        -h|--help) Usage; exit 0 ;;
-        *) Usage >&2; exit 2 ;;
-    esac
-    shift
-done
+ParseBenchOptions "$@"
 ((size > 0)) || Fail "the source must hold at least one byte (an empty file has no pieces to join)"
 pieceCount=$(((size + PieceCapacity - 1) / PieceCapacity))
 
@@ -73,10 +59,7 @@ for program in "$cli" "$reference" "$measure"; do
 done
 
 # --- Scratch folder, on one file system -----------------------------------------------------------
-work=$(mktemp -d "$buildDir/bench-work.XXXXXX")
-RemoveScratch() { rm -rf -- "$work"; }
-trap RemoveScratch EXIT
-trap 'exit 130' INT TERM
+MakeScratchFolder bench-work
 
 source=$work/source.bin
 desktop=$work/desktop             # stands for the user's desktop: Kestrovane1 is made inside it
@@ -96,13 +79,7 @@ for folder in "$desktop" "$baselineFolder"; do
 done
 fileSystem=$(df --output=fstype,source "$work" | tail -n 1 | awk '{print $1 " on " $2}')
 # The source, one program's pieces and its joined copy are on disk at once.
-available=$(df --output=avail -B1 "$work" | tail -n 1 | tr -d ' ')
-((available > 3 * size + 64 * 1024 * 1024)) || Fail "$work needs room for three times $size bytes"
-
-Progress "making a source of $size random bytes in $work"
-head -c "$size" /dev/urandom >"$source"
-[[ $(stat -c %s "$source") == "$size" ]] || Fail "the source came out short"
-sync
+MakeRandomSource
 
 # --- The commands --------------------------------------------------------------------------------
 # Each command starts after a sync, so none pays for the writes of the one before it.

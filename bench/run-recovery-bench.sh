@@ -55,21 +55,7 @@ source "$repo/bench/lib/BenchCommon.sh"
 size=$((200 * 1024 * 1024))
 runs=5
 
-Usage() {
-    sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'
-}
-
-while (($# > 0)); do
-    case $1 in
-        --quick) size=$QuickSize; runs=2 ;;
-        --size) (($# >= 2)) || Fail "--size needs a value"; size=$(BytesFrom "$2"); shift ;;
-        --runs) (($# >= 2)) || Fail "--runs needs a value"; [[ $2 =~ ^[1-9][0-9]*$ ]] || Fail "not a count: $2"
-                runs=$2; shift ;;
-        -h|--help) Usage; exit 0 ;;
-        *) Usage >&2; exit 2 ;;
-    esac
-    shift
-done
+ParseBenchOptions "$@"
 pieceCount=$(((size + PieceCapacity - 1) / PieceCapacity))
 # The rebuild join needs a piece to lose and another beside the recovery piece.
 ((pieceCount >= 2)) || Fail "the source must make at least two pieces (more than $PieceCapacity bytes)"
@@ -86,10 +72,7 @@ for program in "$cli" "$measure"; do
 done
 
 # --- Scratch folder, on one file system -----------------------------------------------------------
-work=$(mktemp -d "$buildDir/recovery-bench-work.XXXXXX")
-RemoveScratch() { rm -rf -- "$work"; }
-trap RemoveScratch EXIT
-trap 'exit 130' INT TERM
+MakeScratchFolder recovery-bench-work
 
 source=$work/source.bin
 desktop=$work/desktop             # stands for the user's desktop: Kestrovane1 is made inside it
@@ -105,13 +88,7 @@ export XDG_DESKTOP_DIR=$desktop
 
 fileSystem=$(df --output=fstype,source "$work" | tail -n 1 | awk '{print $1 " on " $2}')
 # The source, a set with four recovery pieces and par2's files, or a set and its joined copy.
-available=$(df --output=avail -B1 "$work" | tail -n 1 | tr -d ' ')
-((available > 3 * size + 64 * 1024 * 1024)) || Fail "$work needs room for three times $size bytes"
-
-Progress "making a source of $size random bytes in $work"
-head -c "$size" /dev/urandom >"$source"
-[[ $(stat -c %s "$source") == "$size" ]] || Fail "the source came out short"
-sync
+MakeRandomSource
 
 # --- The commands --------------------------------------------------------------------------------
 # Runs a command after a sync, so that it does not pay for the writes of the one before it; with
