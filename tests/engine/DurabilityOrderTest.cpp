@@ -230,6 +230,11 @@ TEST_F(EngineTest, AJoinFlushesTheNewContentBeforeItReplacesTheContainerAndTheFo
     ASSERT_NE(replaced, None) << Listed(events);
     EXPECT_EQ(events[replaced].from.rfind("~kvjoin-", 0), 0u) << Listed(events);
     ExpectWrittenThenFlushedBefore(events, events[replaced].from, replaced);
+    // Once after each piece, the last included: a flush of the one before that happens to run
+    // after the last write is no flush of it.
+    const auto contentFlushes = std::count_if(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(replaced),
+                                              Is(IoCall::FlushFile, events[replaced].from));
+    EXPECT_EQ(contentFlushes, 3) << Listed(events);
     EXPECT_NE(First(events, IsFolderFlush(), replaced + 1), None) << Listed(events);
     // Nothing of the set or the container changes after the replace.
     const Events changes = ChangesOf(events, "report.doc");
