@@ -346,7 +346,8 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         if (const std::string why = WhyNotCovered(SetLayout::PieceCount(length), recoveryPieces); !why.empty())
             throw RunTimeError("SplitIntoPieces", sourcePath, why);
-        label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
+        label.SetSizeReport(SizeReport(length),
+                            DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length, recoveryPieces));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         MakeFolder(OutputFolder);
