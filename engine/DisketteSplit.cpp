@@ -50,6 +50,12 @@ struct Target {
     std::string label;
 };
 
+Target TargetOf(const DisketteSplitPlan& plan, int diskette)
+{
+    const std::string which = plan.Which(diskette);
+    return {which, "Diskette " + std::to_string(diskette), "D" + which.substr(1), plan.Label(diskette)};
+}
+
 // How one diskette in the drive was taken.
 enum class Taken { Done, Refused, LookAgain, Stopped };
 
@@ -83,11 +89,7 @@ public:
     {
         for (int diskette = 1; diskette <= m_plan.diskettes; ++diskette) {
             std::vector<DisketteFile> files = FilesOf(diskette);
-            std::string doneAs = m_plan.Which(diskette);
-            doneAs.front() = 'D';
-            const Target target{m_plan.Which(diskette), "Diskette " + std::to_string(diskette), doneAs,
-                                m_plan.Label(diskette)};
-            if (std::optional<Outcome> stop = PutOnDiskette(target, files))
+            if (std::optional<Outcome> stop = PutOnDiskette(TargetOf(m_plan, diskette), files))
                 return stop;
         }
         if (!m_checksumOnOneMore)
