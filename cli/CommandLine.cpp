@@ -134,8 +134,6 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("option '--diskettes' takes one FILE");
     if (recovery && name != "split")
         return UsageError("option '--recovery' does not go with '" + name + "'");
-    if (recovery && diskettes)
-        return UsageError("options '--recovery' and '--diskettes' do not go together");
     if (recovery && RecoveryCountOf(*recovery) < 0)
         return UsageError("invalid number of recovery pieces: '" + *recovery + "'");
     if (quietOption && name != "verify")

@@ -55,11 +55,12 @@ public:
     bool shown = false;
 };
 
-ModKestrovane::Outcome Run(const Command& command, const std::string& path, const DiskettePlace& place,
+ModKestrovane::Outcome Run(const Request& request, const std::string& path, const DiskettePlace& place,
                            PromptLabel& label, NotingBoxes& boxes, TerminalDrive& drive)
 {
+    const Command& command = *request.command;
     if (command.writesPieces)
-        return SplitOntoDiskettes(path, place, label, drive);
+        return SplitOntoDiskettes(path, place, label, drive, request.options.recoveryPieces);
     if (command.name == "verify")  // a check, which writes nothing
         return ReportedCheck(ModKestrovane::VerifyFromDiskettes(path, place, drive), path, label);
     return JoinFromDiskettes(path, place, label, boxes, nullptr, drive);
@@ -88,7 +89,7 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err,
     // no box of the system's stops the run to ask about it.
     const FileLayer::NoSystemErrorBoxes quietly;
     // The interruptions are the run's one guard's, which the program holds (main.cpp).
-    const ModKestrovane::Outcome outcome = Run(*request.command, path, place, label, boxes, drive);
+    const ModKestrovane::Outcome outcome = Run(request, path, place, label, boxes, drive);
     label.PrintRest();
     if (!outcome.done && !boxes.shown && !outcome.reason.empty()) {
         const std::string reasons = FileLayer::HostSpelling(outcome.reason);

@@ -59,7 +59,7 @@ std::string SplitResultLine(const std::string& sourcePath, int recoveryPieces)
         const SetLayout set(ModKestrovane::OutputFolderPrefix + ModKestrovane::FileNameFromPath(sourcePath));
         const PiecesOnDisk pieces = CountPieces(set);
         const std::string name = FileLayer::HostSpelling(set.Name());
-        const std::int64_t diskettes = ModKestrovane::DiskettesNeeded(name, pieces.bytes);
+        const std::int64_t diskettes = ModKestrovane::DiskettesNeeded(name, pieces.bytes, recoveryPieces);
         const std::string checksum = FileLayer::HostSpelling(ModKestrovane::FileNameFromPath(set.Checksum()));
         // "report.doc Disk n": the pieces' own pattern, its number left open.
         std::string anyPiece = FileLayer::HostSpelling(ModKestrovane::FileNameFromPath(set.PiecePattern()));

@@ -1,5 +1,7 @@
 #include "DisketteHoldings.h"
 
+#include <span>
+
 #include "DisketteFiles.h"
 #include "FileLayer.h"
 #include "NameHolds.h"
@@ -9,7 +11,7 @@ namespace ModKestrovane {
 
 namespace {
 
-FileLayer::Sha256Digest DigestOf(const std::vector<unsigned char>& bytes)
+FileLayer::Sha256Digest DigestOf(std::span<const unsigned char> bytes)
 {
     FileLayer::Sha256 digest;
     digest.Update(bytes.data(), bytes.size());
@@ -37,13 +39,13 @@ DisketteHolding HoldingOf(const DiskettePlace& place, const DisketteFile& file)
     case NameHolds::Kind::OrdinaryFile:
         break;
     }
-    if (holds.length != static_cast<std::int64_t>(file.bytes->size()))
+    if (holds.length != static_cast<std::int64_t>(file.bytes.size()))
         return {Kind::Other, ""};
-    if (file.bytes->empty())
+    if (file.bytes.empty())
         return {Kind::Same, ""};
     try {
         const std::vector<unsigned char> held = ReadFromMedium(path, holds.length);
-        return {held.size() == file.bytes->size() && DigestOf(held) == DigestOf(*file.bytes) ? Kind::Same : Kind::Other,
+        return {held.size() == file.bytes.size() && DigestOf(held) == DigestOf(file.bytes) ? Kind::Same : Kind::Other,
                 ""};
     } catch (const std::exception& failure) {
         return {Kind::Unreadable, FileLayer::FailureReason(failure)};

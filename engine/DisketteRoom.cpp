@@ -30,7 +30,7 @@ RoomNeeded RoomFor(const DiskettePlace& place, const std::vector<DisketteFile>& 
 {
     RoomNeeded room;
     for (const DisketteFile& file : files) {
-        room.files += OnDisk(file.bytes->size(), clusterBytes);
+        room.files += OnDisk(file.bytes.size(), clusterBytes);
         if (const NameHolds earlier = EarlierCopy(place, file); earlier.OrdinaryFile())
             room.earlierCopies += OnDisk(static_cast<std::size_t>(earlier.length), clusterBytes);
     }
@@ -42,7 +42,7 @@ void MakeRoomBesideEarlierCopy(const DiskettePlace& place, const DisketteFile& f
     if (!EarlierCopy(place, file).OrdinaryFile())
         return;
     const FileLayer::VolumeSpace space = FileLayer::FreeSpace(place.path);
-    if (space.known && space.freeBytes < OnDisk(file.bytes->size(), clusterBytes))
+    if (space.known && space.freeBytes < OnDisk(file.bytes.size(), clusterBytes))
         FileLayer::Kill(place.PathOf(file.name));
 }
 

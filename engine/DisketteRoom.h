@@ -4,6 +4,7 @@
 // of the same files on the diskette take already, since each new file replaces its copy.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@
 
 namespace ModKestrovane {
 
-// A file to go on a diskette: its name there and its bytes.
+// A file to go on a diskette: its name there and its bytes, which stay the caller's.
 struct DisketteFile {
     std::string name;
-    const std::vector<unsigned char>* bytes;
+    std::span<const unsigned char> bytes;
 };
 
 struct RoomNeeded {

@@ -60,13 +60,15 @@ bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLengt
     return ClustersOf(lastPieceLength) + ClustersOf(checksumLength) <= DisketteDataBytes / DisketteClusterBytes;
 }
 
-std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length)
+std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length, int recoveryPieces)
 {
     const std::int64_t pieces = PiecesNeeded(length);
     if (pieces == 0)
         return 0;
     const std::int64_t lastPiece = SetLayout::PieceLength(length, pieces);
-    return ChecksumFitsBeside(lastPiece, SetChecksumLength(fileName, static_cast<int>(pieces))) ? pieces : pieces + 1;
+    const RecoveryShape recovery{recoveryPieces > 0 ? recoveryPieces : 0, recoveryPieces > 0 ? length : 0};
+    return ChecksumFitsBeside(lastPiece, SetChecksumLength(fileName, static_cast<int>(pieces), recovery)) ? pieces
+                                                                                                        : pieces + 1;
 }
 
 std::vector<std::string> FatNameProblems(const std::string& name)
@@ -89,20 +91,23 @@ std::vector<std::string> FatNameProblems(const std::string& name)
     return problems;
 }
 
-std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length)
+std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length, int recoveryPieces)
 {
     std::vector<ReportNote> notes;
     const std::int64_t pieces = PiecesNeeded(length);
     if (pieces == 0)
         return notes;  // no piece, no set to carry
     const std::string checksumName = ChecksumFileName(fileName);
-    if (DiskettesNeeded(fileName, length) > pieces)
+    if (DiskettesNeeded(fileName, length, recoveryPieces) > pieces)
         notes.push_back({ReportNote::Kind::Note, NameInLine(checksumName) + " needs one more diskette"});
 
     // Each problem once, on the first of the set's names that shows it: the characters on piece
-    // 1, the length on the longest piece name, an ending on the marker file.
-    const std::string names[] = {PieceName(fileName, 1), PieceName(fileName, static_cast<int>(pieces)),
-                                 checksumName, fileName};
+    // 1, the length on the longest piece name (or recovery piece name, longer still), an ending
+    // on the marker file.
+    std::vector<std::string> names = {PieceName(fileName, 1), PieceName(fileName, static_cast<int>(pieces))};
+    if (recoveryPieces > 0)
+        names.push_back(SetLayout(fileName).Recovery(recoveryPieces, {recoveryPieces, length}));
+    names.insert(names.end(), {checksumName, fileName});
     std::vector<std::string> seen;
     for (const std::string& name : names) {
         for (const std::string& problem : FatNameProblems(name)) {

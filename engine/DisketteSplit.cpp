@@ -13,6 +13,7 @@
 #include "FileLayer.h"
 #include "Interruption.h"
 #include "OpenedFile.h"
+#include "RecoveryPieces.h"
 #include "Sha256.h"
 
 namespace ModKestrovane {
@@ -49,6 +50,12 @@ struct Target {
     std::string label;
 };
 
+Target TargetOf(const DisketteSplitPlan& plan, int diskette)
+{
+    const std::string which = plan.Which(diskette);
+    return {which, "Diskette " + std::to_string(diskette), "D" + which.substr(1), plan.Label(diskette)};
+}
+
 // How one diskette in the drive was taken.
 enum class Taken { Done, Refused, LookAgain, Stopped };
 
@@ -73,6 +80,8 @@ public:
         , m_drive(drive)
         , m_source(sourcePath, OpenFor::Reading)
     {
+        if (m_plan.recoveryPieces > 0)
+            m_recovery.emplace(m_plan.pieces, m_plan.recoveryPieces);
     }
 
     // Every diskette in turn; nothing when all are written, else the stop.
@@ -80,16 +89,12 @@ public:
     {
         for (int diskette = 1; diskette <= m_plan.diskettes; ++diskette) {
             std::vector<DisketteFile> files = FilesOf(diskette);
-            const Target target{"diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes),
-                                "Diskette " + std::to_string(diskette),
-                                "Diskette " + std::to_string(diskette) + " of " + std::to_string(m_plan.diskettes),
-                                m_plan.Label(diskette)};
-            if (std::optional<Outcome> stop = PutOnDiskette(target, files))
+            if (std::optional<Outcome> stop = PutOnDiskette(TargetOf(m_plan, diskette), files))
                 return stop;
         }
         if (!m_checksumOnOneMore)
             return std::nullopt;
-        std::vector<DisketteFile> checksum{{m_set.Checksum(), &m_checksum}};
+        std::vector<DisketteFile> checksum{{m_set.Checksum(), m_checksum}};
         return PutOnDiskette({"one more diskette (for " + m_set.Checksum() + ")", "The diskette", "One more diskette",
                               m_plan.name + " checksum"},
                              checksum);
@@ -98,24 +103,28 @@ public:
     int Diskettes() const { return m_plan.diskettes + (m_checksumOnOneMore ? 1 : 0); }
 
 private:
-    // The diskette's files as planned; its piece read and hashed, and with the last piece the
-    // checksum file's text made.
+    // The diskette's files as planned; its piece read, hashed and added into the recovery
+    // pieces, and with the last piece, when the recovery pieces are complete, the checksum
+    // file's text made. A recovery diskette takes its recovery piece from where it was made.
     std::vector<DisketteFile> FilesOf(int diskette)
     {
         std::vector<DisketteFile> files;
         if (m_plan.TakesPiece(diskette)) {
             ReadPiece(diskette);
-            files.push_back({m_set.Piece(diskette), &m_piece});
+            files.push_back({m_set.Piece(diskette), m_piece});
         }
         if (m_plan.TakesLastPiece(diskette)) {
-            const std::string text = ChecksumFileText(SetChecksumEntries(FileLayer::HostSpelling(m_plan.name),
-                                                                         m_pieceDigests, m_wholeFile.Finish()));
+            const RecoveryDigests recovery = m_recovery ? m_recovery->Digests(m_plan.length) : RecoveryDigests{};
+            const std::string text = ChecksumFileText(SetChecksumEntries(
+                FileLayer::HostSpelling(m_plan.name), m_pieceDigests, m_wholeFile.Finish(), recovery));
             m_checksum.assign(text.begin(), text.end());
         }
         if (m_plan.TakesMarker(diskette))
-            files.push_back({m_plan.name, &m_empty});
+            files.push_back({m_plan.name, m_empty});
         if (m_plan.TakesChecksum(diskette))
-            files.push_back({m_set.Checksum(), &m_checksum});
+            files.push_back({m_set.Checksum(), m_checksum});
+        if (const int j = m_plan.RecoveryOn(diskette); j > 0)
+            files.push_back({m_set.Recovery(j, m_plan.Shape()), m_recovery->Bytes(j)});
         return files;
     }
 
@@ -129,6 +138,8 @@ private:
         pieceDigest.Update(m_piece.data(), m_piece.size());
         m_pieceDigests.push_back(pieceDigest.Finish());
         m_wholeFile.Update(m_piece.data(), m_piece.size());
+        if (m_recovery)
+            m_recovery->Add(number, m_piece.data(), m_piece.size());
     }
 
     // Asks for the diskette until one holds its files, read back and checked.
@@ -265,8 +276,8 @@ private:
             try {
                 if (spaceKnown)
                     MakeRoomBesideEarlierCopy(m_place, file, cluster);
-                WriteCheckedFile(m_place.PathOf(file.name), file.bytes->data(),
-                                 static_cast<std::uint32_t>(file.bytes->size()));
+                WriteCheckedFile(m_place.PathOf(file.name), file.bytes.data(),
+                                 static_cast<std::uint32_t>(file.bytes.size()));
                 placed.push_back(file);
                 continue;
             } catch (const NotAsWritten&) {
@@ -301,7 +312,8 @@ private:
     DisketteDrive& m_drive;
     OpenedFile m_source;  // held, and only read, piece after piece
     const std::vector<unsigned char> m_empty;
-    std::vector<unsigned char> m_piece;
+    std::vector<unsigned char> m_piece;  // the one piece held at a time
+    std::optional<RecoveryPieces> m_recovery;  // each piece added as it is read
     std::vector<unsigned char> m_checksum;
     std::vector<FileLayer::Sha256Digest> m_pieceDigests;
     FileLayer::Sha256 m_wholeFile;
@@ -311,22 +323,26 @@ private:
 }  // namespace
 
 Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& place, StatusLabel& label,
-                           DisketteDrive& drive)
+                           DisketteDrive& drive, int recoveryPieces)
 {
     try {
         if (sourcePath.empty())
             throw FileLayer::RunTimeError("SplitIntoPieces", "", "no file was chosen");
         const std::int64_t length = FileLayer::FileLen(sourcePath);
-        DisketteSplitPlan plan = PlanDiskettes(sourcePath, length);
+        DisketteSplitPlan plan = PlanDiskettes(sourcePath, length, recoveryPieces);
+        const int recovery = plan.recoveryPieces;
         const std::string report = SizeReport(length);
         // The diskettes hold the names as the host spells them, the checksum file's among them.
-        label.SetSizeReport(report, DisketteNotes(FileLayer::HostSpelling(plan.name), length));
+        label.SetSizeReport(report, DisketteNotes(FileLayer::HostSpelling(plan.name), length, recovery));
         DisketteSplit split(sourcePath, std::move(plan), place, drive);
         if (std::optional<Outcome> stop = split.Run())
             return *stop;
         const int diskettes = split.Diskettes();
+        const std::string ofThem = recovery == 0 ? ""
+                                   : recovery == 1 ? ", 1 of them a recovery diskette"
+                                                   : ", " + std::to_string(recovery) + " of them recovery diskettes";
         label.SetText(report + "\r\nThe set of " + FileNameFromPath(sourcePath) + " is on " + std::to_string(diskettes)
-                      + (diskettes == 1 ? " diskette" : " diskettes") + ", each read back and checked");
+                      + (diskettes == 1 ? " diskette" : " diskettes") + ofThem + ", each read back and checked");
         return {true, false, ""};
     } catch (const std::exception& failure) {
         return {false, false, FileLayer::FailureReason(failure)};

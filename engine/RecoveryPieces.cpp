@@ -9,6 +9,36 @@
 
 namespace ModKestrovane {
 
+std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
+{
+    if (recoveryPieces < 0)
+        return "a number of recovery pieces is 0 or more";
+    if (recoveryPieces == 0 || pieces == 0 || CodeCovers(pieces, recoveryPieces))
+        return {};
+    if (MostPiecesWith(recoveryPieces) == 0)
+        return "a set has at most " + std::to_string(MostRecoveryPiecesFor(1)) + " recovery pieces";
+    const std::int64_t most = MostPiecesWith(recoveryPieces);
+    std::string why = "too large for " + std::to_string(recoveryPieces) + " recovery pieces: they cover at most "
+                      + std::to_string(most) + (most == 1 ? " piece (" : " pieces (")
+                      + std::to_string(most * PieceCapacity) + " bytes), and it makes "
+                      + std::to_string(pieces);
+    if (const std::int64_t room = MostRecoveryPiecesFor(pieces); room > 0)
+        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(room)
+               + (room == 1 ? " recovery piece" : " recovery pieces");
+    return why;
+}
+
+namespace {
+
+FileLayer::Sha256Digest DigestOf(std::span<const unsigned char> bytes)
+{
+    FileLayer::Sha256 digest;
+    digest.Update(bytes.data(), bytes.size());
+    return digest.Finish();
+}
+
+}  // namespace
+
 RecoveryPieces::RecoveryPieces(int pieces, int recoveryPieces)
     : m_code(pieces, recoveryPieces), m_encoding(m_code.Encoding())
 {
@@ -32,10 +62,10 @@ RecoveryDigests RecoveryPieces::Write(const std::string& basePath, std::int64_t 
     RecoveryDigests digests{{m_code.RecoveryPieces(), fileLength}, {}};
     for (int j = 1; j <= m_code.RecoveryPieces(); ++j) {
         ProgressReporter::StopIfInterrupted();
-        const unsigned char* bytes = m_buffers[static_cast<std::size_t>(j - 1)].Data();
+        const std::span<const unsigned char> bytes = Bytes(j);
         const std::string path = SetLayout(basePath).Recovery(j, digests.shape);
         TemporaryFile file(path, "rec", false, accessOf);
-        file.File().WriteAll(bytes, static_cast<FileLayer::DWORD>(PieceCapacity));
+        file.File().WriteAll(bytes.data(), static_cast<FileLayer::DWORD>(bytes.size()));
         file.File().Flush();
         try {
             file.Place(false);
@@ -45,10 +75,21 @@ RecoveryDigests RecoveryPieces::Write(const std::string& basePath, std::int64_t 
             throw;
         }
         placed.push_back(path);
-        FileLayer::Sha256 digest;
-        digest.Update(bytes, static_cast<std::size_t>(PieceCapacity));
-        digests.digests.push_back(digest.Finish());
+        digests.digests.push_back(DigestOf(bytes));
     }
+    return digests;
+}
+
+std::span<const unsigned char> RecoveryPieces::Bytes(int j) const
+{
+    return {m_buffers.at(static_cast<std::size_t>(j - 1)).Data(), static_cast<std::size_t>(PieceCapacity)};
+}
+
+RecoveryDigests RecoveryPieces::Digests(std::int64_t fileLength) const
+{
+    RecoveryDigests digests{{Count(), fileLength}, {}};
+    for (int j = 1; j <= Count(); ++j)
+        digests.digests.push_back(DigestOf(Bytes(j)));
     return digests;
 }
 

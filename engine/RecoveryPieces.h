@@ -4,6 +4,8 @@
 // holds the K recovery pieces and nothing more of the code; the last, shorter piece counts as
 // padded with zero bytes to a full piece (RecoveryCode.h).
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@
 #include "RecoveryCode.h"
 
 namespace ModKestrovane {
+
+// Why K recovery pieces cannot be made for a file of that many pieces, and what could be taken;
+// empty when they can (an empty file has no piece to lose, and gets none). Every split asks it
+// before it writes anything.
+std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces);
 
 class RecoveryPieces {
 public:
@@ -30,6 +37,13 @@ public:
     // (the source). Gives their digests.
     RecoveryDigests Write(const std::string& basePath, std::int64_t fileLength, std::vector<std::string>& placed,
                           FileLayer::HANDLE accessOf = nullptr) const;
+
+    // K, and recovery piece j's bytes (j from 1 to K), PieceCapacity of them: complete once
+    // every piece was added, and the object's until it goes.
+    int Count() const { return m_code.RecoveryPieces(); }
+    std::span<const unsigned char> Bytes(int j) const;
+    // What the checksum file lists of them, for a file of fileLength bytes: as Write gives it.
+    RecoveryDigests Digests(std::int64_t fileLength) const;
 
 private:
     RecoveryCode m_code;

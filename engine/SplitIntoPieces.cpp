@@ -331,27 +331,6 @@ std::string ReasonFor(const std::exception& failure, const std::string& sourcePa
     return source + ": " + HostSpelling(error->Reason());
 }
 
-// Why K recovery pieces cannot be made for a file of that many pieces, and what could be taken;
-// empty when they can (an empty file has no piece to lose, and gets none).
-std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
-{
-    if (recoveryPieces < 0)
-        return "a number of recovery pieces is 0 or more";
-    if (recoveryPieces == 0 || pieces == 0 || CodeCovers(pieces, recoveryPieces))
-        return {};
-    if (MostPiecesWith(recoveryPieces) == 0)
-        return "a set has at most " + std::to_string(MostRecoveryPiecesFor(1)) + " recovery pieces";
-    const std::int64_t most = MostPiecesWith(recoveryPieces);
-    std::string why = "too large for " + std::to_string(recoveryPieces) + " recovery pieces: they cover at most "
-                      + std::to_string(most) + (most == 1 ? " piece (" : " pieces (")
-                      + std::to_string(most * PieceCapacity) + " bytes), and it makes "
-                      + std::to_string(pieces);
-    if (const std::int64_t room = MostRecoveryPiecesFor(pieces); room > 0)
-        why += "; its " + std::to_string(pieces) + " pieces take at most " + std::to_string(room)
-               + (room == 1 ? " recovery piece" : " recovery pieces");
-    return why;
-}
-
 }  // namespace
 
 Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxService& messageBoxes,
@@ -367,7 +346,8 @@ Outcome SplitIntoPieces(std::string sourcePath, StatusLabel& label, MessageBoxSe
             throw RunTimeError("SplitIntoPieces", sourcePath, "too large for the piece numbering");
         if (const std::string why = WhyNotCovered(SetLayout::PieceCount(length), recoveryPieces); !why.empty())
             throw RunTimeError("SplitIntoPieces", sourcePath, why);
-        label.SetSizeReport(SizeReport(length), DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length));
+        label.SetSizeReport(SizeReport(length),
+                            DisketteNotes(HostSpelling(FileNameFromPath(sourcePath)), length, recoveryPieces));
 
         const std::string basePath = OutputFolderPrefix + FileNameFromPath(sourcePath);
         MakeFolder(OutputFolder);

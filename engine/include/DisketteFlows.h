@@ -63,8 +63,16 @@ public:
 // input) is a cancelled outcome, its reason naming the diskette it came at; the diskettes
 // finished before it keep their checked files, and nothing unchecked is left under a name of
 // the set.
+//
+// With recoveryPieces K > 0 the set also gets K recovery pieces, one on each of K recovery
+// diskettes after the set's own, counted from the first question on ("Insert diskette 4 of 5
+// (recovery diskette 1 of 2)", labelled "report.doc 4 of 5 (recovery 1 of 2)"). Each piece is
+// read once and added into the recovery pieces as it is read, so that they are complete when
+// the last piece's diskette comes, and the checksum file beside it lists them as a split into a
+// folder does. A source that K cannot cover fails before the first question, for the reason a
+// split into a folder gives (WhyNotCovered).
 Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& place, StatusLabel& label,
-                           DisketteDrive& drive);
+                           DisketteDrive& drive, int recoveryPieces = 0);
 
 // The container rebuilt from the diskettes of its set. The last diskette comes first, the one
 // with the marker file and the checksum file; with the checksum file every piece is checked as

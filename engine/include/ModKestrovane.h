@@ -72,14 +72,16 @@ std::int64_t SetChecksumLength(const std::string& baseName, int pieceCount, cons
 bool ChecksumFitsBeside(std::int64_t lastPieceLength, std::int64_t checksumLength);
 // The diskettes that the set of a source of that name and length fills: one for each piece, the
 // marker file and the checksum file on the last one, or one more when the checksum file does
-// not fit beside the last piece. 0 for an empty source.
-std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length);
+// not fit beside the last piece. 0 for an empty source. With K recovery pieces the checksum file
+// lists them too, and is longer; their own K diskettes come on top of these.
+std::int64_t DiskettesNeeded(const std::string& fileName, std::int64_t length, int recoveryPieces = 0);
 // Why a FAT diskette cannot hold a file of that name ("a FAT diskette cannot hold ':' in a
 // name"), each refused character once; none when it can.
 std::vector<std::string> FatNameProblems(const std::string& name);
 // What the size report of that source leaves out: a checksum file that needs one more diskette
-// (a note), a name of the set that a FAT diskette cannot hold (a warning, naming the file).
-std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length);
+// (a note), a name of the set that a FAT diskette cannot hold (a warning, naming the file); for
+// a set with K recovery pieces, their names and the checksum file that lists them included.
+std::vector<ReportNote> DisketteNotes(const std::string& fileName, std::int64_t length, int recoveryPieces = 0);
 
 // Cuts the source into pieces in the output folder. See the layout above. The empty file is
 // held for the whole split. The order of its writes, which keeps every set in the folder one

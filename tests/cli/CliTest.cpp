@@ -42,6 +42,7 @@ TEST_F(Cli, TheResultLineOfASplitSaysHowManyDiskettesAndWhatGoesOnEach)
     struct Shape {
         std::size_t length;
         std::string line;
+        int recoveryPieces = 0;
     };
     const std::vector<Shape> shapes = {
         {100, "1 diskette in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc and f.doc.sha256 onto it"},
@@ -50,13 +51,19 @@ TEST_F(Cli, TheResultLineOfASplitSaysHowManyDiskettesAndWhatGoesOnEach)
                   " onto the last"},
         {2 * 1457644, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk n onto diskette n, f.doc onto diskette 2"
                       " and f.doc.sha256 onto diskette 3"},
+        // The checksum file that lists a recovery piece no longer fits in the one cluster the
+        // last piece leaves free: it goes alone, and the recovery piece after it.
+        {2846 * 512, "3 diskettes in ~/Desktop/Kestrovane1: copy f.doc Disk 1, f.doc onto it and f.doc.sha256 onto "
+                     "diskette 2, and f.doc Recovery j of 1 for 1457152 bytes onto diskette 2 + j", 1},
     };
     const char* home = std::getenv("HOME");
     const std::string oldHome = home == nullptr ? "" : home;
     ASSERT_EQ(setenv("HOME", desktop.Root().c_str(), 1), 0);  // the desktop is ~/Desktop
     for (const Shape& shape : shapes) {
         WriteHostFile(desktop.Root() + "/f.doc", PatternBytes(shape.length));
-        const Outcome split = Run({"split", desktop.Root() + "/f.doc"});
+        const Outcome split = shape.recoveryPieces == 0
+                                  ? Run({"split", desktop.Root() + "/f.doc"})
+                                  : Run({"split", "--recovery=" + std::to_string(shape.recoveryPieces), desktop.Root() + "/f.doc"});
         EXPECT_EQ(split.status, 0) << split.err;
         ASSERT_GE(split.out.size(), 2u);
         EXPECT_EQ(split.out.substr(split.out.rfind('\n', split.out.size() - 2) + 1), shape.line + "\n") << split.out;

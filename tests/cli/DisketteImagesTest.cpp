@@ -187,6 +187,58 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
                               "and needs someone to answer\n");
 }
 
+// --recovery=K goes with --diskettes for a split: the recovery diskettes are counted from the
+// first question, and what they hold joins from a folder with a piece lost. A set that K cannot
+// cover fails before any question; --recovery still goes with no other command.
+TEST_F(Cli, DisketteModeSplitsWithRecoveryPiecesOntoRecoveryDiskettes)
+{
+    const std::string source = desktop.Root() + "/report.doc";
+    WriteHostFile(source, PatternBytes(1000));
+    const std::string drive = desktop.Root() + "/floppy";
+    std::filesystem::create_directory(drive);
+    const SmallDisk diskette(drive, 4 << 20);  // room for both diskettes' files: the person leaves it in
+    if (!diskette.Available())
+        GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    const std::string answers = desktop.Root() + "/answers";
+    WriteHostFile(answers, Bytes{'\n', '\n'});
+
+    const Outcome split = Run({"--diskettes=" + drive, "--recovery=1", "split", source},
+                              {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(split.status, 0) << split.err;
+    EXPECT_EQ(split.out, "The length of the selected file is 1000 bytes\n This will require 1 floppy Disk\n"
+                         "The set of report.doc is on 2 diskettes, 1 of them a recovery diskette, each read back and "
+                         "checked\n");
+    const std::string recovery = "report.doc Recovery 1 of 1 for 1000 bytes";
+    EXPECT_EQ(split.err, "Insert diskette 1 of 2 into " + drive + " and press Enter (q to stop) \n"
+                         "Diskette 1 of 2: report.doc Disk 1, report.doc and report.doc.sha256, read back and checked; "
+                         "label it: report.doc 1 of 2\n"
+                         "Insert diskette 2 of 2 (recovery diskette 1 of 1) into " + drive + " and press Enter (q to stop) \n"
+                         "Diskette 2 of 2 (recovery diskette 1 of 1): " + recovery + ", read back and checked; label it: "
+                         "report.doc 2 of 2 (recovery 1 of 1)\n");
+
+    const std::string copy = desktop.Root() + "/copy";
+    std::filesystem::create_directory(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(drive))
+        std::filesystem::copy_file(entry.path(), copy + "/" + entry.path().filename().string());
+    std::filesystem::remove(copy + "/report.doc Disk 1");
+    const Outcome join = Run({"join", copy + "/report.doc"});
+    EXPECT_EQ(join.status, 0) << join.err;
+    EXPECT_TRUE(ReadHostFile(copy + "/report.doc") == PatternBytes(1000));
+
+    const Outcome tooMany = Run({"split", "--diskettes=" + drive, "--recovery=256", source},
+                                {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(tooMany.status, 1);
+    EXPECT_EQ(tooMany.out, "");
+    EXPECT_EQ(tooMany.err, "kestrovane-cli: report.doc: a set has at most 255 recovery pieces\n");
+
+    for (const char* command : {"join", "verify"}) {
+        const Outcome refused = Run({command, "--diskettes=" + drive, "--recovery=1", copy + "/report.doc"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "kestrovane-cli: option '--recovery' does not go with '" + std::string(command)
+                                   + "'\nTry 'kestrovane-cli --help' for more information.\n");
+    }
+}
+
 // A person who forgot to mount the diskette: the folder below the drive is no diskette, so
 // nothing of the set lands there, on the host's own disk, whatever the answers.
 TEST_F(Cli, DisketteModeWritesNothingWhereNoDisketteIsMounted)

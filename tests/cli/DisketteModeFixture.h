@@ -89,13 +89,13 @@ private:
 };
 
 // A file taken from one diskette to another: no rename crosses from one volume to another.
-void MoveFile(const std::string& from, const std::string& to)
+inline void MoveFile(const std::string& from, const std::string& to)
 {
     fs::copy_file(from, to);
     fs::remove(from);
 }
 
-std::set<std::string> NamesIn(const std::string& folder)
+inline std::set<std::string> NamesIn(const std::string& folder)
 {
     std::set<std::string> names;
     if (fs::exists(folder))
@@ -105,7 +105,7 @@ std::set<std::string> NamesIn(const std::string& folder)
 }
 
 // The files of a diskette copied onto a fresh FAT12 image: whether they all fit.
-bool FitsOnAFatDiskette(const std::string& folder, const std::string& image, std::string& why)
+inline bool FitsOnAFatDiskette(const std::string& folder, const std::string& image, std::string& why)
 {
     const std::string tools = "PATH=\"$PATH:/sbin:/usr/sbin\" ";
     fs::remove(image);
@@ -125,7 +125,7 @@ bool FitsOnAFatDiskette(const std::string& folder, const std::string& image, std
     return true;
 }
 
-bool HaveFatTools()
+inline bool HaveFatTools()
 {
     return RunCommand("PATH=\"$PATH:/sbin:/usr/sbin\" command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null")
                .exitStatus
@@ -223,9 +223,9 @@ protected:
         return path;
     }
 
-    ModKestrovane::Outcome Split(const std::string& source)
+    ModKestrovane::Outcome Split(const std::string& source, int recoveryPieces = 0)
     {
-        return SplitOntoDiskettes(WindowsPath(source), place, label, drive);
+        return SplitOntoDiskettes(WindowsPath(source), place, label, drive, recoveryPieces);
     }
 
     ModKestrovane::Outcome Join(const std::string& container)

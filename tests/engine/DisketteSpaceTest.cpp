@@ -113,3 +113,22 @@ TEST(DisketteNotes, NameTheLengthOnTheLastPieceWhoseNumberIsLongest)
     EXPECT_EQ(Texts(DisketteNotes(name, 100 * Full), ReportNote::Kind::Warning),
               std::vector<std::string>{name + " Disk 100: a FAT diskette cannot hold a name of 256 characters (255 at most)"});
 }
+
+// With recovery pieces the checksum file lists them under a note on their code: it may then
+// find no room beside a last piece where it would without them, and the recovery pieces' names,
+// the longest of the set, are the ones a long name shows first on.
+TEST(DisketteNotes, CountTheSetWithItsRecoveryPieces)
+{
+    EXPECT_EQ(DiskettesNeeded("report.doc", RoomForOneCluster), 1);
+    EXPECT_EQ(DiskettesNeeded("report.doc", RoomForOneCluster, 1), 2);
+    EXPECT_EQ(DiskettesNeeded("report.doc", 3000000, 2), 3);  // their own diskettes are not among these
+    EXPECT_TRUE(DisketteNotes("report.doc", RoomForOneCluster).empty());
+    EXPECT_EQ(Texts(DisketteNotes("report.doc", RoomForOneCluster, 1), ReportNote::Kind::Note),
+              std::vector<std::string>{"report.doc.sha256 needs one more diskette"});
+
+    const std::string name(230, 'n');  // "<230> Disk 1" is 237 characters; its recovery piece's name 261
+    EXPECT_TRUE(DisketteNotes(name, 1000).empty());
+    EXPECT_EQ(Texts(DisketteNotes(name, 1000, 1), ReportNote::Kind::Warning),
+              std::vector<std::string>{name + " Recovery 1 of 1 for 1000 bytes: a FAT diskette cannot hold a name of 261 "
+                                              "characters (255 at most)"});
+}
