@@ -38,9 +38,9 @@ extern "C" int __wrap_ppoll(struct pollfd* fds, nfds_t count, const struct times
 
 namespace {
 
-// Runs the body in a child whose standard input is the read end of a pipe; the parent writes
-// what it is given to the pipe (and closes it when asked), then acts on the child and the
-// pipe's write end, and waits for the child at most ten seconds. True when the child's body
+// Runs the body in a child whose standard input is the read end of a pipe that holds what it is
+// given from the start; the parent closes the pipe's write end when asked, then acts on the
+// child and that end, and waits for the child at most ten seconds. True when the child's body
 // returned true.
 using Meanwhile = std::function<void(pid_t child, int input)>;
 struct Child {
@@ -55,6 +55,10 @@ bool RunInChild(const Child& c)
     int pipe[2];
     if (::pipe(pipe) != 0)
         return false;
+    // In the pipe before the child starts: it is there whenever the child looks, and a child
+    // that ends at once leaves no write to a pipe without a reader (SIGPIPE).
+    if (!c.input.empty() && write(pipe[1], c.input.data(), c.input.size()) != static_cast<ssize_t>(c.input.size()))
+        ADD_FAILURE() << "the input could not be written";
     const pid_t child = fork();
     if (child == 0) {
         dup2(pipe[0], 0);
@@ -64,8 +68,6 @@ bool RunInChild(const Child& c)
         _exit(c.body() ? 0 : 1);
     }
     close(pipe[0]);
-    if (!c.input.empty() && write(pipe[1], c.input.data(), c.input.size()) != static_cast<ssize_t>(c.input.size()))
-        ADD_FAILURE() << "the input could not be written";
     if (c.closeInput)
         close(pipe[1]);
     c.meanwhile(child, pipe[1]);
