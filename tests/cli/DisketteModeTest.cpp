@@ -5,6 +5,8 @@
 // they must fit.
 #include "DisketteModeFixture.h"
 
+#include <cstdio>
+
 namespace {
 
 // A file of three full pieces: on 1.44 MB diskettes its checksum file needs a fourth, and the
@@ -682,30 +684,35 @@ TEST(TerminalDrive, AQuestionToConfirmTakesYOrNAndIsAskedAgainForAnythingElse)
 }
 
 // A Ctrl-C that came while a diskette was written is the answer to the next question: it is
-// not asked, and standard input, which holds an answer, is left unread.
+// not asked, and standard input, which holds an answer, is left unread. In a child process of
+// its own, as a stop once asked for stays for the rest of the process.
 TEST(TerminalDrive, AnInterruptionBeforeTheQuestionStopsWithoutReadingAnAnswer)
 {
-    int answers[2];
-    ASSERT_EQ(pipe(answers), 0);
-    ASSERT_EQ(write(answers[1], "\n", 1), 1);
-    const int savedInput = dup(0);
-    dup2(answers[0], 0);
-    close(answers[0]);
-    OutputStream err(stderr, "standard error");
-    TerminalDrive terminal(err);
-    DisketteDrive::Answer answer = DisketteDrive::Answer::Ready;
-    {
-        const FileLayer::InterruptionGuard interruptions;
-        std::raise(SIGINT);
-        answer = terminal.Ask("Insert diskette 2 of 3 into A:");
-    }
-    close(answers[1]);  // so that the read below ends at once when nothing is left
-    char left = 0;
-    const bool unread = read(0, &left, 1) == 1 && left == '\n';
-    dup2(savedInput, 0);
-    close(savedInput);
-    EXPECT_EQ(answer, DisketteDrive::Answer::Interrupted);
-    EXPECT_TRUE(unread);
+    const auto interruptedWithTheAnswerLeft = [] {
+        int answers[2];
+        if (pipe(answers) != 0 || write(answers[1], "\n", 1) != 1)
+            return false;
+        dup2(answers[0], 0);
+        close(answers[0]);
+        OutputStream err(stderr, "standard error");
+        TerminalDrive terminal(err);
+        DisketteDrive::Answer answer = DisketteDrive::Answer::Ready;
+        {
+            const FileLayer::InterruptionGuard interruptions;
+            std::raise(SIGINT);
+            answer = terminal.Ask("Insert diskette 2 of 3 into A:");
+        }
+        close(answers[1]);  // so that the read below ends at once when nothing is left
+        char left = 0;
+        const bool unread = read(0, &left, 1) == 1 && left == '\n';
+        if (answer != DisketteDrive::Answer::Interrupted || !unread) {
+            std::fprintf(stderr, "answer %d, the answer in the input %s\n", static_cast<int>(answer),
+                         unread ? "left" : "read");
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EXIT(std::_Exit(interruptedWithTheAnswerLeft() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
@@ -944,7 +951,7 @@ TEST(DisketteCommands, LeaveTheInterruptionsToTheRunsOneGuard)
     std::fclose(printed);
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGINT, &saved, &after), 0);
-    EXPECT_NE(status, 0);  // no answer (or, after another test's Ctrl-C in this process, interrupted)
+    EXPECT_NE(status, 0);  // no answer
     EXPECT_EQ(after.sa_handler, before) << "the handler of SIGINT was not given back when the run's guard ended";
 }
 
@@ -1139,18 +1146,28 @@ namespace {
 
 // A Ctrl-C that came while the person answered is the stop, whatever the answer: a drive that
 // answers Enter all the same (a window's, say) still stops the split as interrupted.
+// In a child process of its own: a stop, once asked for, stays for the rest of the process, and
+// would stop every test after this one.
 TEST_F(DisketteMode, AnInterruptionWithTheAnswerStopsTheSplitAsInterrupted)
 {
     const std::string diskette = Diskette("d1");
-    const FileLayer::InterruptionGuard interruptions;
-    drive.Then([&] {
-        drive.PutIn(diskette);
-        std::raise(SIGINT);
-        return Answer::Ready;
-    });
-    const ModKestrovane::Outcome split = Split(Source(1000));
-    EXPECT_TRUE(split.cancelled);
-    EXPECT_EQ(split.reason, "interrupted at diskette 1 of 1");
+    const std::string source = Source(1000);
+    const auto splitInterrupted = [&] {
+        const FileLayer::InterruptionGuard interruptions;
+        drive.Then([&] {
+            drive.PutIn(diskette);
+            std::raise(SIGINT);
+            return Answer::Ready;
+        });
+        const ModKestrovane::Outcome split = Split(source);
+        if (!split.cancelled || split.reason != "interrupted at diskette 1 of 1") {
+            std::fprintf(stderr, "split: done %d, cancelled %d, reason \"%s\"\n", split.done, split.cancelled,
+                         split.reason.c_str());
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EXIT(std::_Exit(splitInterrupted() ? 0 : 1), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(NamesIn(diskette).empty());
 }
 
