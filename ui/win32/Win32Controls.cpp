@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -230,8 +231,11 @@ void Win32Label::SetTooltip(const std::string& whole)
                                     m_backend.Instance(), nullptr);
         if (m_tooltip == nullptr)
             return;
-        // Lines break at the text's line breaks, and a line wider than the screen between words.
-        SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
+        // Lines break at the text's line breaks, and between words where they would be wider
+        // than the form: a file's name reads in a box near the label, not across the screen.
+        RECT client{};
+        GetClientRect(owner, &client);
+        SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, std::max<LONG>(client.right, 1));
     }
     const std::wstring text = Wide(whole);
     TTTOOLINFOW tool = ToolOf(owner, Handle(), &text);
