@@ -1,6 +1,11 @@
 #include "Win32Controls.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "LabelFit.h"
 #include "Win32Backend.h"
@@ -18,6 +23,41 @@ RECT WindowRect(HWND window)
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
+}
+
+// A child window's place in its parent's client area.
+RECT PlaceInParent(HWND child)
+{
+    RECT place = WindowRect(child);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// The places of the parent's other child windows that are shown on their own account (hidden
+// with the form or not), which an auto-size label keeps above.
+std::vector<PixelRect> ShownSiblingsOf(HWND label)
+{
+    std::vector<PixelRect> shown;
+    for (HWND sibling = GetWindow(GetParent(label), GW_CHILD); sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongW(sibling, GWL_STYLE);
+        if (sibling == label || (style & WS_CHILD) == 0 || (style & WS_VISIBLE) == 0)
+            continue;
+        const RECT place = PlaceInParent(sibling);
+        shown.push_back({place.left, place.top, place.right - place.left, place.bottom - place.top});
+    }
+    return shown;
+}
+
+// The tool of a tooltip that shows over `control`, a child of `owner`, whenever the mouse rests on it.
+TTTOOLINFOW ToolOf(HWND owner, HWND control, const std::wstring* text)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text != nullptr ? const_cast<wchar_t*>(text->c_str()) : nullptr;
+    return tool;
 }
 
 }  // namespace
@@ -108,19 +148,34 @@ Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const 
 
 Win32Label::~Win32Label()
 {
+    // The tooltip belongs to the form, and goes with it when the form goes first.
+    if (m_tooltip != nullptr && IsWindow(m_tooltip))
+        DestroyWindow(m_tooltip);
     DeleteObject(m_background);
 }
 
 void Win32Label::SetText(const std::string& text)
 {
+    ShowText(text, std::numeric_limits<std::size_t>::max());
+}
+
+void Win32Label::SetReportText(const std::string& text, std::size_t wrappedLines)
+{
+    ShowText(text, wrappedLines);
+}
+
+void Win32Label::ShowText(const std::string& text, std::size_t wrappedLines)
+{
     m_text = text;
     if (m_autoSize)
-        FitToText();
+        FitToText(wrappedLines);
     else
         SetWindowTextW(Handle(), Wide(text).c_str());
 }
 
-void Win32Label::FitToText()
+// The window text is the text as drawn, its shortened lines included: the static control draws
+// its window text, and a screen reader reads the same as the label's name.
+void Win32Label::FitToText(std::size_t wrappedLines)
 {
     const HWND label = Handle();
     HDC dc = GetDC(label);
@@ -135,22 +190,59 @@ void Win32Label::FitToText()
         DrawTextW(dc, Wide(text).c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS);
         return PixelSize{box.right - box.left, box.bottom - box.top};
     };
-    RECT place{};
-    GetWindowRect(label, &place);
-    MapWindowPoints(HWND_DESKTOP, GetParent(label), reinterpret_cast<POINT*>(&place), 2);
+    const RECT place = PlaceInParent(label);
     RECT client{};
     GetClientRect(GetParent(label), &client);
     const int border = (GetWindowLongW(label, GWL_STYLE) & WS_BORDER) != 0 ? GetSystemMetrics(SM_CXBORDER) : 0;
-    const FittedText fitted =
-        FitLabelText(m_text, AutoSizeMaxWidth(m_backend.Units(), place.left, client.right), border, measure);
+    const int maxWidth = AutoSizeMaxWidth(m_backend.Units(), place.left, client.right);
+    const int maxHeight =
+        AutoSizeMaxHeight(m_backend.Units(), {place.left, place.top, maxWidth, 0}, ShownSiblingsOf(label), client.bottom);
+    const FittedText fitted = FitLabelText(m_text, LabelRoom{maxWidth, maxHeight, border}, wrappedLines, measure);
     SelectObject(dc, previousFont);
     ReleaseDC(label, dc);
     SetWindowTextW(label, Wide(fitted.shown).c_str());
+    SetTooltip(fitted.shortened ? m_text : std::string());
     SetWindowPos(label, nullptr, 0, 0, fitted.size.width, fitted.size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The static control may draw its new text at once, laid out in the size it had then, and a
     // change of size repaints only what it uncovers: after one, all of it is drawn again.
     if (fitted.size.width != place.right - place.left || fitted.size.height != place.bottom - place.top)
         InvalidateRect(label, nullptr, TRUE);
+}
+
+// The label's SS_NOTIFY lets it have the mouse's messages, which the subclassing tooltip relays
+// to itself. Without the common controls' tooltips the label shows its text as before.
+void Win32Label::SetTooltip(const std::string& whole)
+{
+    const HWND owner = GetParent(Handle());
+    if (whole.empty()) {
+        if (m_hasTip) {
+            TTTOOLINFOW tool = ToolOf(owner, Handle(), nullptr);
+            SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            m_hasTip = false;
+        }
+        return;
+    }
+    if (m_tooltip == nullptr) {
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        if (!InitCommonControlsEx(&controls))
+            return;
+        m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                    m_backend.Instance(), nullptr);
+        if (m_tooltip == nullptr)
+            return;
+        // Lines break at the text's line breaks, and between words where they would be wider
+        // than the form: a file's name reads in a box near the label, not across the screen.
+        RECT client{};
+        GetClientRect(owner, &client);
+        SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, std::max<LONG>(client.right, 1));
+    }
+    const std::wstring text = Wide(whole);
+    TTTOOLINFOW tool = ToolOf(owner, Handle(), &text);
+    if (m_hasTip)
+        SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    else
+        m_hasTip = SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
 void Win32Label::Command(WORD notification)

@@ -85,9 +85,16 @@ public:
     void Command(WORD notification) override;
     HBRUSH Colours(HDC dc) override;
 
+protected:
+    void SetReportText(const std::string& text, std::size_t wrappedLines) override;
+
 private:
-    // Fits the control to its text, its top-left corner staying where it is.
-    void FitToText();
+    void ShowText(const std::string& text, std::size_t wrappedLines);
+    // Fits an auto-size label to its text (LabelFit.h), its top-left corner staying where it is,
+    // above the controls below it; the whole text in a tooltip when not all of it shows.
+    void FitToText(std::size_t wrappedLines);
+    // The tooltip that shows `whole` over the label, or none for the empty text.
+    void SetTooltip(const std::string& whole);
 
     std::string m_text;
     bool m_autoSize;
@@ -95,6 +102,8 @@ private:
     COLORREF m_foreColour;
     HBRUSH m_background;
     std::function<void()> m_click;
+    HWND m_tooltip = nullptr;  // made the first time the label's text is shortened
+    bool m_hasTip = false;     // the tooltip holds the label's whole text
 };
 
 class Win32TextBox final : public Win32Control<Toolkit::TextBox> {

@@ -323,33 +323,19 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
-        if (m_unloaded)
-            return 0;
-        if (Win32ControlPart* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
-            control->Command(HIWORD(wParam));
-        } else if (lParam == 0 && LOWORD(wParam) == IDOK) {
-            // Enter, from the dialog manager: there is no default button, so it presses the
-            // focused button, as in a dialog, and nothing else. Esc (IDCANCEL) presses none.
-            if (auto* button = dynamic_cast<Win32Button*>(ControlOf(GetFocus())))
-                button->Command(BN_CLICKED);
-        }
+        Command(wParam, lParam);
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        if (Win32ControlPart* control = ControlOf(reinterpret_cast<HWND>(lParam)); control != nullptr) {
-            if (HBRUSH brush = control->Colours(reinterpret_cast<HDC>(wParam)))
-                return reinterpret_cast<LRESULT>(brush);
-        }
+        if (const HBRUSH brush = ControlBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+            return reinterpret_cast<LRESULT>(brush);
         break;
     case WM_CTLCOLORBTN:
         // What a button leaves unpainted around its face shows the window's background.
         return reinterpret_cast<LRESULT>(m_background);
-    case WM_ERASEBKGND: {
-        RECT client{};
-        GetClientRect(m_handle, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, m_background);
+    case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
-    }
     case WM_PAINT:
         Paint();
         return 0;
@@ -359,37 +345,74 @@ LRESULT Win32Window::Receive(UINT message, WPARAM wParam, LPARAM lParam)
             m_backend.Dispatch(m_close);
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(m_handle, focus))
-                m_focus = focus;
-        } else if (m_focus != nullptr && IsWindow(m_focus)) {
-            SetFocus(m_focus);
-        }
+        Activate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_SETFOCUS:
         if (m_focus != nullptr && IsWindow(m_focus))
             SetFocus(m_focus);
         return 0;
-    case WM_NEXTDLGCTL: {
-        // What the dialog manager asks of a dialog: a label's access key and Tab in a box of
-        // several lines move the focus this way.
-        HWND next = nullptr;
-        if (LOWORD(lParam) != 0)
-            next = reinterpret_cast<HWND>(wParam);
-        else
-            next = GetNextDlgTabItem(m_handle, GetFocus(), wParam != 0);
-        if (next != nullptr) {
-            SetFocus(next);
-            m_focus = next;
-            HeavyBorderOn(next);
-        }
+    case WM_NEXTDLGCTL:
+        MoveFocus(wParam, lParam);
         return 0;
-    }
     default:
         break;
     }
     return DefWindowProcW(m_handle, message, wParam, lParam);
+}
+
+void Win32Window::Command(WPARAM wParam, LPARAM lParam)
+{
+    if (m_unloaded)
+        return;
+    if (Win32ControlPart* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+        control->Command(HIWORD(wParam));
+    } else if (lParam == 0 && LOWORD(wParam) == IDOK) {
+        // Enter, from the dialog manager: there is no default button, so it presses the
+        // focused button, as in a dialog, and nothing else. Esc (IDCANCEL) presses none.
+        if (auto* button = dynamic_cast<Win32Button*>(ControlOf(GetFocus())))
+            button->Command(BN_CLICKED);
+    }
+}
+
+HBRUSH Win32Window::ControlBrush(HWND child, HDC dc) const
+{
+    Win32ControlPart* control = ControlOf(child);
+    return control != nullptr ? control->Colours(dc) : nullptr;
+}
+
+void Win32Window::EraseBackground(HDC dc) const
+{
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    FillRect(dc, &client, m_background);
+}
+
+// The focus leaves with the window and comes back to the control that had it.
+void Win32Window::Activate(bool active)
+{
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(m_handle, focus))
+            m_focus = focus;
+    } else if (m_focus != nullptr && IsWindow(m_focus)) {
+        SetFocus(m_focus);
+    }
+}
+
+// What the dialog manager asks of a dialog: a label's access key and Tab in a box of several
+// lines move the focus this way.
+void Win32Window::MoveFocus(WPARAM wParam, LPARAM lParam)
+{
+    HWND next = nullptr;
+    if (LOWORD(lParam) != 0)
+        next = reinterpret_cast<HWND>(wParam);
+    else
+        next = GetNextDlgTabItem(m_handle, GetFocus(), wParam != 0);
+    if (next != nullptr) {
+        SetFocus(next);
+        m_focus = next;
+        HeavyBorderOn(next);
+    }
 }
 
 }  // namespace Win32Ui

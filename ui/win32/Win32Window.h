@@ -56,6 +56,15 @@ protected:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_COMMAND: a control's notification, or Enter from the dialog manager.
+    void Command(WPARAM wParam, LPARAM lParam);
+    // A control's background brush for WM_CTLCOLORSTATIC or WM_CTLCOLOREDIT, null for the system's.
+    HBRUSH ControlBrush(HWND child, HDC dc) const;
+    void EraseBackground(HDC dc) const;
+    // WM_ACTIVATE.
+    void Activate(bool active);
+    // WM_NEXTDLGCTL.
+    void MoveFocus(WPARAM wParam, LPARAM lParam);
     void Paint();
     Win32ControlPart* ControlOf(HWND child) const;
     void HeavyBorderOn(HWND focused);

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Forms.h"
+#include "ModKestrovane.h"
 #include "TempDesktop.h"
 #include "TestFiles.h"
 #include "Win32Backend.h"
@@ -20,6 +24,8 @@
 #include "clsMessage.h"
 #include "frmSplitJoin.h"
 #include "frmSplitJoinLayout.h"
+
+#include <commctrl.h>  // after the Windows headers it needs
 
 namespace {
 
@@ -505,6 +511,82 @@ TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
     for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at + 1))
         shown.replace(at, 2, at + 2 < shown.size() && shown[at + 2] == ' ' ? "\r\n" : " ");
     EXPECT_EQ(shown, report);
+}
+
+struct TooltipSearch {
+    HWND control;
+    std::optional<std::string> text;
+};
+
+// For EnumThreadWindows: the text of the tool for the searched control, in a tooltip window.
+BOOL CALLBACK FindTooltipText(HWND window, LPARAM searched)
+{
+    auto& search = *reinterpret_cast<TooltipSearch*>(searched);
+    if (ClassOf(window) != "tooltips_class32")
+        return TRUE;
+    const auto tools = static_cast<UINT>(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
+    for (UINT i = 0; i < tools; ++i) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        if (!SendMessageW(window, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)) ||
+            tool.uId != reinterpret_cast<UINT_PTR>(search.control))
+            continue;
+        std::wstring text(4096, L'\0');
+        tool.lpszText = text.data();
+        SendMessageW(window, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        text.resize(std::wcslen(text.c_str()));
+        search.text = Win32Ui::Utf8(text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The text of the tooltip tool that a tooltip of this thread holds for `control`, if any.
+std::optional<std::string> TooltipTextOf(HWND control)
+{
+    TooltipSearch search{control, std::nullopt};
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltipText, reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+// A split's size report whose notes name a file too long for the window: the label stays above
+// Join and inside the right margin, each note on one line shortened with "…", and the whole text
+// in the label's tooltip; a report that fits has no tooltip text.
+TEST(Win32StatusLabel, KeepsItsNotesAboveJoinAndTheWholeTextInItsTooltip)
+{
+    Win32Ui::Win32Backend backend;
+    std::unique_ptr<Toolkit::Window> window = backend.CreateWindow(frmSplitJoinLayout::Window());
+    window->AddButton(frmSplitJoinLayout::cmdSplit());
+    window->AddButton(frmSplitJoinLayout::cmdJoin());
+    Toolkit::Label& label = window->AddLabel(frmSplitJoinLayout::Label1());
+    label.SetVisible(true);
+    const HWND handle = Control(*window, "Label1");
+    const Rect join = PlaceInParent(Control(*window, "cmdJoin"));
+
+    const std::string name = "quarterly report: first draft? with a name longer than the window is wide.doc";
+    const std::vector<ReportNote> notes = ModKestrovane::DisketteNotes(name, 1457643);
+    ASSERT_EQ(notes.size(), 3u);
+    label.SetSizeReport(ModKestrovane::SizeReport(1457643), notes);
+    const Rect place = PlaceInParent(handle);
+    EXPECT_LT(place.top + place.height, join.top);
+    EXPECT_LE(place.left + place.width, 391 - 8);
+    std::vector<std::string> lines;
+    const std::string shown = TextOf(handle);
+    for (std::size_t from = 0;;) {
+        const std::size_t end = shown.find("\r\n", from);
+        lines.push_back(shown.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 2;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = lines.size() - 3; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("\u2026"), std::string::npos) << lines[i];
+    EXPECT_EQ(TooltipTextOf(handle), label.Text());
+
+    label.SetSizeReport(ModKestrovane::SizeReport(3000000), {});
+    EXPECT_EQ(TooltipTextOf(handle).value_or(""), "");
+    EXPECT_EQ(TextOf(handle).find("\u2026"), std::string::npos);
 }
 
 // The pixels of a rectangle of a window's client area, row by row.
