@@ -124,7 +124,8 @@ void Win32Button::Command(WORD notification)
 }
 
 // A label is a static control that reports clicks (SS_NOTIFY) and whose "&" marks its access
-// key, which the dialog manager turns into a move of the focus to the next control that takes it.
+// key, which the dialog manager turns into a move of the focus to the next control that takes it;
+// the status line's texts have no access key, and a "&" there is one of a file's name (SS_NOPREFIX).
 // Labels that overlap by a pixel or two (Exit and Instructions at 144 dots per inch) clip each
 // other, so that the upper one shows both its borders instead of each painting over the other's.
 Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const LabelSettings& settings)
@@ -132,6 +133,7 @@ Win32Label::Win32Label(Win32Backend& backend, HWND parent, int controlId, const 
                    CreateChildWindow(backend, parent, controlId,
                                      ChildWindow{L"STATIC",
                                                  static_cast<DWORD>((settings.centred ? SS_CENTER : SS_LEFT) | SS_NOTIFY |
+                                                                    (settings.statusLine ? SS_NOPREFIX : 0) |
                                                                     WS_CLIPSIBLINGS |
                                                                     (settings.singleBorder ? WS_BORDER : 0)),
                                                  0, settings.caption, settings.placement})),
@@ -185,9 +187,10 @@ void Win32Label::FitToText(std::size_t wrappedLines)
     }
     const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     // The same measure the static control draws with, lines broken at line breaks only.
-    const auto measure = [dc](const std::string& text) {
+    const UINT prefix = (GetWindowLongW(label, GWL_STYLE) & SS_NOPREFIX) != 0 ? DT_NOPREFIX : 0;
+    const auto measure = [dc, prefix](const std::string& text) {
         RECT box{0, 0, 0, 0};
-        DrawTextW(dc, Wide(text).c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS);
+        DrawTextW(dc, Wide(text).c_str(), -1, &box, DT_CALCRECT | DT_EXPANDTABS | prefix);
         return PixelSize{box.right - box.left, box.bottom - box.top};
     };
     const RECT place = PlaceInParent(label);

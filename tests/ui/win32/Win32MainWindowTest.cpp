@@ -495,6 +495,17 @@ TEST(Win32StatusLabel, GrowsToFitItsTextFromItsTopLeftCornerWithinTheWindow)
 
     label.SetText("Join Files Failed");
     EXPECT_EQ(PlaceInParent(handle), (Rect{186, 96, shortLine.cx + 2, shortLine.cy + 2}));
+    // A "&" of a file's name is drawn and measured as itself: a status has no access key.
+    const std::string ampersand = "R&D.doc";
+    dc = GetDC(handle);
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(handle, WM_GETFONT, 0, 0)));
+    SIZE ampersandLine{};
+    GetTextExtentPoint32A(dc, ampersand.c_str(), static_cast<int>(ampersand.size()), &ampersandLine);
+    SelectObject(dc, font);
+    ReleaseDC(handle, dc);
+    label.SetText(ampersand);
+    EXPECT_EQ(PlaceInParent(handle), (Rect{186, 96, ampersandLine.cx + 2, ampersandLine.cy + 2}));
+    EXPECT_NE(GetWindowLongW(handle, GWL_STYLE) & SS_NOPREFIX, 0);
 
     const std::string report = "The length of the selected file is 1457643 bytes\r\n This will require 1 floppy Disk";
     label.SetText(report);
