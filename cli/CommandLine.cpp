@@ -59,52 +59,54 @@ int RecoveryCountOf(const std::string& text)
     return static_cast<int>(count);
 }
 
-}  // namespace
-
-Request ReadCommandLine(int argc, char** argv)
-{
-    // getopt_long moves the operands behind the options: it gets a copy of the array.
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.push_back(nullptr);
-    opterr = 0;  // the messages are ours, the same on every system
-    optind = 0;  // a fresh scan
+// The options as given, before they are held to the command.
+struct GivenOptions {
     std::optional<std::string> outputDir;
     std::optional<std::string> diskettes;
     std::optional<std::string> recovery;
     std::optional<std::string> quietOption;  // the last of --quiet and --status given
     Request::Output output = Request::Output::Everything;
+};
+
+Request OfKind(Request::Kind kind)
+{
+    Request request;
+    request.kind = kind;
+    return request;
+}
+
+// Reads the options into given, getopt_long moving the operands behind them; a request when
+// the options alone settle it (--help, --version, an option that is wrong), else nothing.
+std::optional<Request> ReadOptions(int argc, std::vector<char*>& arguments, GivenOptions& given)
+{
+    opterr = 0;  // the messages are ours, the same on every system
+    optind = 0;  // a fresh scan
     for (;;) {
         // The leading ':' makes a missing argument ':' rather than '?'.
         const int code = getopt_long(argc, arguments.data(), ":hV", LongOptions, nullptr);
-        if (code == -1)
-            break;
         switch (code) {
-        case 'h': {
-            Request request;
-            request.kind = Request::Kind::Help;
-            return request;
-        }
-        case 'V': {
-            Request request;
-            request.kind = Request::Kind::Version;
-            return request;
-        }
+        case -1:
+            return std::nullopt;
+        case 'h':
+            return OfKind(Request::Kind::Help);
+        case 'V':
+            return OfKind(Request::Kind::Version);
         case OutputDirOption:
-            outputDir = optarg;
+            given.outputDir = optarg;
             break;
         case RecoveryOption:
-            recovery = optarg;
+            given.recovery = optarg;
             break;
         case DiskettesOption:
-            diskettes = optarg;
+            given.diskettes = optarg;
             break;
         case QuietOption:
-            quietOption = "--quiet";
-            output = Request::Output::Problems;
+            given.quietOption = "--quiet";
+            given.output = Request::Output::Problems;
             break;
         case StatusOption:
-            quietOption = "--status";
-            output = Request::Output::Nothing;
+            given.quietOption = "--status";
+            given.output = Request::Output::Nothing;
             break;
         case ':':
             return UsageError(std::string("option '") + arguments[static_cast<std::size_t>(optind - 1)]
@@ -113,6 +115,41 @@ Request ReadCommandLine(int argc, char** argv)
             return UsageError(UnknownOptionError(arguments[static_cast<std::size_t>(optind - 1)]));
         }
     }
+}
+
+// Why the options do not go with the command and its `files` operands; empty when they do.
+std::string WhyOptionsDoNotFit(const Command& command, const GivenOptions& given, int files)
+{
+    const std::string name(command.name);
+    if (given.outputDir && !command.writesPieces)
+        return "option '--output-dir' does not go with '" + name + "'";
+    if (given.diskettes && name != "split" && name != "join" && name != "verify")
+        return "option '--diskettes' does not go with '" + name + "'";
+    if (given.diskettes && given.outputDir)
+        return "options '--diskettes' and '--output-dir' do not go together";
+    if (given.diskettes && given.diskettes->empty())
+        return "option '--diskettes' needs a drive or folder";
+    if (given.diskettes && files > 1)
+        return "option '--diskettes' takes one FILE";
+    if (given.recovery && name != "split")
+        return "option '--recovery' does not go with '" + name + "'";
+    if (given.recovery && RecoveryCountOf(*given.recovery) < 0)
+        return "invalid number of recovery pieces: '" + *given.recovery + "'";
+    if (given.quietOption && name != "verify")
+        return "option '" + *given.quietOption + "' does not go with '" + name + "'";
+    return {};
+}
+
+}  // namespace
+
+Request ReadCommandLine(int argc, char** argv)
+{
+    // getopt_long moves the operands behind the options: it gets a copy of the array.
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    GivenOptions given;
+    if (std::optional<Request> settled = ReadOptions(argc, arguments, given))
+        return *settled;
 
     if (optind >= argc)
         return UsageError("missing command");
@@ -122,31 +159,17 @@ Request ReadCommandLine(int argc, char** argv)
         return UsageError("unknown command '" + name + "'");
     if (optind + 1 >= argc)
         return UsageError("missing FILE after '" + name + "'");
-    if (outputDir && !command->writesPieces)
-        return UsageError("option '--output-dir' does not go with '" + name + "'");
-    if (diskettes && name != "split" && name != "join" && name != "verify")
-        return UsageError("option '--diskettes' does not go with '" + name + "'");
-    if (diskettes && outputDir)
-        return UsageError("options '--diskettes' and '--output-dir' do not go together");
-    if (diskettes && diskettes->empty())
-        return UsageError("option '--diskettes' needs a drive or folder");
-    if (diskettes && optind + 2 < argc)
-        return UsageError("option '--diskettes' takes one FILE");
-    if (recovery && name != "split")
-        return UsageError("option '--recovery' does not go with '" + name + "'");
-    if (recovery && RecoveryCountOf(*recovery) < 0)
-        return UsageError("invalid number of recovery pieces: '" + *recovery + "'");
-    if (quietOption && name != "verify")
-        return UsageError("option '" + *quietOption + "' does not go with '" + name + "'");
+    if (std::string why = WhyOptionsDoNotFit(*command, given, argc - optind - 1); !why.empty())
+        return UsageError(std::move(why));
 
     Request request;
     request.kind = Request::Kind::Run;
     request.command = command;
     request.files.assign(arguments.begin() + optind + 1, arguments.begin() + argc);
-    request.outputDir = std::move(outputDir);
-    request.diskettes = std::move(diskettes);
-    if (recovery)
-        request.options.recoveryPieces = RecoveryCountOf(*recovery);
-    request.output = output;
+    request.outputDir = std::move(given.outputDir);
+    request.diskettes = std::move(given.diskettes);
+    if (given.recovery)
+        request.options.recoveryPieces = RecoveryCountOf(*given.recovery);
+    request.output = given.output;
     return request;
 }
