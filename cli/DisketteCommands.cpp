@@ -82,8 +82,13 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err,
         return 1;
     }
 
-    PromptLabel label(out, err);
-    NotingBoxes boxes(err);
+    // verify --quiet says only what is wrong, --status nothing; the questions are asked all the
+    // same, on standard error, since a person answers them.
+    OutputStream unsaid(nullptr, "");
+    OutputStream& report = request.output == Request::Output::Everything ? out : unsaid;
+    OutputStream& problems = request.output == Request::Output::Nothing ? unsaid : err;
+    PromptLabel label(report, problems);
+    NotingBoxes boxes(problems);
     TerminalDrive drive(err);
     // A diskette pulled out or write-protected mid-run is the program's to tell, in its words:
     // no box of the system's stops the run to ask about it.
@@ -95,7 +100,7 @@ int RunOnDiskettes(const Request& request, OutputStream& out, OutputStream& err,
         const std::string reasons = FileLayer::HostSpelling(outcome.reason);
         for (std::size_t start = 0; start < reasons.size();) {  // one a line, as a check gives them
             const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
-            err.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
+            problems.Write("kestrovane-cli: " + reasons.substr(start, end - start) + "\n");
             start = end + 1;
         }
     }

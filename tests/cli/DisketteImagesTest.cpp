@@ -179,6 +179,34 @@ TEST_F(Cli, DisketteModeAsksOnStandardErrorAndReadsTheAnswersFromStandardInput)
     EXPECT_EQ(verify.status, 0) << verify.err;
     EXPECT_EQ(verify.out, "1 piece matches report.doc.sha256\n");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    // --quiet and --status leave out what a match says; the conversation at the drive goes on.
+    const std::string question = "Insert the last diskette of report.doc (the one with report.doc.sha256) into " + drive
+                                 + " and press Enter (q to stop) \n";
+    for (const char* option : {"--quiet", "--status"}) {
+        SCOPED_TRACE(option);
+        const Outcome quiet = Run({option, "verify", "--diskettes=" + drive, elsewhere + "/report.doc"},
+                                  {.folder = -1, .out = "", .err = "", .in = answers});
+        EXPECT_EQ(quiet.status, 0) << quiet.err;
+        EXPECT_EQ(quiet.out, "");
+        EXPECT_EQ(quiet.err, question + "report.doc Disk 1: read and checked\n");
+    }
+    // What is wrong: said with --quiet, left to the exit status with --status.
+    Bytes spoiled = ReadHostFile(drive + "/report.doc Disk 1");
+    spoiled[10] ^= 1;
+    WriteHostFile(drive + "/report.doc Disk 1", spoiled);
+    const Outcome quietBad = Run({"--quiet", "verify", "--diskettes=" + drive, elsewhere + "/report.doc"},
+                                 {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(quietBad.status, 1);
+    EXPECT_EQ(quietBad.out, "");
+    EXPECT_NE(quietBad.err.find("kestrovane-cli: report.doc Disk 1 does not match report.doc.sha256"), std::string::npos)
+        << quietBad.err;
+    const Outcome statusBad = Run({"--status", "verify", "--diskettes=" + drive, elsewhere + "/report.doc"},
+                                  {.folder = -1, .out = "", .err = "", .in = answers});
+    EXPECT_EQ(statusBad.status, 1);
+    EXPECT_EQ(statusBad.out, "");
+    EXPECT_EQ(statusBad.err.find("kestrovane-cli:"), std::string::npos) << statusBad.err;
+    spoiled[10] ^= 1;
+    WriteHostFile(drive + "/report.doc Disk 1", spoiled);
     const Outcome unanswered = Run({"join", "--diskettes=" + drive, copy + "/report.doc"});
     EXPECT_EQ(unanswered.status, 1);
     EXPECT_EQ(unanswered.err, "Insert the last diskette of report.doc (the one with report.doc.sha256) into "
