@@ -293,9 +293,9 @@ private:
             return CheckRequest(needed);
         if (CountedByName() && mayGoOn)
             return "Enough diskettes of " + m_set.Name() + " are read to rebuild it, but without " + m_set.Checksum()
-                   + " nothing was checked: insert one more of them so that the rebuild can compare, or leave the "
-                     "diskette in "
-                   + m_place.shown + " to join without";
+                   + " nothing was checked: insert one more of them, so that the rebuild can compare them (or leave "
+                     "the diskette in "
+                   + m_place.shown + " to join without)";
         if (m_last == LastDiskette::NotTheLast && !m_gathering.PieceCount())
             return needed.empty() ? "Insert a recovery diskette of " + m_set.Name()
                                         + ", or a diskette with another piece of it," + into
@@ -325,7 +325,7 @@ private:
         const int left = std::max(m_gathering.RecoveryPiecesLeft(), 0);
         const std::string notRead = " (" + std::to_string(needed.size() + static_cast<std::size_t>(left))
                                     + " not read yet) into " + m_place.shown
-                                    + ", or leave the diskette in to end the check with what was read";
+                                    + " (to end the check with what was read, leave the diskette in)";
         if (needed.empty())
             return "Insert a recovery diskette of " + m_set.Name() + notRead;
         return "Insert a diskette with " + Pieces(m_set, needed, " or ") + (left > 0 ? ", or a recovery diskette" : "")

@@ -173,8 +173,8 @@ TEST_F(DisketteRecoveryJoin, WithoutTheLastDisketteTheRecoveryPiecesNamesTellThe
     const std::string notTheLast = "the drive holds report.doc Disk 1, not the last diskette of report.doc (the one "
                                    "with report.doc.sha256): insert it, or press Enter again to join without it";
     const std::string enough = "Enough diskettes of report.doc are read to rebuild it, but without report.doc.sha256 "
-                               "nothing was checked: insert one more of them so that the rebuild can compare, or "
-                               "leave the diskette in the drive to join without";
+                               "nothing was checked: insert one more of them, so that the rebuild can compare them "
+                               "(or leave the diskette in the drive to join without)";
     const std::string status = std::string(Joined) + "\r\nreport.doc Disk 3 was rebuilt from the recovery pieces"
                                "\r\nreport.doc.sha256 is missing: the set was joined by its recovery pieces' names";
     for (const int k : {1, 2}) {
@@ -341,13 +341,16 @@ TEST_F(DisketteRecoveryJoin, TheCheckNamesTheBadDiskettesAndWhetherTheSetCanBeRe
         int piecesMatched;
         int recoveryMatched;
         std::string verdict;
+        std::string lastAsked;  // where the person ended the check
     } cases[] = {
         {"all good",
          {set.Last(), set.recovery[1], set.pieces[0], set.pieces[1], set.pieces[2], set.recovery[0]},
          {},
          4,
          2,
-         ""},
+         "",
+         "Insert a recovery diskette of report.doc (1 not read yet) into the drive (to end the check with what was "
+         "read, leave the diskette in)"},
         {"a bad piece and a lost recovery piece",
          {set.Last(), set.pieces[0], changed, set.recovery[1], set.pieces[2]},
          {"report.doc Disk 2 does not match report.doc.sha256 (diskette 2)",
@@ -355,7 +358,9 @@ TEST_F(DisketteRecoveryJoin, TheCheckNamesTheBadDiskettesAndWhetherTheSetCanBeRe
          3,
          1,
          "the set can be rebuilt: 2 of its 6 files are missing or damaged, and its 2 recovery pieces rebuild any 2; a "
-         "join from the diskettes rebuilds what is missing or damaged"},
+         "join from the diskettes rebuilds what is missing or damaged",
+         "Insert a recovery diskette of report.doc (1 not read yet) into the drive (to end the check with what was "
+         "read, leave the diskette in)"},
         {"too much bad",
          {set.Last(), changed, changedRecovery, set.recovery[0]},
          {"report.doc Disk 1 is missing (diskette 1 was not read)",
@@ -365,7 +370,9 @@ TEST_F(DisketteRecoveryJoin, TheCheckNamesTheBadDiskettesAndWhetherTheSetCanBeRe
          1,
          1,
          "the set cannot be rebuilt: 4 of its 6 files are missing or damaged, and its 2 recovery pieces rebuild at "
-         "most 2"},
+         "most 2",
+         "Insert a diskette with report.doc Disk 1 or 3 (2 not read yet) into the drive (to end the check with what "
+         "was read, leave the diskette in)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,6 +391,7 @@ TEST_F(DisketteRecoveryJoin, TheCheckNamesTheBadDiskettesAndWhetherTheSetCanBeRe
         EXPECT_EQ(check.recoveryMatched, c.recoveryMatched);
         EXPECT_EQ(check.rebuildable, c.piecesMatched + c.recoveryMatched >= 4);
         EXPECT_EQ(check.verdict, c.verdict);
+        EXPECT_EQ(person.asked.back(), c.lastAsked);
         EXPECT_TRUE(NamesIn(copy).empty());
     }
 }
