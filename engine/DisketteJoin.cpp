@@ -78,8 +78,7 @@ public:
 
     Outcome Run(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)
     {
-        LastDiskette last = LastDiskette::WithChecksum;
-        if (std::optional<Outcome> stop = TakeTheLastDiskette(last))
+        if (std::optional<Outcome> stop = TakeTheLastDiskette())
             return *stop;
         if (std::optional<Outcome> stop = TakeTheOthers())
             return KeptForTheNextJoin(*stop);
@@ -95,8 +94,7 @@ public:
     // recovery piece, where the set has them.
     SetCheck Check()
     {
-        LastDiskette last = LastDiskette::WithChecksum;
-        std::optional<Outcome> stop = TakeTheLastDiskette(last);
+        std::optional<Outcome> stop = TakeTheLastDiskette();
         if (!stop)
             stop = TakeTheOthers();
         if (m_gathering.SetHasRecovery())
@@ -127,7 +125,7 @@ private:
 
     // The diskette with the marker file and the checksum file; or, once the person said so,
     // the marker file alone, or another diskette of the set; its members taken.
-    std::optional<Outcome> TakeTheLastDiskette(LastDiskette& last)
+    std::optional<Outcome> TakeTheLastDiskette()
     {
         const std::string name = m_set.Name();
         const std::string checksumName = m_set.Checksum();
@@ -142,10 +140,8 @@ private:
             bool found = false;
             if (!m_gathering.ReadChecksumFile(found))
                 continue;
-            if (found) {
-                last = LastDiskette::WithChecksum;
+            if (found)
                 break;
-            }
             const bool marker = m_gathering.HasMarker();
             const std::string member = marker ? "" : m_gathering.MemberOnDiskette();
             if (marker && !m_pieces) {
@@ -158,7 +154,7 @@ private:
                 continue;
             }
             if ((marker || !member.empty()) && offeredWithout) {
-                last = marker ? LastDiskette::MarkerAlone : LastDiskette::NotTheLast;
+                m_last = marker ? LastDiskette::MarkerAlone : LastDiskette::NotTheLast;
                 break;
             }
             if (marker) {
@@ -176,11 +172,10 @@ private:
             m_drive.Tell(m_place.shown + " holds neither " + name + " nor " + checksumName
                          + ": insert the last diskette of the set");
         }
-        m_last = last;
         if (const auto& listed = m_gathering.Listed())
             TakeWhatAJoinBeforeKept(*listed);
-        m_gathering.TakePieces(last == LastDiskette::MarkerAlone);
-        if (last == LastDiskette::MarkerAlone && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
+        m_gathering.TakePieces(m_last == LastDiskette::MarkerAlone);
+        if (m_last == LastDiskette::MarkerAlone && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
             m_drive.Tell("The diskette with " + name + " holds no piece of it");
         return std::nullopt;
     }
@@ -389,7 +384,7 @@ private:
     DisketteDrive& m_drive;
     std::optional<GatheredPieces> m_pieces;  // beside the container, for a join
     DisketteGathering m_gathering;
-    LastDiskette m_last = LastDiskette::WithChecksum;
+    LastDiskette m_last = LastDiskette::WithChecksum;  // what the first diskette taken was
 };
 
 }  // namespace
