@@ -87,7 +87,9 @@ std::string AnchorOf(const std::string& name)
     if (!parts || parts->kind != AnchorKind)
         return "";
     const SetMember::Kind kind = SetLayout(anchor).Classify(name).kind;
-    return kind == SetMember::Kind::Piece || kind == SetMember::Kind::Checksum ? anchor : "";
+    return kind == SetMember::Kind::Piece || kind == SetMember::Kind::Recovery || kind == SetMember::Kind::Checksum
+               ? anchor
+               : "";
 }
 
 // The pieces a gathering cut short left (killed, or the machine stopped): a live gathering's
@@ -129,14 +131,36 @@ struct GatheredPieces::State {
     // What a run cut short under the same name left: the name is this run's now.
     void RemoveGathered() noexcept
     {
+        RemoveSetOf(base);
+    }
+
+    // Every piece, recovery piece and checksum file of that base that can go.
+    static void RemoveSetOf(const std::string& setBase) noexcept
+    {
         try {
-            RemovePiecesFrom(base, 1, true);
+            RemovePiecesFrom(setBase, 1, true);
         } catch (const std::exception&) {
         }
         try {
-            RemoveSetChecksum(base);
+            RemoveRecoveryPieces(setBase);
         } catch (const std::exception&) {
         }
+        try {
+            RemoveSetChecksum(setBase);
+        } catch (const std::exception&) {
+        }
+    }
+
+    // Writes a member's bytes under the gathering's name, its reasons naming the one a person knows.
+    static void WriteMember(const std::string& path, const std::string& known, const std::vector<unsigned char>& bytes)
+    {
+        if (FileExists(path))
+            Kill(path);
+        OpenedFile member(path, OpenFor::WritingNew, known);
+        if (!bytes.empty())
+            member.WriteAll(bytes.data(), static_cast<DWORD>(bytes.size()));
+        member.Flush();
+        member.CloseWritten();
     }
 
     std::string container;
@@ -144,6 +168,8 @@ struct GatheredPieces::State {
     TemporaryFile anchor;
     std::string base;
     std::set<int> numbers;
+    std::set<int> recoveryNumbers;
+    RecoveryShape shape;  // of the recovery pieces kept, when there are some
 };
 
 GatheredPieces::GatheredPieces(const std::string& containerPath) : m_state(std::make_unique<State>(containerPath))
@@ -159,16 +185,16 @@ GatheredPieces::~GatheredPieces()
 
 void GatheredPieces::Add(int number, const std::vector<unsigned char>& bytes)
 {
-    const std::string path = PieceName(m_state->base, number);
-    if (FileExists(path))
-        Kill(path);
-    // Its reasons name the piece a person knows, not the name it is gathered under.
-    OpenedFile piece(path, OpenFor::WritingNew, PieceName(m_state->container, number));
-    m_state->numbers.insert(number);
-    if (!bytes.empty())
-        piece.WriteAll(bytes.data(), static_cast<DWORD>(bytes.size()));
-    piece.Flush();
-    piece.CloseWritten();
+    m_state->numbers.insert(number);  // before it is made: what the object made goes with it
+    State::WriteMember(PieceName(m_state->base, number), PieceName(m_state->container, number), bytes);
+}
+
+void GatheredPieces::AddRecovery(int number, const RecoveryShape& shape, const std::vector<unsigned char>& bytes)
+{
+    m_state->shape = shape;
+    m_state->recoveryNumbers.insert(number);
+    State::WriteMember(SetLayout(m_state->base).Recovery(number, shape),
+                       SetLayout(m_state->container).Recovery(number, shape), bytes);
 }
 
 bool GatheredPieces::Has(int number) const
@@ -181,7 +207,8 @@ void GatheredPieces::ListDigests(const ListedSet& listed)
     try {
         RemoveSetChecksum(m_state->base);
         bool placed = false;  // either way it goes with the gathered pieces
-        WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, {}, placed);
+        WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery,
+                         placed);
     } catch (const RunTimeError& error) {
         // Its reasons name the checksum file a person knows, not the name it is kept under.
         throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());
@@ -193,72 +220,105 @@ std::string GatheredPieces::KeptBase() const
     return m_state->container + " (gathered)";
 }
 
-std::vector<int> GatheredPieces::Keep(const ListedSet& listed) noexcept
+GatheredMembers GatheredPieces::Keep(const ListedSet& listed) noexcept
 {
-    std::vector<int> kept;
+    GatheredMembers kept;
     try {
-        // The list first: at every instant the kept pieces there are those it describes.
-        const std::string base = KeptBase();
-        RemoveSetChecksum(base);
+        // The list first: at every instant the kept members there are those it describes.
+        const SetLayout from(m_state->base);
+        const SetLayout to(KeptBase());
+        RemoveSetChecksum(to.Marker());
         bool placed = false;
-        WriteSetChecksum(base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, {}, placed);
-        for (const int number : m_state->numbers) {
-            if (MoveFileExA(PieceName(m_state->base, number).c_str(), PieceName(base, number).c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                != 0)
-                kept.push_back(number);
-        }
+        WriteSetChecksum(to.Marker(), SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery, placed);
+        const auto move = [](const std::string& source, const std::string& target) {
+            return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        };
+        for (const int number : m_state->numbers)
+            if (move(from.Piece(number), to.Piece(number)))
+                kept.pieces.push_back(number);
+        for (const int number : m_state->recoveryNumbers)
+            if (move(from.Recovery(number, m_state->shape), to.Recovery(number, m_state->shape)))
+                kept.recoveryPieces.push_back(number);
     } catch (const std::exception&) {
         // What could not be kept goes with the gathering, as it always did.
     }
-    for (const int number : kept)
+    for (const int number : kept.pieces)
         m_state->numbers.erase(number);
+    for (const int number : kept.recoveryPieces)
+        m_state->recoveryNumbers.erase(number);
     return kept;
 }
 
-std::vector<int> GatheredPieces::TakeKept(const ListedSet& listed)
+namespace {
+
+// Whether two lists are of one set: the same pieces, the same file, the same recovery pieces.
+bool SameSet(const ListedSet& one, const ListedSet& other)
 {
-    const std::string base = KeptBase();
+    return one.pieceDigests == other.pieceDigests && one.wholeFileDigest == other.wholeFileDigest
+           && one.recovery.shape == other.recovery.shape && one.recovery.digests == other.recovery.digests;
+}
+
+// Takes a kept member back under this run's name, checked against its line, or not at all:
+// another join may take it first. Whether it was taken.
+bool TakeBack(const std::string& keptPath, const std::string& path, const Sha256Digest& listed)
+{
+    if (MoveFileExA(keptPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) == 0)
+        return false;
+    const std::vector<unsigned char> bytes = ReadFromMedium(path, PieceCapacity);
+    if (DigestOf(bytes.data(), bytes.size()) == listed)
+        return true;
+    Kill(path);
+    return false;
+}
+
+}  // namespace
+
+GatheredMembers GatheredPieces::TakeKept(const ListedSet& listed)
+{
+    const SetLayout kept(KeptBase());
+    const SetLayout gathered(m_state->base);
     std::optional<ListedSet> keptFor;
     try {
-        keptFor = ReadSetChecksum(base);
+        keptFor = ReadSetChecksum(kept.Marker());
     } catch (const RunTimeError&) {
         keptFor.reset();  // no list of this form: what it kept cannot be told
     }
-    const bool sameSet = keptFor && keptFor->pieceDigests == listed.pieceDigests
-                         && keptFor->wholeFileDigest == listed.wholeFileDigest;
-    std::vector<int> taken;
-    for (const FoundPiece& piece : sameSet ? ListPieces(base) : std::vector<FoundPiece>{}) {
+    const bool sameSet = keptFor && SameSet(*keptFor, listed);
+    GatheredMembers taken;
+    for (const FoundPiece& piece : sameSet ? ListPieces(kept.Marker()) : std::vector<FoundPiece>{}) {
         if (!piece.ordinaryFile || piece.number < 1 || piece.number > static_cast<std::int64_t>(listed.pieceDigests.size()))
             continue;
         const int number = static_cast<int>(piece.number);
-        const std::string path = PieceName(m_state->base, number);
-        // Taken under this run's name, or not at all: another join may take it first.
-        if (Has(number) || MoveFileExA(PieceName(base, number).c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) == 0)
+        if (Has(number))
             continue;
-        m_state->numbers.insert(number);
-        const std::vector<unsigned char> bytes = ReadFromMedium(path, PieceCapacity);
-        if (DigestOf(bytes.data(), bytes.size()) != listed.pieceDigests[static_cast<std::size_t>(number - 1)]) {
+        m_state->numbers.insert(number);  // while it is there under this run's name
+        if (TakeBack(kept.Piece(number), gathered.Piece(number), listed.pieceDigests[static_cast<std::size_t>(number - 1)]))
+            taken.pieces.push_back(number);
+        else
             m_state->numbers.erase(number);
-            Kill(path);
-            continue;
-        }
-        taken.push_back(number);
     }
-    RemoveKept();  // what is left is another set's, or no piece of this one
+    const RecoveryShape& shape = listed.recovery.shape;
+    for (const FoundPiece& piece : sameSet ? ListRecoveryPieces(kept.Marker()) : std::vector<FoundPiece>{}) {
+        if (!piece.ordinaryFile || piece.shape != shape || piece.number < 1 || piece.number > shape.recoveryPieces)
+            continue;
+        const int number = static_cast<int>(piece.number);
+        if (m_state->recoveryNumbers.count(number) != 0)
+            continue;
+        m_state->shape = shape;
+        m_state->recoveryNumbers.insert(number);
+        if (TakeBack(kept.Recovery(number, shape), gathered.Recovery(number, shape),
+                     listed.recovery.digests[static_cast<std::size_t>(number - 1)]))
+            taken.recoveryPieces.push_back(number);
+        else
+            m_state->recoveryNumbers.erase(number);
+    }
+    RemoveKept();  // what is left is another set's, or no member of this one
     return taken;
 }
 
 void GatheredPieces::RemoveKept() noexcept
 {
-    try {
-        RemovePiecesFrom(KeptBase(), 1, true);
-    } catch (const std::exception&) {
-    }
-    try {
-        RemoveSetChecksum(KeptBase());
-    } catch (const std::exception&) {
-    }
+    State::RemoveSetOf(KeptBase());
 }
 
 Outcome GatheredPieces::Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)

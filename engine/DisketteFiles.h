@@ -33,10 +33,19 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
 // cannot be read, or is longer than maxLength bytes.
 std::vector<unsigned char> ReadFromMedium(const std::string& path, std::int64_t maxLength);
 
-// The pieces of a set read from diskettes, kept beside the file they will rebuild under names
-// of this run's own ("~kv...tmp Disk 3") until the join, and removed with the object. The join
-// is the ordinary one, with all it promises: the container is held, and replaced only by
-// complete content that matches the checksum file when there is one.
+// The members of a set a join has at hand: its pieces and its recovery pieces, by number.
+struct GatheredMembers {
+    std::vector<int> pieces;
+    std::vector<int> recoveryPieces;
+
+    bool Empty() const { return pieces.empty() && recoveryPieces.empty(); }
+};
+
+// The pieces and recovery pieces of a set read from diskettes, kept beside the file they will
+// rebuild under names of this run's own ("~kv...tmp Disk 3", "~kv...tmp Recovery 1 of 2 for
+// 3000000 bytes") until the join, and removed with the object. The join is the ordinary one,
+// with all it promises: the container is held, and replaced only by complete content that
+// matches the checksum file when there is one; the recovery pieces rebuild what is missing.
 class GatheredPieces {
 public:
     // Throws RunTimeError when nothing can be made in the container's folder.
@@ -48,23 +57,29 @@ public:
     // Keeps piece n (written and flushed); a piece kept before under that number is replaced.
     void Add(int number, const std::vector<unsigned char>& bytes);
     bool Has(int number) const;
-    // The checksum file the join checks the pieces against.
+    // Keeps recovery piece n of that shape, as Add keeps a piece; every recovery piece kept is
+    // of one shape, the set's.
+    void AddRecovery(int number, const RecoveryShape& shape, const std::vector<unsigned char>& bytes);
+    // The checksum file the join checks the pieces and the recovery pieces against.
     void ListDigests(const ListedSet& listed);
 
     // A join from diskettes that stops keeps what it gathered beside the container, under
-    // names that say so: "report.doc (gathered) Disk 3" and "report.doc (gathered).sha256", a
-    // set of their own that sha256sum can check. The numbers kept; none when they cannot be.
-    std::vector<int> Keep(const ListedSet& listed) noexcept;
-    // The next one takes back the kept pieces of its set (the same checksum file), each checked
-    // again; what was kept of another set, or cannot be told, goes. The numbers taken.
-    std::vector<int> TakeKept(const ListedSet& listed);
+    // names that say so: "report.doc (gathered) Disk 3", "report.doc (gathered) Recovery 1 of 2
+    // for 3000000 bytes" and "report.doc (gathered).sha256", a set of their own that sha256sum
+    // can check. What was kept; nothing when it cannot be.
+    GatheredMembers Keep(const ListedSet& listed) noexcept;
+    // The next one takes back the kept pieces and recovery pieces of its set (the same checksum
+    // file), each checked again; what was kept of another set, or cannot be told, goes. What
+    // was taken.
+    GatheredMembers TakeKept(const ListedSet& listed);
     // A join that went through leaves nothing kept.
     void RemoveKept() noexcept;
     // "report.doc (gathered)": the base path of the kept pieces.
     std::string KeptBase() const;
 
     // Rebuilds the container (made empty first when it is missing, and removed again when the
-    // join fails) from pieces 1 to the highest kept.
+    // join fails) from pieces 1 to the highest kept, or, with recovery pieces kept, from what
+    // the set's recovery pieces and the pieces kept rebuild.
     Outcome Join(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress);
 
 private:

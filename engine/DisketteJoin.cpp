@@ -13,16 +13,35 @@ namespace ModKestrovane {
 
 namespace {
 
-// "report.doc Disk 2, 4 and 5": the first piece by its name, the others by their numbers.
-std::string Pieces(const SetLayout& set, const std::vector<int>& numbers)
+// "report.doc Disk 2, 4 and 5": the first piece by its name, the others by their numbers; with
+// "or" for pieces of which some will do.
+std::string Pieces(const SetLayout& set, const std::vector<int>& numbers, const char* last = " and ")
 {
     std::string text = set.Piece(numbers.front());
     const std::size_t shown = std::min<std::size_t>(numbers.size(), 8);
     for (std::size_t i = 1; i < shown; ++i)
-        text += (i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+        text += (i + 1 == numbers.size() ? last : ", ") + std::to_string(numbers[i]);
     if (shown < numbers.size())
-        text += " and " + std::to_string(numbers.size() - shown) + " more";
+        text += last + std::to_string(numbers.size() - shown) + " more";
     return text;
+}
+
+// "report.doc Disk 1 and 3, and report.doc Recovery 2 of 2 for 3000000 bytes": what a join has
+// of a set.
+std::string Members(const SetLayout& set, const GatheredMembers& members, const RecoveryShape& shape)
+{
+    std::string text = members.pieces.empty() ? "" : Pieces(set, members.pieces);
+    for (std::size_t k = 0; k < members.recoveryPieces.size(); ++k) {
+        if (!text.empty())
+            text += k + 1 == members.recoveryPieces.size() ? (k == 0 ? ", and " : " and ") : ", ";
+        text += set.Recovery(members.recoveryPieces[k], shape);
+    }
+    return text;
+}
+
+std::string Counted(std::int64_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 Outcome Stopped(DisketteDrive::Answer answer)
@@ -41,6 +60,10 @@ bool GoesOn(DisketteDrive::Answer answer)
 
 enum class Reading { Join, Check };
 
+// What the first diskette was: the last one, with the checksum file; the marker's without it,
+// which the person chose to join without; or another of the set, the last one being lost.
+enum class LastDiskette { WithChecksum, MarkerAlone, NotTheLast };
+
 class DisketteJoin {
 public:
     // Throws RunTimeError when a join can make nothing in the container's folder.
@@ -55,8 +78,7 @@ public:
 
     Outcome Run(StatusLabel& label, MessageBoxService& messageBoxes, ProgressObserver* progress)
     {
-        bool withoutChecksum = false;
-        if (std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum))
+        if (std::optional<Outcome> stop = TakeTheLastDiskette())
             return *stop;
         if (std::optional<Outcome> stop = TakeTheOthers())
             return KeptForTheNextJoin(*stop);
@@ -68,14 +90,16 @@ public:
         return joined.cancelled ? KeptForTheNextJoin(joined) : joined;
     }
 
-    // Every piece the checksum file lists, read from its diskette and compared.
+    // Every piece the checksum file lists, read from its diskette and compared; and every
+    // recovery piece, where the set has them.
     SetCheck Check()
     {
-        SetCheck check;
-        bool withoutChecksum = false;
-        std::optional<Outcome> stop = TakeTheLastDiskette(withoutChecksum);
+        std::optional<Outcome> stop = TakeTheLastDiskette();
         if (!stop)
             stop = TakeTheOthers();
+        if (m_gathering.SetHasRecovery())
+            return RecoveryCheck(stop);
+        SetCheck check;
         if (const auto& listed = m_gathering.Listed())
             check.piecesListed = static_cast<int>(listed->pieceDigests.size());
         for (const int number : m_gathering.Bad())
@@ -93,12 +117,19 @@ public:
     }
 
 private:
-    // The diskette with the marker file and the checksum file, or, once the person said so,
-    // the marker file alone; its pieces taken.
-    std::optional<Outcome> TakeTheLastDiskette(bool& withoutChecksum)
+    bool Joins() const { return m_pieces.has_value(); }
+    bool Contains(const std::vector<int>& numbers, int number) const
+    {
+        return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+    }
+
+    // The diskette with the marker file and the checksum file; or, once the person said so,
+    // the marker file alone, or another diskette of the set; its members taken.
+    std::optional<Outcome> TakeTheLastDiskette()
     {
         const std::string name = m_set.Name();
         const std::string checksumName = m_set.Checksum();
+        const std::string notTheLast = ", not the last diskette of " + name + " (the one with " + checksumName + ")";
         for (bool offeredWithout = false;;) {
             const DisketteDrive::Answer answer = m_drive.Ask("Insert the last diskette of " + name + " (the one with "
                                                              + checksumName + ") into " + m_place.shown);
@@ -111,18 +142,30 @@ private:
                 continue;
             if (found)
                 break;
-            if (m_gathering.HasMarker() && !m_pieces) {
+            const bool marker = m_gathering.HasMarker();
+            const std::string member = marker ? "" : m_gathering.MemberOnDiskette();
+            if (marker && !m_pieces) {
                 m_drive.Tell(m_place.shown + " holds " + name + " but no " + checksumName
                              + ", which the check needs: insert the diskette that has it, or q");
                 continue;
             }
-            if (m_gathering.HasMarker() && offeredWithout) {
-                withoutChecksum = true;
+            if (!member.empty() && !m_pieces) {
+                m_drive.Tell(m_place.shown + " holds " + member + notTheLast + ", which the check needs: insert it, or q");
+                continue;
+            }
+            if ((marker || !member.empty()) && offeredWithout) {
+                m_last = marker ? LastDiskette::MarkerAlone : LastDiskette::NotTheLast;
                 break;
             }
-            if (m_gathering.HasMarker()) {
+            if (marker) {
                 m_drive.Tell(m_place.shown + " holds " + name + " but no " + checksumName
                              + ": insert the diskette that has it, or press Enter again to join without it");
+                offeredWithout = true;
+                continue;
+            }
+            if (!member.empty()) {
+                m_drive.Tell(m_place.shown + " holds " + member + notTheLast
+                             + ": insert it, or press Enter again to join without it");
                 offeredWithout = true;
                 continue;
             }
@@ -131,31 +174,67 @@ private:
         }
         if (const auto& listed = m_gathering.Listed())
             TakeWhatAJoinBeforeKept(*listed);
-        m_gathering.TakePieces(withoutChecksum);
-        if (withoutChecksum && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
+        m_gathering.TakePieces(m_last == LastDiskette::MarkerAlone);
+        if (m_last == LastDiskette::MarkerAlone && m_gathering.StillNeeded().empty() && !m_gathering.Has(1))
             m_drive.Tell("The diskette with " + name + " holds no piece of it");
         return std::nullopt;
     }
 
+    // Without the checksum file, a recovery piece's name told how many pieces the set has.
+    bool CountedByName() const { return !m_gathering.Listed() && m_gathering.PieceCount().has_value(); }
+
+    // Whether the diskettes read so far make the set, or for a check, whether all were read.
+    bool Complete()
+    {
+        const std::optional<int> count = m_gathering.PieceCount();
+        if (!Joins())
+            return m_gathering.StillNeeded().empty() && m_gathering.RecoveryPiecesLeft() <= 0;
+        if (CountedByName() && m_gathering.MembersAtHand() >= *count)
+            m_gathering.WantOneMore();  // for the rebuild to compare with, if the person has it
+        return count && m_gathering.MembersStillNeeded() == 0 && (m_gathering.Listed() || CountedByName());
+    }
+
+    // Whether the person may go on as things are, by leaving the diskette in: the join of the
+    // pieces up to the last one read, or without one more to compare; the end of a check of a
+    // set with recovery pieces.
+    bool MayGoOn() const
+    {
+        if (!Joins())
+            return m_gathering.SetHasRecovery();
+        if (CountedByName())
+            return m_gathering.MembersAtHand() >= *m_gathering.PieceCount();
+        return !m_gathering.Listed() && m_last == LastDiskette::MarkerAlone && m_gathering.StillNeeded().empty()
+               && m_gathering.Has(1);
+    }
+
     // The other diskettes in any order, until the set is complete: with a checksum file, every
-    // piece it lists; without, until the person says the last one was in.
+    // piece it lists, or for a set with recovery pieces as many of them as stand in for those
+    // missing (a check reads every one); without, until the person says the last one was in.
     std::optional<Outcome> TakeTheOthers()
     {
         for (;;) {
-            const std::vector<int> needed = m_gathering.StillNeeded();
-            const bool complete = needed.empty() && m_gathering.Has(1);
-            if (complete && m_gathering.Listed())
+            if (Complete())
                 return std::nullopt;
-            const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, complete));
+            const bool mayGoOn = MayGoOn();
+            const std::vector<int> needed = m_gathering.StillNeeded();
+            const DisketteDrive::Answer answer = m_drive.Ask(Request(needed, mayGoOn));
             if (!GoesOn(answer))
-                return Stopped(answer);
+                return StoppedShort(answer);
             if (!m_gathering.DisketteThere() || m_gathering.HoldsAnotherSetsChecksumFile())
                 continue;
             const std::optional<int> taken = m_gathering.TakePieces(false);
-            if (complete && taken == 0)
-                return std::nullopt;  // the person said the last one was in
-            // Said once: a piece refused was named with why, and what to do.
-            if (taken == 0 && !needed.empty() && !m_gathering.ToldWhyNotTaken())
+            // The person said the last one was in, or that there is no more to compare.
+            if (mayGoOn && taken == 0 && (!m_gathering.SetHasRecovery() || !m_gathering.ToldWhyNotTaken()))
+                return std::nullopt;
+            // Said once: a member refused was named with why, and what to do.
+            if (taken != 0 || m_gathering.ToldWhyNotTaken())
+                continue;
+            if (m_last == LastDiskette::NotTheLast && !m_gathering.PieceCount())
+                m_drive.Tell("Without the last diskette of " + m_set.Name() + " (the one with " + m_set.Checksum()
+                             + "), only a recovery piece's name tells how many pieces it has: insert a recovery "
+                               "diskette of it, or q (a set split without recovery pieces cannot be joined without "
+                               "its last diskette)");
+            else if (!needed.empty())
                 m_drive.Tell(m_place.shown + " holds none of the pieces still needed");
         }
     }
@@ -166,32 +245,138 @@ private:
     {
         if (!m_pieces)
             return;  // a check reads every diskette
-        const std::vector<int> taken = m_pieces->TakeKept(listed);
+        const GatheredMembers taken = m_pieces->TakeKept(listed);
         m_gathering.Took(taken);
-        if (!taken.empty())
-            m_drive.Tell(Pieces(m_set, taken) + ": kept by a join before, and checked");
+        if (!taken.Empty())
+            m_drive.Tell(Members(m_set, taken, listed.recovery.shape) + ": kept by a join before, and checked");
     }
 
     // A stop: what was gathered and checked stays beside the file for the next join.
     Outcome KeptForTheNextJoin(const Outcome& stop)
     {
         const auto& listed = m_gathering.Listed();
-        const std::vector<int> kept = listed && m_pieces ? m_pieces->Keep(*listed) : std::vector<int>{};
-        if (!kept.empty())
+        const GatheredMembers kept = listed && m_pieces ? m_pieces->Keep(*listed) : GatheredMembers{};
+        if (!kept.Empty())
             m_drive.Tell("Kept beside " + m_set.Name() + " for the next join from diskettes, which asks only for the "
-                         "others: " + Pieces(SetLayout(FileNameFromPath(m_pieces->KeptBase())), kept));
+                         "others: "
+                         + Members(SetLayout(FileNameFromPath(m_pieces->KeptBase())), kept, listed->recovery.shape));
         return stop;
     }
 
-    std::string Request(const std::vector<int>& needed, bool complete) const
+    // A stop before a set with recovery pieces could be rebuilt says what it lacked.
+    Outcome StoppedShort(DisketteDrive::Answer answer) const
     {
-        if (complete)
+        Outcome stop = Stopped(answer);
+        const std::optional<int> count = m_gathering.PieceCount();
+        if (!Joins() || !m_gathering.SetHasRecovery() || !count || m_gathering.MembersAtHand() >= *count)
+            return stop;
+        const std::vector<int> needed = m_gathering.StillNeeded();
+        const int left = m_gathering.RecoveryPiecesLeft();
+        const int lacking = *count - m_gathering.MembersAtHand();
+        stop.reason += "; " + Pieces(m_set, needed)
+                       + (left > 0 ? ", and " + Counted(left, "recovery piece", "recovery pieces") + "," : "")
+                       + (needed.size() + static_cast<std::size_t>(std::max(left, 0)) == 1 ? " was" : " were")
+                       + " not read: " + Counted(lacking, "more of them is", "more of them are") + " needed to rebuild "
+                       + m_set.Name();
+        return stop;
+    }
+
+    std::string Request(const std::vector<int>& needed, bool mayGoOn) const
+    {
+        const std::string into = " into " + m_place.shown;
+        if (!Joins() && m_gathering.SetHasRecovery())
+            return CheckRequest(needed);
+        if (CountedByName() && mayGoOn)
+            return "Enough diskettes of " + m_set.Name() + " are read to rebuild it, but without " + m_set.Checksum()
+                   + " nothing was checked: insert one more of them, so that the rebuild can compare them (or leave "
+                     "the diskette in "
+                   + m_place.shown + " to join without)";
+        if (m_last == LastDiskette::NotTheLast && !m_gathering.PieceCount())
+            return needed.empty() ? "Insert a recovery diskette of " + m_set.Name()
+                                        + ", or a diskette with another piece of it," + into
+                                  : "Insert a diskette with " + Pieces(m_set, needed, " or ")
+                                        + ", or a recovery diskette of " + m_set.Name() + "," + into;
+        if (m_gathering.SetHasRecovery()) {
+            const int stillNeeded = m_gathering.MembersStillNeeded();
+            const bool recoveryLeft = m_gathering.RecoveryPiecesLeft() > 0;
+            const bool some = recoveryLeft || static_cast<std::size_t>(stillNeeded) < needed.size();
+            return "Insert a diskette with " + Pieces(m_set, needed, some ? " or " : " and ")
+                   + (recoveryLeft ? ", or a recovery diskette" : "") + " (" + std::to_string(stillNeeded)
+                   + " still needed)" + into;
+        }
+        if (mayGoOn)
             return "Every piece up to the last one read is there: to join them, leave the diskette in " + m_place.shown
                    + " (or insert one with more pieces)";
         if (needed.empty())
-            return "Insert a diskette with " + m_set.Piece(1) + " into " + m_place.shown;
+            return "Insert a diskette with " + m_set.Piece(1) + into;
         return "Insert a diskette with " + Pieces(m_set, needed) + " (" + std::to_string(needed.size())
-               + " still needed) into " + m_place.shown;
+               + " still needed)" + into;
+    }
+
+    // A check of a set with recovery pieces asks for every one, and ends when the person
+    // leaves a diskette in.
+    std::string CheckRequest(const std::vector<int>& needed) const
+    {
+        const int left = std::max(m_gathering.RecoveryPiecesLeft(), 0);
+        const std::string notRead = " (" + std::to_string(needed.size() + static_cast<std::size_t>(left))
+                                    + " not read yet) into " + m_place.shown
+                                    + " (to end the check with what was read, leave the diskette in)";
+        if (needed.empty())
+            return "Insert a recovery diskette of " + m_set.Name() + notRead;
+        return "Insert a diskette with " + Pieces(m_set, needed, " or ") + (left > 0 ? ", or a recovery diskette" : "")
+               + notRead;
+    }
+
+    // Each piece and recovery piece missing or damaged, with its diskette, and whether the
+    // good ones rebuild the set.
+    SetCheck RecoveryCheck(const std::optional<Outcome>& stop) const
+    {
+        const RecoveryShape shape = m_gathering.Shape();
+        SetCheck check;
+        check.hasRecovery = true;
+        check.checksumName = m_set.Checksum();
+        check.piecesListed = *m_gathering.PieceCount();
+        check.recoveryListed = static_cast<int>(shape.recoveryPieces);
+        for (int number = 1; number <= check.piecesListed; ++number) {
+            const std::string diskette = "diskette " + std::to_string(number);
+            if (Contains(m_gathering.Bad(), number))
+                check.problems.push_back(m_set.Piece(number) + " does not match " + m_set.Checksum() + " (" + diskette + ")");
+            else if (!m_gathering.Has(number))
+                check.problems.push_back(m_set.Piece(number) + " is missing (" + diskette + " was not read)");
+            else
+                ++check.piecesMatched;
+        }
+        for (int number = 1; number <= check.recoveryListed; ++number) {
+            const std::string diskette = "recovery diskette " + std::to_string(number);
+            const std::string name = m_set.Recovery(number, shape);
+            if (Contains(m_gathering.BadRecovery(), number))
+                check.problems.push_back(name + " does not match " + m_set.Checksum() + " (" + diskette + ")");
+            else if (!m_gathering.HasRecovery(number))
+                check.problems.push_back(name + " is missing (" + diskette + " was not read)");
+            else
+                ++check.recoveryMatched;
+        }
+        const int good = check.piecesMatched + check.recoveryMatched;
+        check.rebuildable = good >= check.piecesListed;
+        check.stopped = stop && stop->cancelled;
+        if (stop)
+            check.problems.push_back(stop->reason);
+        check.matched = check.problems.empty();
+        if (!check.matched)
+            check.verdict = Verdict(check, check.piecesListed + check.recoveryListed - good);
+        return check;
+    }
+
+    static std::string Verdict(const SetCheck& check, int lost)
+    {
+        const int k = check.recoveryListed;
+        const std::string files = std::to_string(lost) + " of its " + std::to_string(check.piecesListed + k)
+                                  + (lost == 1 ? " files is" : " files are") + " missing or damaged, and its "
+                                  + Counted(k, "recovery piece rebuilds", "recovery pieces rebuild");
+        if (!check.rebuildable)
+            return "the set cannot be rebuilt: " + files + " at most " + std::to_string(k);
+        return "the set can be rebuilt: " + files + " any " + std::to_string(k)
+               + "; a join from the diskettes rebuilds what is missing or damaged";
     }
 
     SetLayout m_set;  // the set by its name alone, as the diskettes hold it
@@ -199,6 +384,7 @@ private:
     DisketteDrive& m_drive;
     std::optional<GatheredPieces> m_pieces;  // beside the container, for a join
     DisketteGathering m_gathering;
+    LastDiskette m_last = LastDiskette::WithChecksum;  // what the first diskette taken was
 };
 
 }  // namespace

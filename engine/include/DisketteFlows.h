@@ -83,6 +83,15 @@ Outcome SplitOntoDiskettes(const std::string& sourcePath, const DiskettePlace& p
 // diskettes are taken until the person says the last was inserted. The join's status and
 // failure report go to the label and the boxes as for any join; a stop is a cancelled outcome
 // that leaves the container as it was.
+//
+// A set with K recovery pieces (one on each of K diskettes more) is complete once n of its
+// n + K pieces and recovery pieces are read: a recovery diskette stands in for any piece's
+// diskette that is lost or reads wrong, each checked against the checksum file as it is read,
+// and the ordinary join rebuilds the pieces missing. A person without the last diskette goes
+// on with the others (told it is not the last one, Enter again): a recovery piece's name then
+// tells how many pieces there are, and since nothing can be checked as it is read, one more
+// diskette than the rebuild needs is asked for, so that it compares (the person may go on
+// without it). A stop before the set can be rebuilt says what it lacked.
 Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace& place, StatusLabel& label,
                           MessageBoxService& messageBoxes, ProgressObserver* progress, DisketteDrive& drive);
 
@@ -91,7 +100,10 @@ Outcome JoinFromDiskettes(const std::string& containerPath, const DiskettePlace&
 // diskette past the cache and compared with its line. A piece that does not match is named with
 // its diskette ("report.doc Disk 2 does not match report.doc.sha256 (diskette 2)") and the check
 // goes on with the others. The whole file's line is checked only by a join, which has the pieces
-// in order. A stop (q, Ctrl-C, the end of the input) ends it with what was checked so far.
+// in order. A stop (q, Ctrl-C, the end of the input) ends it with what was checked so far. Of a
+// set with recovery pieces every piece and recovery piece is asked for, until the person leaves
+// a diskette in the drive: each one missing or damaged is named with its diskette, and the
+// verdict says whether the good ones rebuild the set.
 SetCheck VerifyFromDiskettes(const std::string& containerPath, const DiskettePlace& place, DisketteDrive& drive);
 
 }  // namespace ModKestrovane
