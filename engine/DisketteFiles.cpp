@@ -125,8 +125,22 @@ struct GatheredPieces::State {
         : container(containerPath)
         , anchor(containerPath, AnchorKind)
         , base(anchor.File().Path())
+        , containerRights(RightsOf(containerPath))
     {
     }
+
+    // The container, when it is there, for its rights: what is gathered beside it holds bytes of
+    // the file it will hold, and is readable by no more people than it.
+    static std::optional<OpenedFile> RightsOf(const std::string& containerPath) noexcept
+    {
+        try {
+            if (FileExists(containerPath))
+                return std::make_optional<OpenedFile>(containerPath, OpenFor::Identity);
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
+    HANDLE AccessOf() const { return containerRights ? containerRights->Handle() : nullptr; }
 
     // What a run cut short under the same name left: the name is this run's now.
     void RemoveGathered() noexcept
@@ -152,11 +166,11 @@ struct GatheredPieces::State {
     }
 
     // Writes a member's bytes under the gathering's name, its reasons naming the one a person knows.
-    static void WriteMember(const std::string& path, const std::string& known, const std::vector<unsigned char>& bytes)
+    void WriteMember(const std::string& path, const std::string& known, const std::vector<unsigned char>& bytes) const
     {
         if (FileExists(path))
             Kill(path);
-        OpenedFile member(path, OpenFor::WritingNew, known);
+        OpenedFile member(path, OpenFor::WritingNew, known, AccessOf());
         if (!bytes.empty())
             member.WriteAll(bytes.data(), static_cast<DWORD>(bytes.size()));
         member.Flush();
@@ -170,6 +184,7 @@ struct GatheredPieces::State {
     std::set<int> numbers;
     std::set<int> recoveryNumbers;
     RecoveryShape shape;  // of the recovery pieces kept, when there are some
+    std::optional<OpenedFile> containerRights;
 };
 
 GatheredPieces::GatheredPieces(const std::string& containerPath) : m_state(std::make_unique<State>(containerPath))
@@ -186,14 +201,14 @@ GatheredPieces::~GatheredPieces()
 void GatheredPieces::Add(int number, const std::vector<unsigned char>& bytes)
 {
     m_state->numbers.insert(number);  // before it is made: what the object made goes with it
-    State::WriteMember(PieceName(m_state->base, number), PieceName(m_state->container, number), bytes);
+    m_state->WriteMember(PieceName(m_state->base, number), PieceName(m_state->container, number), bytes);
 }
 
 void GatheredPieces::AddRecovery(int number, const RecoveryShape& shape, const std::vector<unsigned char>& bytes)
 {
     m_state->shape = shape;
     m_state->recoveryNumbers.insert(number);
-    State::WriteMember(SetLayout(m_state->base).Recovery(number, shape),
+    m_state->WriteMember(SetLayout(m_state->base).Recovery(number, shape),
                        SetLayout(m_state->container).Recovery(number, shape), bytes);
 }
 
@@ -208,7 +223,7 @@ void GatheredPieces::ListDigests(const ListedSet& listed)
         RemoveSetChecksum(m_state->base);
         bool placed = false;  // either way it goes with the gathered pieces
         WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery,
-                         placed);
+                         placed, m_state->AccessOf());
     } catch (const RunTimeError& error) {
         // Its reasons name the checksum file a person knows, not the name it is kept under.
         throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());
@@ -229,7 +244,8 @@ GatheredMembers GatheredPieces::Keep(const ListedSet& listed) noexcept
         const SetLayout to(KeptBase());
         RemoveSetChecksum(to.Marker());
         bool placed = false;
-        WriteSetChecksum(to.Marker(), SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery, placed);
+        WriteSetChecksum(to.Marker(), SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery, placed,
+                         m_state->AccessOf());
         const auto move = [](const std::string& source, const std::string& target) {
             return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         };

@@ -30,7 +30,7 @@ OpenArguments ArgumentsFor(OpenFor purpose)
     case OpenFor::WritingTemporaryReadBack:
         return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_SHARE_DELETE | FILE_SHARE_READ};
     case OpenFor::Identity:
-        return {0, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE};
+        return {0, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
     case OpenFor::WritingNew:
         break;
     }

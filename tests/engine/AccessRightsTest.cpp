@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "DisketteFiles.h"
 #include "EngineFixture.h"
 #include "FaultInjection.h"
 
@@ -120,6 +121,25 @@ TEST_F(AccessRights, WhatARepairWritesBackIsNoWiderThanTheSetItBelongsTo)
     EXPECT_EQ(ModeOf(Output("report.doc.sha256")), 0600u);
     const Bytes content = PatternBytes(2 * Capacity, 5);
     EXPECT_TRUE(ReadHostFile(Piece("report.doc", 2)) == Bytes(content.begin() + Capacity, content.end()));
+}
+
+// A join from diskettes gathers the pieces beside the file they rebuild: they are that file's.
+TEST_F(AccessRights, PiecesGatheredFromDiskettesAreNoWiderThanTheFileTheyRebuild)
+{
+    const std::string container = desktop.Root() + "/report.doc";
+    WriteHostFile(container, Bytes{});
+    fs::permissions(container, static_cast<fs::perms>(0600));
+    ModKestrovane::GatheredPieces gathered(WindowsPath(container));
+    gathered.Add(1, PatternBytes(1000, 2));
+    unsigned modes = 0;
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(desktop.Root()))
+        if (entry.path().filename().string().rfind("~kvdisks-", 0) == 0 && entry.path().string().ends_with(" Disk 1")) {
+            modes = ModeOf(entry.path().string());
+            ++found;
+        }
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(modes, 0600u);
 }
 
 }  // namespace
