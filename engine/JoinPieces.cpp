@@ -278,6 +278,19 @@ private:
     bool m_kept = false;
 };
 
+// Whether the join needs the recovery pieces: without piece 1 or the marker, only a set with
+// recovery pieces can join, its marker made. Throws when piece 1 is missing and there are none.
+bool NeedsRecoveryPieces(const std::string& containerPath, const std::string& piecesBase)
+{
+    const SetLayout pieceSet(piecesBase);
+    if (FileExists(pieceSet.Piece(1)) && FileExists(containerPath))
+        return false;
+    const bool hasRecovery = SurveyRecoverySet(piecesBase).has_value();
+    if (!hasRecovery && !FileExists(pieceSet.Piece(1)))
+        throw RunTimeError("JoinPieces", pieceSet.Piece(1), "not found beside the chosen file");
+    return hasRecovery;
+}
+
 Outcome JoinSet(std::string containerPath, const std::string& piecesBase, bool otherChosen, StatusLabel& label,
                 MessageBoxService& messageBoxes, ProgressObserver* progress)
 {
@@ -285,16 +298,7 @@ Outcome JoinSet(std::string containerPath, const std::string& piecesBase, bool o
         ProgressReporter::StopIfInterrupted();  // asked for before the join began: nothing is touched
         if (containerPath.empty())
             throw RunTimeError("JoinPieces", "", "no file was chosen");
-        const SetLayout pieceSet(piecesBase);
-        // Without piece 1 or the marker, only a set with recovery pieces can join; the marker
-        // is then made.
-        bool hasRecovery = false;
-        if (!FileExists(pieceSet.Piece(1)) || !FileExists(containerPath)) {
-            hasRecovery = SurveyRecoverySet(piecesBase).has_value();
-            if (!hasRecovery && !FileExists(pieceSet.Piece(1)))
-                throw RunTimeError("JoinPieces", pieceSet.Piece(1), "not found beside the chosen file");
-        }
-        MadeMarker marker(containerPath, hasRecovery);
+        MadeMarker marker(containerPath, NeedsRecoveryPieces(containerPath, piecesBase));
         // Held until its replacement: no split or join of the same name can run meanwhile.
         std::optional<OpenedFile> container(std::in_place, containerPath, OpenFor::HoldingJoin);
         label.SetText("");
