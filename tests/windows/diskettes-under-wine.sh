@@ -3,8 +3,9 @@
 # (the registry's HKLM\Software\Wine\Drives says so) whose diskette is a folder of its own,
 # swapped between the questions as a person swaps diskettes: first no diskette in the drive at
 # all, then a split stopped and run again, another set's diskette, a join stopped and run again,
-# a check, a hard disk given as the drive, Ctrl-C at a question, and a FAT diskette image that
-# tells no free space (mounted with fusefat where it can be). A file of three full pieces needs
+# a check, a split with a recovery diskette and a join that rebuilds a diskette it never saw, a
+# hard disk given as the drive, Ctrl-C at a question, and a FAT diskette image that tells no
+# free space (mounted with fusefat where it can be). A file of three full pieces needs
 # a fourth 1.44 MB diskette for its checksum file, and the count says so from the first question.
 # The prefix is one of its own: Wine reads the drives' types when its server starts, and the
 # server of a prefix other tests use is not to be ended.
@@ -121,6 +122,18 @@ answering d4 d1 bad2 d3 -- verify --diskettes=A: "C:\\$work\\check\\report.doc" 
 said 'kestrovane-cli: report.doc Disk 2 does not match report.doc.sha256 (diskette 2)'
 grep -qF '2 of 3 pieces match report.doc.sha256' "$scratch/out" || fail "the check's status: $(cat "$scratch/out")"
 [ -z "$(ls "$prefix/drive_c/$work/check")" ] || fail "the check wrote: $(ls "$prefix/drive_c/$work/check")"
+
+# With a recovery diskette: counted from the first question, and standing in for diskette 2,
+# which the join never sees.
+mkdir "$scratch/r1" "$scratch/r2" "$scratch/r3" "$scratch/r4" "$scratch/r5" "$prefix/drive_c/$work/rcopy"
+answering r1 r2 r3 r4 r5 -- split --diskettes=A: --recovery=1 "C:\\$work\\report.doc" || fail "the split with a recovery diskette failed"
+said 'Insert diskette 1 of 5 into A:'
+said 'Diskette 5 of 5 (recovery diskette 1 of 1): report.doc Recovery 1 of 1 for 4372932 bytes, read back and checked; label it: report.doc 5 of 5 (recovery 1 of 1)'
+holds r5 'report.doc Recovery 1 of 1 for 4372932 bytes|'
+answering r4 r1 r3 r5 -- join --diskettes=A: "C:\\$work\\rcopy\\report.doc" || fail "the join with a recovery diskette failed"
+grep -qxF 'report.doc Disk 2 was rebuilt from the recovery pieces' <(tr -d '\r' <"$scratch/out") \
+    || fail "the join's status: $(cat "$scratch/out")"
+cmp "$prefix/drive_c/$work/report.doc" "$prefix/drive_c/$work/rcopy/report.doc" || fail "the rebuilt join differs"
 
 # A hard disk given as the drive: refused, and nothing written on it.
 answering d1 -- split --diskettes=C: "C:\\$work\\report.doc" && fail "a split onto a hard disk succeeded"
