@@ -24,13 +24,6 @@ using namespace FileLayer;
 
 namespace {
 
-Sha256Digest DigestOf(const unsigned char* bytes, std::size_t length)
-{
-    Sha256 digest;
-    digest.Update(bytes, length);
-    return digest.Finish();
-}
-
 // The file's bytes from its start as the medium holds them, at most `expected` + 1 of them so
 // that a longer file shows.
 std::vector<unsigned char> ReadBack(const OpenedFile& file, std::uint32_t expected)
@@ -54,7 +47,7 @@ void WriteCheckedFile(const std::string& targetPath, const unsigned char* bytes,
     std::vector<unsigned char> readBack = ReadBack(file.File(), length);
     if (ReadBackFault != nullptr)
         ReadBackFault(readBack.data(), static_cast<std::uint32_t>(readBack.size()));
-    if (readBack.size() != length || DigestOf(readBack.data(), readBack.size()) != DigestOf(bytes, length))
+    if (readBack.size() != length || Sha256Of(readBack.data(), readBack.size()) != Sha256Of(bytes, length))
         throw NotAsWritten(FileNameFromPath(targetPath) + " did not read back as written");
     file.Place(true);
 }
@@ -281,7 +274,7 @@ bool TakeBack(const std::string& keptPath, const std::string& path, const Sha256
     if (MoveFileExA(keptPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) == 0)
         return false;
     const std::vector<unsigned char> bytes = ReadFromMedium(path, PieceCapacity);
-    if (DigestOf(bytes.data(), bytes.size()) == listed)
+    if (Sha256Of(bytes.data(), bytes.size()) == listed)
         return true;
     Kill(path);
     return false;

@@ -1,24 +1,13 @@
 #include "DisketteHoldings.h"
 
+#include <algorithm>
 #include <span>
 
 #include "DisketteFiles.h"
 #include "FileLayer.h"
 #include "NameHolds.h"
-#include "Sha256.h"
 
 namespace ModKestrovane {
-
-namespace {
-
-FileLayer::Sha256Digest DigestOf(std::span<const unsigned char> bytes)
-{
-    FileLayer::Sha256 digest;
-    digest.Update(bytes.data(), bytes.size());
-    return digest.Finish();
-}
-
-}  // namespace
 
 DisketteHolding HoldingOf(const DiskettePlace& place, const DisketteFile& file)
 {
@@ -45,8 +34,8 @@ DisketteHolding HoldingOf(const DiskettePlace& place, const DisketteFile& file)
         return {Kind::Same, ""};
     try {
         const std::vector<unsigned char> held = ReadFromMedium(path, holds.length);
-        return {held.size() == file.bytes.size() && DigestOf(held) == DigestOf(file.bytes) ? Kind::Same : Kind::Other,
-                ""};
+        const bool same = std::equal(held.begin(), held.end(), file.bytes.begin(), file.bytes.end());
+        return {same ? Kind::Same : Kind::Other, ""};
     } catch (const std::exception& failure) {
         return {Kind::Unreadable, FileLayer::FailureReason(failure)};
     }

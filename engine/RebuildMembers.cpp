@@ -22,9 +22,7 @@ const std::size_t FullPiece = static_cast<std::size_t>(PieceCapacity);
 
 Sha256Digest DigestOf(const unsigned char* bytes, std::int64_t length)
 {
-    Sha256 digest;
-    digest.Update(bytes, static_cast<std::size_t>(length));
-    return digest.Finish();
+    return Sha256Of(bytes, static_cast<std::size_t>(length));
 }
 
 // Reads a member whole into buffer, the rest of the buffer zero.

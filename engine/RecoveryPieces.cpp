@@ -28,17 +28,6 @@ std::string WhyNotCovered(std::int64_t pieces, int recoveryPieces)
     return why;
 }
 
-namespace {
-
-FileLayer::Sha256Digest DigestOf(std::span<const unsigned char> bytes)
-{
-    FileLayer::Sha256 digest;
-    digest.Update(bytes.data(), bytes.size());
-    return digest.Finish();
-}
-
-}  // namespace
-
 RecoveryPieces::RecoveryPieces(int pieces, int recoveryPieces)
     : m_code(pieces, recoveryPieces), m_encoding(m_code.Encoding())
 {
@@ -75,7 +64,7 @@ RecoveryDigests RecoveryPieces::Write(const std::string& basePath, std::int64_t 
             throw;
         }
         placed.push_back(path);
-        digests.digests.push_back(DigestOf(bytes));
+        digests.digests.push_back(FileLayer::Sha256Of(bytes.data(), bytes.size()));
     }
     return digests;
 }
@@ -89,7 +78,7 @@ RecoveryDigests RecoveryPieces::Digests(std::int64_t fileLength) const
 {
     RecoveryDigests digests{{Count(), fileLength}, {}};
     for (int j = 1; j <= Count(); ++j)
-        digests.digests.push_back(DigestOf(Bytes(j)));
+        digests.digests.push_back(FileLayer::Sha256Of(Bytes(j).data(), Bytes(j).size()));
     return digests;
 }
 

@@ -43,6 +43,9 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// The digest of bytes held whole in memory.
+Sha256Digest Sha256Of(const void* bytes, std::size_t count);
+
 // The 64 lower-case hexadecimal digits of a digest, as sha256sum prints them.
 std::string HexDigits(const Sha256Digest& digest);
 
