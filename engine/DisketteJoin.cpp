@@ -1,10 +1,11 @@
 // The join from diskettes: the last diskette first, then the others in any order until the set
 // is complete, then the ordinary join of the gathered pieces (DisketteFlows.h). A check of the
-// diskettes goes the same way, and keeps nothing.
+// diskettes goes the same way, and keeps nothing; what it found is told by DisketteCheck.h.
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "DisketteCheck.h"
 #include "DisketteGathering.h"
 #include "FileLayer.h"
 #include "Interruption.h"
@@ -97,31 +98,11 @@ public:
         std::optional<Outcome> stop = TakeTheLastDiskette();
         if (!stop)
             stop = TakeTheOthers();
-        if (m_gathering.SetHasRecovery())
-            return RecoveryCheck(stop);
-        SetCheck check;
-        if (const auto& listed = m_gathering.Listed())
-            check.piecesListed = static_cast<int>(listed->pieceDigests.size());
-        for (const int number : m_gathering.Bad())
-            check.problems.push_back(m_set.Piece(number) + " does not match " + m_set.Checksum() + " (diskette "
-                                     + std::to_string(number) + ")");
-        for (int number = 1; number <= check.piecesListed; ++number)
-            if (m_gathering.Has(number))
-                ++check.piecesMatched;
-        check.piecesMatched -= static_cast<int>(m_gathering.Bad().size());
-        check.stopped = stop && stop->cancelled;
-        if (stop)
-            check.problems.push_back(stop->reason);
-        check.matched = check.problems.empty();
-        return check;
+        return CheckOfDiskettes(m_set, m_gathering, stop);
     }
 
 private:
     bool Joins() const { return m_pieces.has_value(); }
-    bool Contains(const std::vector<int>& numbers, int number) const
-    {
-        return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
-    }
 
     // The diskette with the marker file and the checksum file; or, once the person said so,
     // the marker file alone, or another diskette of the set; its members taken.
@@ -325,58 +306,6 @@ private:
             return "Insert a recovery diskette of " + m_set.Name() + notRead;
         return "Insert a diskette with " + Pieces(m_set, needed, " or ") + (left > 0 ? ", or a recovery diskette" : "")
                + notRead;
-    }
-
-    // Each piece and recovery piece missing or damaged, with its diskette, and whether the
-    // good ones rebuild the set.
-    SetCheck RecoveryCheck(const std::optional<Outcome>& stop) const
-    {
-        const RecoveryShape shape = m_gathering.Shape();
-        SetCheck check;
-        check.hasRecovery = true;
-        check.checksumName = m_set.Checksum();
-        check.piecesListed = *m_gathering.PieceCount();
-        check.recoveryListed = static_cast<int>(shape.recoveryPieces);
-        for (int number = 1; number <= check.piecesListed; ++number) {
-            const std::string diskette = "diskette " + std::to_string(number);
-            if (Contains(m_gathering.Bad(), number))
-                check.problems.push_back(m_set.Piece(number) + " does not match " + m_set.Checksum() + " (" + diskette + ")");
-            else if (!m_gathering.Has(number))
-                check.problems.push_back(m_set.Piece(number) + " is missing (" + diskette + " was not read)");
-            else
-                ++check.piecesMatched;
-        }
-        for (int number = 1; number <= check.recoveryListed; ++number) {
-            const std::string diskette = "recovery diskette " + std::to_string(number);
-            const std::string name = m_set.Recovery(number, shape);
-            if (Contains(m_gathering.BadRecovery(), number))
-                check.problems.push_back(name + " does not match " + m_set.Checksum() + " (" + diskette + ")");
-            else if (!m_gathering.HasRecovery(number))
-                check.problems.push_back(name + " is missing (" + diskette + " was not read)");
-            else
-                ++check.recoveryMatched;
-        }
-        const int good = check.piecesMatched + check.recoveryMatched;
-        check.rebuildable = good >= check.piecesListed;
-        check.stopped = stop && stop->cancelled;
-        if (stop)
-            check.problems.push_back(stop->reason);
-        check.matched = check.problems.empty();
-        if (!check.matched)
-            check.verdict = Verdict(check, check.piecesListed + check.recoveryListed - good);
-        return check;
-    }
-
-    static std::string Verdict(const SetCheck& check, int lost)
-    {
-        const int k = check.recoveryListed;
-        const std::string files = std::to_string(lost) + " of its " + std::to_string(check.piecesListed + k)
-                                  + (lost == 1 ? " files is" : " files are") + " missing or damaged, and its "
-                                  + Counted(k, "recovery piece rebuilds", "recovery pieces rebuild");
-        if (!check.rebuildable)
-            return "the set cannot be rebuilt: " + files + " at most " + std::to_string(k);
-        return "the set can be rebuilt: " + files + " any " + std::to_string(k)
-               + "; a join from the diskettes rebuilds what is missing or damaged";
     }
 
     SetLayout m_set;  // the set by its name alone, as the diskettes hold it
