@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -129,6 +130,7 @@ struct WalkRun {
     std::string command;
     int status = 0;
     Walk walk;
+    std::string errors;  // what the walk and its servers wrote to standard error
 };
 
 WalkRun RunTheWalk(const TempDesktop& folder)
@@ -148,11 +150,15 @@ WalkRun RunTheWalk(const TempDesktop& folder)
     const std::string script =
         (std::filesystem::path(KESTROVANE_SCREENSHOT_SCRIPT).parent_path() / "accessibility-under-xvfb.sh").string();
     const std::string output = folder.Root() + "/walk";
-    run.command = "env -u QT_QPA_PLATFORM sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script +
+    // The walk takes under a minute; a busy machine may slow the screen reader's start as much
+    // again: its bound is that of with-xvfb.sh, given here.
+    run.command = "env -u QT_QPA_PLATFORM KESTROVANE_WINDOW_TEST_SECONDS=240 sh '" KESTROVANE_XVFB_SCRIPT "' 1024x768x24 sh '" + script +
                   "' '" + KESTROVANE_PROGRAM + "' '" + folder.Root() + "/run' '" + python + "' >'" + output + "' 2>'" +
                   output + ".err'";
     run.status = std::system(run.command.c_str());
     run.walk = ReadWalk(output);
+    std::ifstream errors(output + ".err");
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
     ReadSpeech(folder.Root() + "/run/speech", run.walk);
     return run;
 }
@@ -350,7 +356,7 @@ TEST(ProgramOnTheAccessibilityBus, ShowsEachWindowAndAnnouncesEveryOutcomeToAScr
     const WalkRun run = RunTheWalk(folder);
     if (!run.skipped.empty())
         GTEST_SKIP() << run.skipped;
-    EXPECT_EQ(run.status, 0) << run.command;
+    EXPECT_EQ(run.status, 0) << run.command << "\n" << run.errors;
     EXPECT_TRUE(run.walk.ended) << "the walk stopped short: " << run.command << "\n" << run.walk.transcript;
     {
         SCOPED_TRACE("the main window");

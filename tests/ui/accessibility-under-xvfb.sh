@@ -28,4 +28,9 @@ StartProgram env HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" KESTROVANE
 HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DESKTOP_DIR="$folder/home/Desktop" KESTROVANE_SPEECH_LOG="$folder/speech" \
     "$python" "$(dirname "$0")/atspi-walk.py" "$program" "$folder/small.doc" \
     "$folder/home/Desktop/Kestrovane1/small.doc" "$folder/big.bin"
-exit $?
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "--- the end of what Orca printed ($folder/orca.log):"
+    tail -n 30 "$folder/orca.log"
+fi
+exit "$status"

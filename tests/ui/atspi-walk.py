@@ -239,7 +239,9 @@ def main():
                     "-e", "inject=fsync:delay_exit=100000", "-e", "inject=fdatasync:delay_exit=100000"]
     environment = dict(os.environ)
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-    if wait_for(lambda: app_named("orca"), 30) is None:
+    # Orca is a Python program of many modules: on a machine busy with other tests its start can
+    # take most of a minute.
+    if wait_for(lambda: app_named("orca"), 90) is None:
         print("no screen reader on the bus")
         return 1
     # The first step begins before the program starts: Orca may speak its window and the focused
