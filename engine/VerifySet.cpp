@@ -35,6 +35,26 @@ FileLayer::Sha256Digest DigestOf(const std::string& path, unsigned char* buffer,
     return digest.Finish();
 }
 
+enum class Found { Nothing, NoOrdinaryFile, Piece };
+
+// What the folder holds of each piece the checksum file lists (indexed by number, from 1); a
+// name that is no listed piece, or no ordinary file, is among the check's problems.
+std::vector<Found> PiecesFound(const std::string& containerPath, const std::string& checksumName, SetCheck& check)
+{
+    std::vector<Found> found(static_cast<std::size_t>(check.piecesListed) + 1, Found::Nothing);
+    for (const FoundPiece& piece : ListPieces(containerPath)) {
+        if (piece.number < 1 || piece.number > check.piecesListed) {
+            check.problems.push_back(piece.name + " is not listed in " + checksumName);
+        } else if (!piece.ordinaryFile) {
+            check.problems.push_back(piece.name + " is not an ordinary file");
+            found[static_cast<std::size_t>(piece.number)] = Found::NoOrdinaryFile;
+        } else {
+            found[static_cast<std::size_t>(piece.number)] = Found::Piece;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 SetCheck VerifySet(const std::string& chosenPath)
@@ -54,19 +74,7 @@ SetCheck VerifySet(const std::string& chosenPath)
         check.piecesListed = static_cast<int>(listed->pieceDigests.size());
         const std::string checksumName = FileNameFromPath(set.Checksum());
 
-        enum class Found { Nothing, NoOrdinaryFile, Piece };
-        std::vector<Found> found(static_cast<std::size_t>(check.piecesListed) + 1, Found::Nothing);
-        for (const FoundPiece& piece : ListPieces(containerPath)) {
-            const std::string& name = piece.name;
-            if (piece.number < 1 || piece.number > check.piecesListed) {
-                check.problems.push_back(name + " is not listed in " + checksumName);
-            } else if (!piece.ordinaryFile) {
-                check.problems.push_back(name + " is not an ordinary file");
-                found[static_cast<std::size_t>(piece.number)] = Found::NoOrdinaryFile;
-            } else {
-                found[static_cast<std::size_t>(piece.number)] = Found::Piece;
-            }
-        }
+        const std::vector<Found> found = PiecesFound(containerPath, checksumName, check);
 
         const CopyBuffer buffer(static_cast<std::size_t>(PieceCapacity));
         Sha256 wholeFile;
