@@ -118,22 +118,23 @@ struct GatheredPieces::State {
         : container(containerPath)
         , anchor(containerPath, AnchorKind)
         , base(anchor.File().Path())
-        , containerRights(RightsOf(containerPath))
     {
     }
 
     // The container, when it is there, for its rights: what is gathered beside it holds bytes of
-    // the file it will hold, and is readable by no more people than it.
-    static std::optional<OpenedFile> RightsOf(const std::string& containerPath) noexcept
+    // the file it will hold, and is readable by no more people than it. Opened for each file made
+    // and let go at once: a file that is open cannot be replaced on Windows, and the join
+    // replaces the container.
+    std::optional<OpenedFile> ContainerRights() const noexcept
     {
         try {
-            if (FileExists(containerPath))
-                return std::make_optional<OpenedFile>(containerPath, OpenFor::Identity);
+            if (FileExists(container))
+                return std::make_optional<OpenedFile>(container, OpenFor::Identity);
         } catch (const std::exception&) {
         }
         return std::nullopt;
     }
-    HANDLE AccessOf() const { return containerRights ? containerRights->Handle() : nullptr; }
+    static HANDLE HandleOf(const std::optional<OpenedFile>& file) { return file ? file->Handle() : nullptr; }
 
     // What a run cut short under the same name left: the name is this run's now.
     void RemoveGathered() noexcept
@@ -163,7 +164,7 @@ struct GatheredPieces::State {
     {
         if (FileExists(path))
             Kill(path);
-        OpenedFile member(path, OpenFor::WritingNew, known, AccessOf());
+        OpenedFile member(path, OpenFor::WritingNew, known, HandleOf(ContainerRights()));
         if (!bytes.empty())
             member.WriteAll(bytes.data(), static_cast<DWORD>(bytes.size()));
         member.Flush();
@@ -177,7 +178,6 @@ struct GatheredPieces::State {
     std::set<int> numbers;
     std::set<int> recoveryNumbers;
     RecoveryShape shape;  // of the recovery pieces kept, when there are some
-    std::optional<OpenedFile> containerRights;
 };
 
 GatheredPieces::GatheredPieces(const std::string& containerPath) : m_state(std::make_unique<State>(containerPath))
@@ -216,7 +216,7 @@ void GatheredPieces::ListDigests(const ListedSet& listed)
         RemoveSetChecksum(m_state->base);
         bool placed = false;  // either way it goes with the gathered pieces
         WriteSetChecksum(m_state->base, SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery,
-                         placed, m_state->AccessOf());
+                         placed, State::HandleOf(m_state->ContainerRights()));
     } catch (const RunTimeError& error) {
         // Its reasons name the checksum file a person knows, not the name it is kept under.
         throw RunTimeError(error.Operation(), ChecksumFileName(m_state->container), error.Reason(), error.ErrorCode());
@@ -238,7 +238,7 @@ GatheredMembers GatheredPieces::Keep(const ListedSet& listed) noexcept
         RemoveSetChecksum(to.Marker());
         bool placed = false;
         WriteSetChecksum(to.Marker(), SetDigests{listed.pieceDigests, listed.wholeFileDigest}, listed.recovery, placed,
-                         m_state->AccessOf());
+                         State::HandleOf(m_state->ContainerRights()));
         const auto move = [](const std::string& source, const std::string& target) {
             return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         };

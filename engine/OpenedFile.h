@@ -25,8 +25,9 @@ enum class OpenFor {
     // The same, for a file this run reads back through a handle of its own while it holds it
     // (a file checked on a diskette): on Windows read sharing too, on POSIX a shared lock.
     WritingTemporaryReadBack,
-    // An existing file's identity and rights alone: nothing is read or written through it, no
-    // holder refuses it, and it keeps nobody from renaming or replacing the file.
+    // An existing file's identity and rights alone: nothing is read or written through it and no
+    // holder refuses it. Held only for as long as it is needed: on Windows a file that is open
+    // cannot be replaced.
     Identity,
 };
 

@@ -42,7 +42,8 @@ void CheckEveryLostCanBeWritten(const RecoverySet& set, const std::vector<int>& 
 }
 
 // A member at hand, whose rights the files written back take (no wider): they hold bytes of the
-// same file. Nothing when every member is lost, which no rebuildable set is.
+// same file; it is none of those written. Nothing when every member is lost, which no
+// rebuildable set is.
 std::optional<OpenedFile> MemberAtHand(const RecoverySet& set, const std::vector<int>& lost)
 {
     for (int m = 0; m < set.Members(); ++m)

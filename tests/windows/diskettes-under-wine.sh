@@ -130,6 +130,8 @@ answering r1 r2 r3 r4 r5 -- split --diskettes=A: --recovery=1 "C:\\$work\\report
 said 'Insert diskette 1 of 5 into A:'
 said 'Diskette 5 of 5 (recovery diskette 1 of 1): report.doc Recovery 1 of 1 for 4372932 bytes, read back and checked; label it: report.doc 5 of 5 (recovery 1 of 1)'
 holds r5 'report.doc Recovery 1 of 1 for 4372932 bytes|'
+# Into the empty file copied from the last diskette, which the join holds and replaces.
+: >"$prefix/drive_c/$work/rcopy/report.doc"
 answering r4 r1 r3 r5 -- join --diskettes=A: "C:\\$work\\rcopy\\report.doc" || fail "the join with a recovery diskette failed"
 grep -qxF 'report.doc Disk 2 was rebuilt from the recovery pieces' <(tr -d '\r' <"$scratch/out") \
     || fail "the join's status: $(cat "$scratch/out")"
